@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+
+// One system function request or result. Where the argument area would carry a
+// pointer (a path, a content buffer, a block), the record owns the data instead:
+// `path` and `content`. Ownership of the record passes with the pointer; the
+// last receiver deletes it.
+struct SystemData
+{
+    static constexpr int AreaSize = 1025;
+
+    int32_t tag = 0;
+    int32_t functionCode = 0;
+    int32_t reserved0 = 0;
+    uint8_t area[AreaSize] = {};
+    int32_t reserved1 = 0;
+
+    QString path;        // path argument (mode file, archive, firmware image)
+    QByteArray content;  // content buffer (mode file to save, parsed block)
+
+    SystemData() = default;
+    explicit SystemData(int code) : functionCode(code) {}
+    SystemData(int code, int32_t v) : functionCode(code) { setValue(v); }
+
+    // The 32-bit value at the start of the argument area (little-endian).
+    int32_t value() const;
+    void setValue(int32_t v);
+    uint8_t byteAt(int offset) const { return offset >= 0 && offset < AreaSize ? area[offset] : 0; }
+    void setByte(int offset, uint8_t v)
+    {
+        if (offset >= 0 && offset < AreaSize)
+            area[offset] = v;
+    }
+};

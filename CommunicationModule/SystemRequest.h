@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+
+struct RequestData;
+
+// One frame in flight between the device executor and a transport worker.
+// Owns the RequestData it carries (deleted with it).
+class SystemRequest
+{
+public:
+    static constexpr int BufferSize = 1025;
+
+    enum Status : int32_t {
+        StatusReplied = 0,
+        COMMUNICATION_ERROR_TIMEOUT = 3,
+        StatusDiscarded = 4,
+    };
+
+    SystemRequest() = default;
+    ~SystemRequest();
+    SystemRequest(const SystemRequest&) = delete;
+    SystemRequest& operator=(const SystemRequest&) = delete;
+
+    int getDelay() const { return m_delay; }
+    void setDelay(int ms) { m_delay = ms; }
+    int getSendCount() const { return m_sendCount; }
+    void addSendCount() { ++m_sendCount; }
+
+    RequestData* getRequestData() const { return m_requestData; }
+    // Takes ownership; a previously carried record is deleted.
+    void setRequestData(RequestData* data);
+    // Gives up ownership without deleting.
+    RequestData* takeRequestData();
+
+    uint8_t* sendBuffer() { return m_frame; }
+    const uint8_t* sendBuffer() const { return m_frame; }
+    int sendLength() const { return m_frameLength; }
+    void setSendLength(int length);
+    void getSendData(uint8_t* dst, int* length) const;
+
+    uint8_t* recvBuffer() { return m_reply; }
+    const uint8_t* recvBuffer() const { return m_reply; }
+    int recvLength() const { return m_replyLength; }
+    // Refused (nothing changes, false returned) when length is outside 0..BufferSize.
+    bool setRecvData(const uint8_t* src, int length);
+    void getRecvData(uint8_t* dst, int* length) const;
+
+    int getStatus() const { return m_status; }
+    void setStatus(int status) { m_status = status; }
+
+private:
+    int32_t m_delay = 0;
+    int32_t m_sendCount = 0;
+    RequestData* m_requestData = nullptr;
+    uint8_t m_reply[BufferSize] = {};
+    uint8_t m_frame[BufferSize] = {};
+    int32_t m_replyLength = 0;
+    int32_t m_frameLength = 0;
+    int32_t m_status = 0;
+};

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test.
+# With V9_SANITIZE_PASS=1 (the default in CI) the device-link tests then run
+# again under AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+start=$(date +%s)
+bash scripts/deps.sh
+jobs=$(nproc)
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DV9_WERROR=ON -DV9_BUILD_BENCH=ON
+cmake --build build -j"$jobs"
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir build --output-on-failure -j"$jobs"
+
+if [[ "${V9_SANITIZE_PASS:-${CI:+1}}" == "1" ]]; then
+  elapsed=$(( $(date +%s) - start ))
+  budget=${V9_SANITIZE_BUDGET:-2700}
+  if (( elapsed < budget )); then
+    echo "== device-link tests under ASan/UBSan"
+    cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DV9_SANITIZE=ON -DV9_BUILD_UI=OFF
+    cmake --build build-asan -j"$jobs"
+    ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+      ctest --test-dir build-asan --output-on-failure -j"$jobs" -L link
+  else
+    echo "== sanitizer pass skipped: ${elapsed}s already used"
+  fi
+fi
