@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Settings the environment may override, so that a test never leaves this machine.
+namespace Environment {
+
+// The unit's access-point address: V9PC_UNIT_ADDRESS when set, else the built-in default.
+QString unitAddress();
+QString defaultUnitAddress();
+
+// The serial ports to list: V9PC_SERIAL_PORTS (comma-separated names or device
+// paths; set but empty lists none) when set, else the system's ports.
+QStringList serialPortNames();
+
+} // namespace Environment
