@@ -1,0 +1,6 @@
+#include "UI/Widgets/Checkbox.h"
+
+Checkbox::Checkbox(QWidget* parent)
+    : QCheckBox(parent)
+{
+}
