@@ -5,21 +5,37 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 // A simulated unit for the tests: serves the frame protocol on the master side of
 // a pseudo-terminal it opens itself and on a TCP server on 127.0.0.1. It runs in its
 // own thread; every public function is safe to call from the test thread.
+//
+// Answers (one frame per good frame received, after the knobs below):
+// - write (B7): the frame is echoed unchanged; its payload becomes the register value.
+// - read (B0): E0 A2 LEN B0 MOD FUNC <value> CHECK, the value being the last one written
+//   or set, else a default (see SimUnitImage). A read carrying one or two payload bytes
+//   names a block (636 page records, 620 slots, ...): a value set with setBlock wins.
+// - register 44 (01 01) reads of the archive answer 00, the six request bytes and the chunk.
+// - the port probe E0 A2 06 B7 0A 20 11 00 D2 on the pty: the bytes 11 00 (probe length 2).
+//   Over TCP it is an ordinary write and is echoed.
+// - a frame whose check byte is wrong is logged with checkOk false and not answered.
 class SimUnit : public QObject
 {
     Q_OBJECT
 public:
-    struct Received {
-        qint64 msecs = 0;       // monotonic time stamp (QElapsedTimer since start())
-        QByteArray bytes;       // one complete frame (or the raw chunk when it never formed one)
+    struct Received
+    {
+        qint64 msecs = 0; // monotonic time stamp (QElapsedTimer since start())
+        QByteArray bytes; // one complete frame (or the raw chunk when it never formed one)
         bool viaTcp = false;
-        bool checkOk = true;    // the frame's check byte was right
+        bool checkOk = true; // the frame's check byte was right
     };
+
+    // Answers a good frame in place of the built-in rules; runs in the unit thread.
+    // Return false to leave the frame to the built-in rules; an empty reply answers nothing.
+    using Responder = std::function<bool(const QByteArray& frame, bool viaTcp, QByteArray* reply)>;
 
     explicit SimUnit(QObject* parent = nullptr);
     ~SimUnit() override;
@@ -29,9 +45,9 @@ public:
     bool start();
     void stop();
 
-    QString serialPath() const;   // the slave side, e.g. "/dev/pts/7"
+    QString serialPath() const; // the slave side, e.g. "/dev/pts/7"
     quint16 tcpPort() const;
-    qint64 elapsed() const;       // msecs on the same clock as Received::msecs
+    qint64 elapsed() const; // msecs on the same clock as Received::msecs
 
     QList<Received> received() const;
     int receivedCount() const;
@@ -40,16 +56,27 @@ public:
     // Register image: a write stores its payload, a read is answered with it.
     void setRegister(quint8 module, quint8 function, const QByteArray& value);
     QByteArray registerValue(quint8 module, quint8 function) const;
+    // The value of one block of a register (a read that carries the block number).
+    void setBlock(quint8 module, quint8 function, int block, const QByteArray& value);
+    QByteArray blockValue(quint8 module, quint8 function, int block) const;
+    // The six 8762-byte mode memories behind register 44 (export reads, import writes).
+    void setArchiveImage(const QByteArray& image);
+    QByteArray archiveImage() const;
 
     // Behaviour knobs.
-    void setSilent(bool silent);                 // read everything, answer nothing
-    void setReplyDelay(int ms);                  // answer this late
+    void setSilent(bool silent); // read everything, answer nothing
+    void setReplyDelay(int ms); // answer this late
     void setSplitReplies(int chunks, int gapMs); // write each reply in n chunks, gapMs apart
-    void setMergeReplies(bool merge);            // hold one reply and send it with the next in one chunk
+    void setMergeReplies(bool merge); // hold one reply and send it with the next in one chunk
     void sendGarbageBeforeNextReply(const QByteArray& bytes);
-    void setProbeAnswerLength(int bytes);        // serial probe answer length (default 2)
+    void setProbeAnswerLength(int bytes); // serial probe answer length (default 2)
+    void setResponder(Responder responder); // empty function: built-in rules only
     void writeRaw(const QByteArray& bytes, bool viaTcp); // push unsolicited bytes
-    void dropTcpClients();                        // close the accepted TCP connections
+    void dropTcpClients(); // close the accepted TCP connections
+    void flushSerialInput(); // drop pty bytes no reader has taken yet
+
+    // One frame with a correct check byte (the library's encoder).
+    static QByteArray makeFrame(quint8 command, quint8 module, quint8 function, const QByteArray& payload);
 
 signals:
     void frameReceived(const QByteArray& frame, bool viaTcp);
