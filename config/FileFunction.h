@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QFileInfoList>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+// File and directory helpers.
+class FileFunction : public QObject
+{
+    Q_OBJECT
+public:
+    explicit FileFunction(QObject* parent = nullptr);
+    ~FileFunction() override;
+
+    // Creates the directory with its missing parents (relative to the working directory);
+    // true when it exists afterwards.
+    static bool createDir(const QString& dir);
+    // Copies the file into the directory under its own name; false when it does not exist.
+    static bool copyFileToDir(const QString& filePath, const QString& targetDir);
+    // Appends the directory's subdirectories; false when the directory does not exist.
+    static bool listSubDirs(const QString& dir, QFileInfoList& list);
+    // Appends every file of the tree, at any depth; false when the directory does not exist.
+    static bool listFilesRecursive(const QString& dir, QFileInfoList& list);
+    // Deletes the directory and everything in it (links are removed, not followed).
+    // False for an empty path or a root; true when it does not exist.
+    static bool deleteDir(const QString& dir);
+    // Whether the file name exists in the directory.
+    static bool fileExists(const QString& name, const QString& dir);
+
+private:
+    std::unique_ptr<char[]> m_buffer;
+    int m_bufferSize = 0;
+    int m_dataLength = 0;
+};
