@@ -84,6 +84,12 @@ quint16 SimUnit::tcpPort() const
     return d->shared.tcpPort;
 }
 
+int SimUnit::tcpClientCount() const
+{
+    QMutexLocker lock(&d->shared.mutex);
+    return d->shared.tcpClients;
+}
+
 qint64 SimUnit::elapsed() const
 {
     QMutexLocker lock(&d->shared.mutex);

@@ -47,6 +47,7 @@ public:
 
     QString serialPath() const; // the slave side, e.g. "/dev/pts/7"
     quint16 tcpPort() const;
+    int tcpClientCount() const; // TCP connections the unit has accepted and not lost
     qint64 elapsed() const; // msecs on the same clock as Received::msecs
 
     QList<Received> received() const;

@@ -9,6 +9,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
 #include <deque>
 
 #include <cerrno>
@@ -126,6 +127,7 @@ void SimUnitServer::close()
         }
     }
     m_endpoints.clear();
+    countTcpClients();
     delete m_tcpServer; // with the sockets it accepted
     m_tcpServer = nullptr;
     delete m_readNotifier;
@@ -160,6 +162,8 @@ SimUnitServer::Endpoint* SimUnitServer::addEndpoint(QTcpSocket* socket)
         });
     }
     m_endpoints.push_back(std::move(ep));
+    if (socket)
+        countTcpClients();
     return p;
 }
 
@@ -174,6 +178,7 @@ void SimUnitServer::removeEndpoint(Endpoint* ep)
         ep->socket->disconnect(this);
         ep->socket->abort();
         ep->socket->deleteLater();
+        countTcpClients();
     }
     QMetaObject::invokeMethod(
         this,
@@ -188,6 +193,14 @@ void SimUnitServer::removeEndpoint(Endpoint* ep)
             }
         },
         Qt::QueuedConnection);
+}
+
+void SimUnitServer::countTcpClients()
+{
+    const auto n = std::count_if(m_endpoints.begin(), m_endpoints.end(),
+        [](const std::unique_ptr<Endpoint>& ep) { return ep->socket && !ep->dead; });
+    QMutexLocker lock(&m_shared->mutex);
+    m_shared->tcpClients = int(n);
 }
 
 void SimUnitServer::readPty()

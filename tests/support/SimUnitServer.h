@@ -23,6 +23,7 @@ struct SimUnitShared
     SimUnitImage image;
     QString serialPath;
     quint16 tcpPort = 0;
+    int tcpClients = 0;
 
     bool silent = false;
     int replyDelayMs = 0;
@@ -56,6 +57,7 @@ private:
     bool openTcp();
     Endpoint* addEndpoint(QTcpSocket* socket);
     void removeEndpoint(Endpoint* ep);
+    void countTcpClients();
     void readPty();
     void readSocket(Endpoint* ep);
     void takeChunk(Endpoint* ep, const QByteArray& chunk);
