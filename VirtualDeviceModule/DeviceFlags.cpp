@@ -1,0 +1,4 @@
+#include "VirtualDeviceModule/DeviceFlags.h"
+
+std::atomic<bool> g_isInputView { false };
+std::atomic<bool> g_firmwarePending { false };

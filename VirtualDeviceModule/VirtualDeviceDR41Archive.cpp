@@ -1,0 +1,249 @@
+#include "VirtualDeviceModule/VirtualDeviceDR41Executor.h"
+
+#include "CommunicationModule/RequestData.h"
+#include "CommunicationModule/SystemData.h"
+#include "CommunicationModule/SystemRequest.h"
+#include "VirtualDeviceModule/ArchiveFile.h"
+
+#include <QDebug>
+#include <QTimer>
+
+// Whole-unit archive export and import, and the answers that drive the transfers.
+
+void VirtualDeviceDR41Executor::reportImportProgress(int done, int total)
+{
+    emitResult(8, ArchiveFile::progressPercent(done, total));
+}
+
+void VirtualDeviceDR41Executor::reportExportProgress(int done, int total)
+{
+    emitResult(9, ArchiveFile::progressPercent(done, total));
+}
+
+void VirtualDeviceDR41Executor::exportAllFile(const QString& path, const uchar* payload, int payloadLength, int code)
+{
+    if (!m_exportBuffer)
+        m_exportBuffer = std::make_unique<ArchiveExport>();
+    ArchiveExport& transfer = *m_exportBuffer;
+    if (!transfer.isActive() && !payload && code == 0) {
+        qDebug() << "导出整机存档 start" << path;
+        m_exportPath = path;
+        pauseHeartForTransfer();
+        on_dataChanged(transfer.start(), false);
+        startTransferWatch(Awaiting::ExportChunk);
+        reportExportProgress(0, transfer.total());
+        return;
+    }
+    if (code == 1) {
+        qDebug() << "导出整机存档ee 55";
+        stopTransferWatch();
+        resumeHeartAfterTransfer();
+        m_exportBuffer.reset();
+        reportExportProgress(-2, -2);
+        return;
+    }
+    RequestData* next = nullptr;
+    switch (transfer.onReply(payload, payloadLength, &next)) {
+    case ArchiveExport::Step::Ignored:
+        return;
+    case ArchiveExport::Step::Failed:
+        stopTransferWatch();
+        resumeHeartAfterTransfer();
+        m_exportBuffer.reset();
+        reportExportProgress(-2, -2);
+        return;
+    case ArchiveExport::Step::Finished: {
+        stopTransferWatch();
+        resumeHeartAfterTransfer();
+        const bool ok = writeFile(m_exportPath, transfer.image().constData(), transfer.image().size());
+        m_exportBuffer.reset();
+        reportExportProgress(ok ? -1 : -2, ok ? -1 : -2);
+        return;
+    }
+    case ArchiveExport::Step::Next:
+        on_dataChanged(next, false);
+        startTransferWatch(Awaiting::ExportChunk);
+        reportExportProgress(transfer.done(), transfer.total());
+        return;
+    }
+}
+
+void VirtualDeviceDR41Executor::importAllFile(const QString& path, int code)
+{
+    if (!m_importBuffer)
+        m_importBuffer = std::make_unique<ArchiveImport>();
+    ArchiveImport& transfer = *m_importBuffer;
+    if (!m_importActive) {
+        qDebug() << "导入整机存档 start" << path;
+        QByteArray file(ArchiveFile::Size + 1, '\0');
+        int length = file.size();
+        const bool opened = readFile(path, file.data(), &length);
+        file.truncate(opened ? length : 0);
+        if (!opened || transfer.load(file) != ArchiveImport::Error::None) {
+            qWarning() << "整机存档文件无效, 不导入:" << path << "size" << file.size();
+            m_importBuffer.reset();
+            reportImportProgress(-2, -2);
+            return;
+        }
+        m_importActive = true;
+        pauseHeartForTransfer();
+        qDebug() << "importAllFile path = " << path << "size = " << transfer.total();
+        on_dataChanged(ArchiveFile::importModeRequest(true), false);
+        startTransferWatch(Awaiting::ImportMode);
+        reportImportProgress(0, transfer.total());
+        return;
+    }
+    if (code == 1) {
+        qDebug() << "导入整机存档ee 55";
+        failImport();
+        return;
+    }
+    if (!transfer.hasNext()) {
+        finishImport();
+        return;
+    }
+    const int done = transfer.done();
+    RequestData* chunk = transfer.next();
+    const ArchiveFile::Chunk c = ArchiveFile::chunkAt(transfer.chunkIndex() - 1);
+    if (c.position + c.length == ArchiveFile::MemorySize)
+        qDebug() << "send modeID modeEnd" << c.memory;
+    qDebug() << "send modeID" << c.memory << "start_addr " << c.position << "trans_len " << c.length;
+    on_dataChanged(chunk, false);
+    startTransferWatch(Awaiting::ImportChunk);
+    reportImportProgress(done, transfer.total());
+}
+
+void VirtualDeviceDR41Executor::finishImport()
+{
+    qDebug() << "importAllFile 传输end";
+    stopTransferWatch();
+    m_importActive = false;
+    m_importBuffer.reset();
+    reportImportProgress(-1, -1);
+    on_dataChanged(ArchiveFile::importModeRequest(false), false);
+    resumeHeartAfterTransfer();
+    readAfterTransfer();
+}
+
+void VirtualDeviceDR41Executor::failImport()
+{
+    stopTransferWatch();
+    m_importActive = false;
+    m_importBuffer.reset();
+    reportImportProgress(-2, -2);
+    on_dataChanged(ArchiveFile::importModeRequest(false), false);
+    resumeHeartAfterTransfer();
+}
+
+// The answer to a transfer step runs the next step. A reply is taken only when it
+// names the register of the request it came back with.
+bool VirtualDeviceDR41Executor::handleTransferReply(SystemRequest* request, const uint8_t* reply, int replyLength)
+{
+    const RequestData* data = request->getRequestData();
+    if (m_awaiting == Awaiting::Nothing || !data)
+        return false;
+    bool ours = false;
+    switch (m_awaiting) {
+    case Awaiting::Upload:
+        ours = data->id == 5;
+        break;
+    case Awaiting::ExportChunk:
+        ours = data->id == ArchiveFile::ArchiveId && data->command == RequestData::Read;
+        break;
+    case Awaiting::ImportMode:
+        ours = data->id == ArchiveFile::ImportModeId && data->u8(0) == 1;
+        break;
+    case Awaiting::ImportChunk:
+        ours = data->id == ArchiveFile::ArchiveId && data->command == RequestData::Write;
+        break;
+    case Awaiting::Nothing:
+        break;
+    }
+    if (!ours)
+        return false;
+    if (replyLength < 7 || reply[4] != data->module || reply[5] != data->function) {
+        qWarning() << "传输应答地址不符, 忽略: id" << data->id;
+        return true;
+    }
+    const uint8_t* payload = reply + 6;
+    const int payloadLength = replyLength - 7;
+    const int code = ArchiveFile::isFailureReply(payload, payloadLength) ? 1 : 0;
+    switch (m_awaiting) {
+    case Awaiting::Upload:
+        uploadNextChunk();
+        break;
+    case Awaiting::ExportChunk:
+        exportAllFile(m_exportPath, payload, payloadLength, code);
+        break;
+    case Awaiting::ImportMode:
+    case Awaiting::ImportChunk:
+        importAllFile(QString(), code);
+        break;
+    case Awaiting::Nothing:
+        break;
+    }
+    return true;
+}
+
+void VirtualDeviceDR41Executor::startTransferWatch(Awaiting what)
+{
+    m_awaiting = what;
+    if (!m_transferTimer) {
+        m_transferTimer = new QTimer(this);
+        m_transferTimer->setSingleShot(true);
+        connect(m_transferTimer, &QTimer::timeout, this, &VirtualDeviceDR41Executor::on_transferTimeOut);
+    }
+    m_transferTimer->start(m_transferTimeoutMs);
+}
+
+void VirtualDeviceDR41Executor::stopTransferWatch()
+{
+    m_awaiting = Awaiting::Nothing;
+    if (m_transferTimer)
+        m_transferTimer->stop();
+}
+
+// No answer in time (or the link went down): the transfer fails.
+void VirtualDeviceDR41Executor::on_transferTimeOut()
+{
+    const Awaiting what = m_awaiting;
+    stopTransferWatch();
+    switch (what) {
+    case Awaiting::Upload:
+        qWarning() << "uploadModeFile 无应答, 停止";
+        m_isUploading = false;
+        m_uploadData.clear();
+        resumeHeartAfterTransfer();
+        break;
+    case Awaiting::ExportChunk:
+        qWarning() << "导出整机存档 无应答";
+        m_exportBuffer.reset();
+        resumeHeartAfterTransfer();
+        reportExportProgress(-2, -2);
+        break;
+    case Awaiting::ImportMode:
+    case Awaiting::ImportChunk:
+        qWarning() << "导入整机存档 无应答";
+        failImport();
+        break;
+    case Awaiting::Nothing:
+        break;
+    }
+}
+
+void VirtualDeviceDR41Executor::pauseHeartForTransfer()
+{
+    if (m_connectTimer && m_connectTimer->isActive()) {
+        m_connectTimer->stop();
+        m_heartPausedForTransfer = true;
+    }
+}
+
+void VirtualDeviceDR41Executor::resumeHeartAfterTransfer()
+{
+    if (!m_heartPausedForTransfer)
+        return;
+    m_heartPausedForTransfer = false;
+    if (m_awaiting == Awaiting::Nothing)
+        startHeartbeat();
+}

@@ -1,0 +1,273 @@
+#include "VirtualDeviceModule/VirtualDeviceDR41Executor.h"
+
+#include "CommunicationModule/DeviceFrame.h"
+#include "CommunicationModule/RequestData.h"
+#include "CommunicationModule/SystemData.h"
+#include "CommunicationModule/SystemRequest.h"
+#include "VirtualDeviceModule/ArchiveFile.h"
+#include "VirtualDeviceModule/DeviceFlags.h"
+#include "VirtualDeviceModule/RegisterTable.h"
+#include "VirtualDeviceModule/ZWDeviceAttribute.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QTimer>
+
+namespace {
+
+// A request that may replace the held one: the same parameter written again with
+// the same payload kind and, for kinds that carry one, the same block byte.
+bool supersedes(const RequestData& held, const RequestData& next)
+{
+    if (held.id != next.id || held.command != RequestData::Write || next.command != RequestData::Write
+        || held.kind != next.kind)
+        return false;
+    switch (next.kind) {
+    case 21:
+    case 30:
+    case 31:
+    case 32: // chunks of a transfer: each one counts
+        return false;
+    case 7: // block write: block number in byte 0
+        return held.payload[0] == next.payload[0] && held.payloadLength == next.payloadLength;
+    case 33: // channel byte, then the mask
+        return held.payload[0] == next.payload[0];
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+VirtualDeviceDR41Executor::VirtualDeviceDR41Executor(QObject* parent)
+    : VirtualDeviceExecutor(parent)
+{
+}
+
+VirtualDeviceDR41Executor::~VirtualDeviceDR41Executor()
+{
+    delete m_holdRequest;
+    m_holdRequest = nullptr;
+    delete m_connectTimer;
+    m_connectTimer = nullptr;
+    clearAttributes();
+}
+
+void VirtualDeviceDR41Executor::on_startThread()
+{
+    clearAttributes();
+    initDeviceAttributes();
+}
+
+void VirtualDeviceDR41Executor::buildAttributes(bool inputView)
+{
+    m_attributes.reserve(RegisterTable::Count);
+    for (int id = 0; id < RegisterTable::Count; ++id) {
+        const RegisterTable::Address a = RegisterTable::address(id, inputView);
+        m_attributes.append(new ZWDeviceAttribute(static_cast<quint16>(id), a.module, a.function));
+    }
+}
+
+void VirtualDeviceDR41Executor::initDeviceAttributes()
+{
+    buildAttributes(false);
+}
+
+void VirtualDeviceDR41Executor::resetDeviceAttributes()
+{
+    clearAttributes();
+    buildAttributes(g_isInputView.load());
+}
+
+ZWDeviceAttribute* VirtualDeviceDR41Executor::findDeviceAttribute(quint16 id)
+{
+    // The list holds ids 0..650 in order; fall back to a search if it ever does not.
+    if (id < m_attributes.size() && m_attributes.at(id)->getId() == id)
+        return m_attributes.at(id);
+    for (ZWDeviceAttribute* a : qAsConst(m_attributes))
+        if (a->getId() == id)
+            return a;
+    return nullptr;
+}
+
+void VirtualDeviceDR41Executor::on_dataChanged(RequestData* data, bool limitFlag)
+{
+    Q_UNUSED(limitFlag)
+    if (!data) {
+        qDebug() << " data == nullptr and return";
+        return;
+    }
+    ZWDeviceAttribute* p = data->id >= 0 && data->id <= 0xFFFF ? findDeviceAttribute(quint16(data->id)) : nullptr;
+    if (!p) {
+        qDebug() << " p == nullptr and return" << data->id;
+        delete data;
+        return;
+    }
+    const uchar module = p->getModule();
+    const uchar function = p->getFunction();
+    if (module == m_lastModule && function == m_lastFunction) {
+        if (m_isHolding) {
+            if (supersedes(*m_holdRequest, *data)) {
+                delete m_holdRequest;
+                m_holdRequest = data;
+                return;
+            }
+            // Another kind of request to the same register: the held one leaves first.
+            releaseHold();
+        }
+        m_holdRequest = data;
+        m_isHolding = true;
+        if (!m_holdTimer) {
+            m_holdTimer = new QTimer(this);
+            m_holdTimer->setSingleShot(true);
+            m_holdTimer->setInterval(HoldMs);
+            connect(m_holdTimer, &QTimer::timeout, this, &VirtualDeviceDR41Executor::on_limitTimeOut);
+        }
+        m_holdTimer->start();
+        return;
+    }
+    if (m_isHolding)
+        releaseHold();
+    sendNow(data, module, function);
+}
+
+void VirtualDeviceDR41Executor::on_limitTimeOut()
+{
+    if (!m_isHolding)
+        return;
+    releaseHold();
+}
+
+void VirtualDeviceDR41Executor::releaseHold()
+{
+    if (m_holdTimer)
+        m_holdTimer->stop();
+    RequestData* held = m_holdRequest;
+    m_holdRequest = nullptr;
+    m_isHolding = false;
+    if (held)
+        sendNow(held, m_lastModule, m_lastFunction);
+}
+
+void VirtualDeviceDR41Executor::sendNow(RequestData* data, uchar module, uchar function)
+{
+    data->module = module;
+    data->function = function;
+    m_lastModule = module;
+    m_lastFunction = function;
+    sendRequest(data, 0);
+}
+
+void VirtualDeviceDR41Executor::sendRequest(RequestData* data, int delayMs)
+{
+    if (!data)
+        return;
+    auto* request = new SystemRequest;
+    request->setRequestData(data);
+    request->setDelay(delayMs);
+    const int length = packRequest(request->sendBuffer(), data);
+    if (length <= 0) {
+        delete request;
+        return;
+    }
+    request->setSendLength(length);
+    emit evt_sendMsg(request);
+}
+
+bool VirtualDeviceDR41Executor::writeFile(const QString& path, const char* data, int length)
+{
+    if (!data || length < 0)
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        qWarning() << "文件打开失败:" << path << file.errorString();
+        return false;
+    }
+    const qint64 written = file.write(data, length);
+    const bool flushed = file.flush();
+    file.close();
+    if (written != length || !flushed || file.error() != QFileDevice::NoError) {
+        qWarning() << "文件写入失败:" << path << file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool VirtualDeviceDR41Executor::readFile(const QString& path, char* buffer, int* length)
+{
+    if (!buffer || !length || *length < 0)
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning() << "文件打开失败:" << path << file.errorString();
+        *length = 0;
+        return false;
+    }
+    const qint64 n = file.read(buffer, *length);
+    file.close();
+    *length = n < 0 ? 0 : static_cast<int>(n);
+    return n >= 0;
+}
+
+void VirtualDeviceDR41Executor::emitReport(int id, int block, const uint8_t* bytes, int count)
+{
+    auto* report = new RequestData;
+    report->id = id;
+    report->function = static_cast<uint8_t>(block);
+    if (bytes && count > 0)
+        report->setBytes(0, bytes, count);
+    report->payloadLength = count;
+    emit evt_updateUi(report);
+}
+
+void VirtualDeviceDR41Executor::emitNotice(int id, int value)
+{
+    const uint8_t v = static_cast<uint8_t>(value);
+    emitReport(id, 0, &v, 1);
+}
+
+void VirtualDeviceDR41Executor::emitResult(int code, int value)
+{
+    emit evt_systemResult(new SystemData(code, value));
+}
+
+QObject* VirtualDeviceDR41Executor::schedule()
+{
+    if (!m_schedule)
+        m_schedule = new QObject(this);
+    return m_schedule;
+}
+
+void VirtualDeviceDR41Executor::cancelSchedule()
+{
+    // Deleting the context cancels every single shot started with it.
+    delete m_schedule;
+    m_schedule = nullptr;
+}
+
+void VirtualDeviceDR41Executor::on_stop()
+{
+    cancelSchedule();
+    stopTransferWatch();
+    if (m_holdTimer)
+        m_holdTimer->stop();
+    if (m_heartStartTimer)
+        m_heartStartTimer->stop();
+    if (m_closeTimer)
+        m_closeTimer->stop();
+    if (m_connectTimer)
+        m_connectTimer->stop();
+    delete m_holdTimer;
+    m_holdTimer = nullptr;
+    delete m_heartStartTimer;
+    m_heartStartTimer = nullptr;
+    delete m_closeTimer;
+    m_closeTimer = nullptr;
+    delete m_transferTimer;
+    m_transferTimer = nullptr;
+    delete m_connectTimer;
+    m_connectTimer = nullptr;
+    delete m_holdRequest;
+    m_holdRequest = nullptr;
+    m_isHolding = false;
+}

@@ -1,0 +1,131 @@
+#include "VirtualDeviceModule/VirtualDeviceDR41Executor.h"
+
+#include "CommunicationModule/RequestData.h"
+#include "CommunicationModule/SystemRequest.h"
+
+#include <QDebug>
+
+#include <memory>
+
+namespace {
+
+constexpr int ReplyHeader = 6; // E0 A2 LEN CMD MOD FUNC
+constexpr int ReplyOverhead = 7; // header and check byte
+
+// Value bytes of the page-record blocks of id 636; 0 for a block that is not reported.
+int pageBlockSize(int block)
+{
+    switch (block) {
+    case 0:
+        return 116;
+    case 1:
+        return 164;
+    case 3:
+        return 54;
+    case 4:
+        return 48;
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+        return 244;
+    default:
+        return 0;
+    }
+}
+
+bool enough(int id, int have, int need)
+{
+    if (have >= need)
+        return true;
+    qWarning() << "应答长度不足, 不上报: id" << id << "需要" << need << "实际" << have;
+    return false;
+}
+
+} // namespace
+
+void VirtualDeviceDR41Executor::on_recvMsg(SystemRequest* request)
+{
+    if (!request)
+        return;
+    const std::unique_ptr<SystemRequest> owner(request); // deletes its RequestData too
+    const int status = request->getStatus();
+    if (status == SystemRequest::StatusDiscarded) {
+        qDebug() << "清理垃圾消息";
+        return;
+    }
+    if (status != SystemRequest::StatusReplied)
+        return;
+    const RequestData* data = request->getRequestData();
+    if (!data)
+        return;
+
+    uint8_t reply[SystemRequest::BufferSize] = {};
+    int replyLength = 0;
+    request->getRecvData(reply, &replyLength);
+    const int id = data->id;
+    const int value = data->u16(0);
+
+    if (id == 649) {
+        qDebug() << "rcev ee bb :"
+                 << " data" << value;
+        if (value == 2)
+            linkDown(true);
+        return;
+    }
+    if (handleTransferReply(request, reply, replyLength))
+        return;
+
+    const uint8_t* payload = reply + ReplyHeader;
+    const int have = replyLength > ReplyOverhead ? replyLength - ReplyOverhead : 0;
+    switch (id) {
+    case 620:
+        if (value <= 15 && enough(id, have, 20))
+            emitReport(620, value, payload, 20);
+        break;
+    case 632:
+        qDebug() << "case  RegistryAddr_System_MusicVolume : ";
+        Q_FALLTHROUGH();
+    case 622:
+    case 623:
+    case 626:
+    case 627:
+    case 628:
+    case 629:
+    case 630:
+    case 631:
+    case 633:
+    case 634:
+    case 639:
+    case 641:
+    case 642:
+        if (enough(id, have, 1)) {
+            const uint8_t v[2] = { payload[0], 0 };
+            emitReport(id, 0, v, 2);
+        }
+        break;
+    case 624:
+        if (enough(id, have, 6))
+            emitReport(624, 0, payload, 6);
+        break;
+    case 625:
+        if (enough(id, have, 4))
+            emitReport(625, 0, payload, 4);
+        break;
+    case 636: {
+        const int n = pageBlockSize(value);
+        if (n > 0 && enough(id, have, n))
+            emitReport(636, value, payload, n);
+        break;
+    }
+    case 650:
+        if (replyLength == 12)
+            emitReport(650, 2, payload, 5);
+        else if (replyLength == 27)
+            emitReport(650, 1, payload, 20);
+        break;
+    default:
+        qDebug() << "";
+        break;
+    }
+}
