@@ -21,25 +21,64 @@ int payloadLength(const RequestData& data)
 {
     int n = 0;
     switch (data.kind) {
-    case 2: case 8: n = 1; break;
-    case 5: case 17: case 24: n = 2; break;
-    case 16: n = 3; break;
-    case 3: case 6: case 15: case 18: case 26: n = 4; break;
-    case 14: case 33: n = 5; break;
-    case 10: case 12: case 13: case 30: n = 6; break;
-    case 4: n = 8; break;
-    case 11: n = 14; break;
-    case 23: n = 27; break;
-    case 29: n = 28; break;
-    case 7: n = data.payloadLength; break;
+    case 2:
+    case 8:
+        n = 1;
+        break;
+    case 5:
+    case 17:
+    case 24:
+        n = 2;
+        break;
+    case 16:
+        n = 3;
+        break;
+    case 3:
+    case 6:
+    case 15:
+    case 18:
+    case 26:
+        n = 4;
+        break;
+    case 14:
+    case 33:
+        n = 5;
+        break;
+    case 10:
+    case 12:
+    case 13:
+    case 30:
+        n = 6;
+        break;
+    case 4:
+        n = 8;
+        break;
+    case 11:
+        n = 14;
+        break;
+    case 23:
+        n = 27;
+        break;
+    case 29:
+        n = 28;
+        break;
+    case 7:
+        n = data.payloadLength;
+        break;
     case 21: {
         const int64_t v = readI32(data.payload + 129);
         n = v < 0 || v + 1 > MaxPayload ? -1 : int(v + 1);
         break;
     }
-    case 31: n = data.payload[2] + 6; break;
-    case 32: n = readI32(data.payload + 248); break;
-    default: n = 0; break;
+    case 31:
+        n = data.payload[2] + 6;
+        break;
+    case 32:
+        n = readI32(data.payload + 248);
+        break;
+    default:
+        n = 0;
+        break;
     }
     if (n < 0 || n > MaxPayload || n > RequestData::PayloadSize)
         return -1;
@@ -106,30 +145,33 @@ void FrameAssembler::resync()
         m_buffer.remove(0, i);
 }
 
-bool FrameAssembler::takeFrame(QByteArray* frame)
+void FrameAssembler::dropFalseStarts()
 {
     for (;;) {
         resync();
-        if (m_buffer.size() < 3)
-            return false;
-        const int len = uint8_t(m_buffer[2]);
-        if (len < 4) {
-            // No frame is shorter than 7 bytes: this E0 A2 was not a start.
-            m_buffer.remove(0, 1);
-            continue;
-        }
-        const int total = len + 3;
-        if (m_buffer.size() < total)
-            return false;
-        if (frame)
-            *frame = m_buffer.left(total);
-        m_buffer.remove(0, total);
-        return true;
+        // No frame is shorter than 7 bytes: an E0 A2 with a smaller LEN was not a start.
+        if (m_buffer.size() < 3 || uint8_t(m_buffer[2]) >= 4)
+            return;
+        m_buffer.remove(0, 1);
     }
+}
+
+bool FrameAssembler::takeFrame(QByteArray* frame)
+{
+    dropFalseStarts();
+    if (m_buffer.size() < 3)
+        return false;
+    const int total = uint8_t(m_buffer[2]) + 3;
+    if (m_buffer.size() < total)
+        return false;
+    if (frame)
+        *frame = m_buffer.left(total);
+    m_buffer.remove(0, total);
+    return true;
 }
 
 bool FrameAssembler::hasPartialFrame()
 {
-    resync();
-    return m_buffer.size() >= 2;
+    dropFalseStarts();
+    return !m_buffer.isEmpty();
 }

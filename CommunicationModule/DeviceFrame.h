@@ -10,10 +10,10 @@ namespace DeviceFrame {
 
 constexpr uint8_t Start0 = 0xE0;
 constexpr uint8_t Start1 = 0xA2;
-constexpr int HeaderSize = 6;        // E0 A2 LEN CMD MOD FUNC
-constexpr int MaxPayload = 251;      // LEN is one byte: 4 + n <= 255
+constexpr int HeaderSize = 6; // E0 A2 LEN CMD MOD FUNC
+constexpr int MaxPayload = 251; // LEN is one byte: 4 + n <= 255
 constexpr int MaxFrameSize = MaxPayload + 7;
-constexpr int ValueOffset = 6;       // a reply's value bytes start here
+constexpr int ValueOffset = 6; // a reply's value bytes start here
 
 // Payload bytes the frame carries for this record; -1 when the record asks for
 // a negative length, more than MaxPayload or more than its payload area holds.
@@ -42,7 +42,7 @@ public:
     void append(const char* bytes, int count) { m_buffer.append(bytes, count); }
     // Takes the next complete frame off the front; false when none is complete yet.
     bool takeFrame(QByteArray* frame);
-    // True while a frame has started (E0 A2 seen) but is not complete.
+    // True while a frame has started (E0, or E0 A2 and more) but is not complete.
     bool hasPartialFrame();
     int pendingBytes() const { return m_buffer.size(); }
     const QByteArray& buffer() const { return m_buffer; }
@@ -50,6 +50,7 @@ public:
 
 private:
     void resync();
+    void dropFalseStarts();
 
     QByteArray m_buffer;
 };

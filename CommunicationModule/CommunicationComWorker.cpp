@@ -1,0 +1,230 @@
+#include "CommunicationModule/CommunicationComWorker.h"
+
+#include "CommunicationModule/ConnectionInfo.h"
+#include "CommunicationModule/LinkState.h"
+#include "CommunicationModule/SystemRequest.h"
+#include "config/Environment.h"
+
+#include <QDebug>
+#include <QSerialPort>
+#include <QThread>
+#include <QTimer>
+
+CommunicationComWorker::CommunicationComWorker(QObject* parent)
+    : CommunicationWorker(parent)
+{
+}
+
+CommunicationComWorker::~CommunicationComWorker()
+{
+    qDebug() << " CommunicationComWorker::~CommunicationComWorker() ";
+    for (auto* timer : { m_sendTimer.get(), m_writeTimer.get(), m_scanTimer.get(), m_heartFlagTimer.get() }) {
+        if (timer)
+            timer->stop();
+    }
+    stopSilenceCheck();
+    dropAll();
+    closePort();
+    delete m_serialPort;
+    m_serialPort = nullptr;
+}
+
+bool CommunicationComWorker::getCommunicationInitFlag()
+{
+    qDebug() << " CommunicationComWorker::getCommunicationInitFlag ";
+    return false;
+}
+
+CommunicationStatus CommunicationComWorker::getCommunicationStatus()
+{
+    return sharedStatus();
+}
+
+bool CommunicationComWorker::isPortOpen() const
+{
+    return m_serialPort && m_serialPort->isOpen();
+}
+
+void CommunicationComWorker::on_startThread()
+{
+    qDebug() << "******************************com thread = " << QThread::currentThreadId();
+    if (m_sendTimer)
+        return;
+    m_sendTimer = std::make_unique<QTimer>();
+    m_sendTimer->setInterval(TickMs);
+    connect(m_sendTimer.get(), &QTimer::timeout, this, &CommunicationComWorker::on_timeout);
+
+    m_writeTimer = std::make_unique<QTimer>();
+    m_writeTimer->setSingleShot(true);
+    m_writeTimer->setTimerType(Qt::PreciseTimer);
+    m_writeTimer->setInterval(WriteDelayMs);
+    connect(m_writeTimer.get(), &QTimer::timeout, this, &CommunicationComWorker::writePending);
+
+    createSilenceTimers();
+
+    // Built but never started.
+    m_scanTimer = std::make_unique<QTimer>();
+    m_scanTimer->setInterval(10000);
+    connect(m_scanTimer.get(), &QTimer::timeout, this, &CommunicationComWorker::on_scanPorts, Qt::QueuedConnection);
+    m_heartFlagTimer = std::make_unique<QTimer>();
+    m_heartFlagTimer->setInterval(800);
+    connect(
+        m_heartFlagTimer.get(), &QTimer::timeout, this, &CommunicationComWorker::on_heartFlag, Qt::QueuedConnection);
+
+    m_sendTimer->start();
+}
+
+void CommunicationComWorker::on_sendPacket(void* requestData)
+{
+    if (!queueRequest(requestData))
+        return;
+    if (m_sendQueue.size() == 1)
+        funcSendMessage();
+}
+
+void CommunicationComWorker::on_changeCommunicationInfo(void* info)
+{
+    qDebug() << " CommunicationComWorker::on_changeCommunicationInfo ";
+    auto* record = static_cast<ConnectionInfo*>(info);
+    if (!record)
+        return;
+    if (record->kind != ConnectionInfo::Serial) {
+        qWarning() << "串口连接信息无效";
+        delete record;
+        return;
+    }
+    m_portName = record->portName;
+    delete record;
+    openPort(m_portName);
+}
+
+void CommunicationComWorker::closePort()
+{
+    if (!m_serialPort)
+        return;
+    disconnect(m_serialPort, nullptr, this, nullptr);
+    if (m_serialPort->isOpen()) {
+        m_serialPort->clear();
+        m_serialPort->close();
+    }
+}
+
+void CommunicationComWorker::on_closeCommunication()
+{
+    qDebug() << " CommunicationComWorker::on_closeCommunication ";
+    closePort();
+    // Closed on request: no reply can come, and silence is no longer news.
+    stopSilenceCheck();
+    dropWaiting();
+    clearGathered();
+    g_isOnline = false;
+}
+
+void CommunicationComWorker::on_clearQueuedData()
+{
+    qDebug() << " CommunicationComWorker::on_clearQueuedData ";
+    dropQueued();
+    qDebug() << "CommunicationComWorker::  on_clearQueuedData "
+             << " size is:" << m_sendQueue.size();
+}
+
+bool CommunicationComWorker::openPort(QString name)
+{
+    if (m_serialPort) {
+        closePort();
+        delete m_serialPort;
+        m_serialPort = nullptr;
+    }
+    m_serialPort = new QSerialPort;
+    m_serialPort->setPortName(name);
+    m_serialPort->setBaudRate(QSerialPort::Baud115200, QSerialPort::AllDirections);
+    m_serialPort->setDataBits(QSerialPort::Data8);
+    m_serialPort->setParity(QSerialPort::NoParity);
+    m_serialPort->setStopBits(QSerialPort::OneStop);
+    m_serialPort->setFlowControl(QSerialPort::NoFlowControl);
+    m_serialPort->setReadBufferSize(1024);
+    if (!m_serialPort->open(QIODevice::ReadWrite)) {
+        qWarning().noquote() << name << "打开失败!";
+        return false;
+    }
+    connect(m_serialPort, &QSerialPort::readyRead, this, &CommunicationComWorker::on_recvMessage, Qt::QueuedConnection);
+    qDebug() << "打开串口成功 CommunicationComWorker::openPort";
+    if (m_writeTimer)
+        m_writeTimer->stop();
+    dropAll();
+    clearGathered();
+    m_sendPermitted = true;
+    armSilenceCheck();
+    return true;
+}
+
+bool CommunicationComWorker::funcSendMessage()
+{
+    if (!isPortOpen() || !m_sendPermitted || m_sendQueue.isEmpty() || m_writing)
+        return false;
+    if (isWaitingForReply(ReplyWaitMs))
+        return false;
+    m_sendPermitted = false;
+    m_writing = m_sendQueue.takeFirst();
+    m_pendingFrame = frameOf(m_writing);
+    QThread::msleep(WriteSleepMs);
+    if (!m_writeTimer) {
+        writePending();
+        return true;
+    }
+    m_writeTimer->start();
+    return true;
+}
+
+void CommunicationComWorker::writePending()
+{
+    m_sendPermitted = true;
+    SystemRequest* request = m_writing;
+    m_writing = nullptr;
+    if (!request)
+        return;
+    if (!isPortOpen()) {
+        // Closed meanwhile: not written, so it keeps its turn.
+        m_sendQueue.prepend(request);
+        return;
+    }
+    m_serialPort->write(m_pendingFrame);
+    markWritten(request);
+}
+
+void CommunicationComWorker::on_timeout()
+{
+    if (m_tickCount % 3 == 0)
+        funcSendMessage();
+    ++m_tickCount;
+}
+
+void CommunicationComWorker::on_recvMessage()
+{
+    if (!isPortOpen())
+        return;
+    const QByteArray bytes = m_serialPort->readAll();
+    if (bytes.isEmpty())
+        return;
+    setReceived();
+    if (gather(bytes, ReceiveLimit))
+        m_tickCount = 0;
+}
+
+void CommunicationComWorker::Func_Pack_Check()
+{
+    completeReplies();
+}
+
+void CommunicationComWorker::on_scanPorts()
+{
+    m_devices = Environment::serialPortNames();
+}
+
+void CommunicationComWorker::on_heartFlag()
+{
+    if (g_isLinked && !m_heartFlagUsed) {
+        m_heartFlagUsed = true;
+        startSilenceCheckNow();
+    }
+}

@@ -1,0 +1,140 @@
+#pragma once
+
+#include "CommunicationModule/DeviceFrame.h"
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QObject>
+
+#include <atomic>
+#include <memory>
+
+class QTimer;
+class SystemRequest;
+
+// The transport type number.
+enum CommunicationMode : int {
+    CommunicationModeNone = 0,
+    CommunicationModeCom = 4, // serial port
+    CommunicationModeTcp = 5, // TCP connection
+};
+
+// What a worker has received: 0 nothing since it was created, 1 data at least once.
+enum CommunicationStatus : int {
+    CommunicationStatusNone = 0,
+    CommunicationStatusReceived = 1,
+};
+
+// The values of a worker that other threads read. The communication executor owns
+// one and lends it to each worker it creates, so a reader never touches a worker
+// that its thread may be deleting.
+struct WorkerStatus
+{
+    std::atomic<int> status { CommunicationStatusNone };
+    std::atomic<bool> initFlag { false };
+
+    void reset()
+    {
+        status = CommunicationStatusNone;
+        initFlag = false;
+    }
+};
+
+// Base of the transport workers. A worker lives in its own thread; everything below
+// runs there. It owns each SystemRequest from on_sendPacket until it gives it back
+// through evt_recvMessage, and deletes those it drops.
+//
+// Reply matching: a request taken off the queue is written once and then waits for
+// its reply. The next complete frame goes to the oldest request still waiting. A
+// written request stops waiting when the next one is written, unless a frame is
+// arriving for it at that moment; a request that stops waiting is deleted.
+class CommunicationWorker : public QObject
+{
+    Q_OBJECT
+public:
+    explicit CommunicationWorker(QObject* parent = nullptr);
+    ~CommunicationWorker() override;
+
+    virtual bool getCommunicationInitFlag() = 0;
+    virtual CommunicationStatus getCommunicationStatus() = 0;
+
+    // Called before the worker moves to its thread; the block outlives the worker.
+    void setSharedStatus(WorkerStatus* shared);
+
+    // Worker thread only (tests and diagnostics).
+    int queuedCount() const { return m_sendQueue.size(); }
+    int waitingCount() const { return m_waitingReply.size(); }
+    int bufferSize() const { return m_assembler.pendingBytes(); }
+    bool isSilenceCheckRunning() const;
+
+    // The lost-link report: id 649 = 2 with the reply bytes 11 11, status 0.
+    static SystemRequest* makeLostLinkReport();
+
+public slots:
+    virtual void on_startThread() = 0;
+    virtual void on_sendPacket(void* requestData) = 0;
+    virtual void on_changeCommunicationInfo(void* info) = 0;
+    virtual void on_closeCommunication() = 0;
+    virtual void on_clearQueuedData() = 0;
+
+signals:
+    void evt_recvMessage(SystemRequest* request);
+
+protected slots:
+    // Every 3200 ms once started: the second silent check in a row reports a lost link.
+    void on_Listen_Heart();
+
+protected:
+    // A frame longer than this or shorter than an empty frame is never written.
+    static constexpr int MaxFrameSize = DeviceFrame::MaxFrameSize;
+    // A partial frame that got no byte for this long is a remnant, not a reply.
+    static constexpr int StalePartialMs = 250;
+    static constexpr int SilenceCheckMs = 3200;
+    static constexpr int SilenceStartMs = 4500;
+
+    // Checks and queues a handed-in request; false when it was refused (and deleted).
+    bool queueRequest(void* requestData);
+    void dropQueued();
+    void dropWaiting();
+    void dropAll();
+    // A written request has waited less than waitMs and has no reply yet.
+    bool isWaitingForReply(int waitMs) const;
+    // The frame of request, by its real length.
+    static QByteArray frameOf(const SystemRequest* request);
+    // After request's frame went out: it waits for its reply from now on.
+    void markWritten(SystemRequest* request);
+    // Gathers a chunk; false when it would pass limit (then the gathered bytes and
+    // the chunk are dropped). Complete frames are given back at once.
+    bool gather(const QByteArray& bytes, int limit);
+    void completeReplies();
+    void clearGathered() { m_assembler.clear(); }
+
+    void setReceived();
+    void setInitFlag(bool open);
+    CommunicationStatus sharedStatus() const;
+    bool sharedInitFlag() const;
+
+    // Silence check; timers are created in the worker thread.
+    void createSilenceTimers();
+    void armSilenceCheck(); // heard, count 0; the check starts SilenceStartMs later
+    void startSilenceCheckNow();
+    void stopSilenceCheck(); // also cancels a pending start
+    void noteHeard() { m_heardState = 1; }
+
+    QList<SystemRequest*> m_sendQueue; // not yet written, oldest first
+    QList<SystemRequest*> m_waitingReply; // written, waiting for a reply, oldest first
+    SystemRequest* m_writing = nullptr; // taken off the queue, write pending
+
+private:
+    bool partialIsStale() const;
+
+    FrameAssembler m_assembler;
+    QElapsedTimer m_lastWrite;
+    QElapsedTimer m_lastBytes;
+    WorkerStatus m_ownStatus;
+    WorkerStatus* m_status = &m_ownStatus;
+    int m_heardState = 0; // 1 heard since the last check, 2 not
+    int m_silentCount = 0;
+    std::unique_ptr<QTimer> m_heartCheckTimer;
+    std::unique_ptr<QTimer> m_heartStartTimer;
+};
