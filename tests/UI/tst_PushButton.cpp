@@ -3,6 +3,7 @@
 #include "UI/Widgets/PushButton.h"
 #include "UI/Widgets/PushButtonChoose.h"
 #include "UI/Widgets/PushButtonSwitch.h"
+#include "config/Resources.h"
 
 #include <QTranslator>
 #include <QtTest>
@@ -62,6 +63,8 @@ private slots:
     void valueFromUnitBuildsNothing();
     void switchTextShowsTranslatedText();
     void switchTextInitialOnShowsOnText();
+    void switchTextEnglishFile_data();
+    void switchTextEnglishFile();
     void chooseClickTwice();
     void chooseSelectIsSilent();
 };
@@ -246,6 +249,56 @@ void TestPushButton::switchTextInitialOnShowsOnText()
     PushButtonSwitchText::init(&b, "开  ", "  关", 0, 0, 10, 10, "ON{}", "OFF{}", 1, 0, SwitchParamInfo { 1, 0, 0 });
     QCOMPARE(b.text(), QString("  关"));
     QCOMPARE(b.getValue(), 1);
+}
+
+void TestPushButton::switchTextEnglishFile_data()
+{
+    QTest::addColumn<QString>("offText");
+    QTest::addColumn<QString>("onText");
+    QTest::addColumn<QString>("offEnglish");
+    QTest::addColumn<QString>("onEnglish");
+    QTest::newRow("phase") << "正相"
+                           << "反相"
+                           << "0°"
+                           << "180°";
+    QTest::newRow("equaliser mode") << "参数\n均衡"
+                                    << "图示\n均衡"
+                                    << "PEQ"
+                                    << "GEQ";
+    QTest::newRow("crossover mode") << "全频模式"
+                                    << "三分频模式"
+                                    << "Full Range"
+                                    << "Crossover";
+    QTest::newRow("delay view") << "参数延时"
+                                << "图示延时"
+                                << "Delay Param"
+                                << "Delay Pic";
+    QTest::newRow("mix mode") << "切换模式"
+                              << "混音模式"
+                              << "Switch Mode"
+                              << "Mixing Mode";
+    QTest::newRow("own texts unchanged") << "  OFF"
+                                         << "ON  "
+                                         << "  OFF"
+                                         << "ON  ";
+}
+
+void TestPushButton::switchTextEnglishFile()
+{
+    QFETCH(QString, offText);
+    QFETCH(QString, onText);
+    QFETCH(QString, offEnglish);
+    QFETCH(QString, onEnglish);
+    initV9Resources();
+    QTranslator english;
+    QVERIFY(english.load(":/res/tr/english.qm"));
+    qApp->installTranslator(&english);
+    PushButtonSwitchText b;
+    PushButtonSwitchText::init(&b, offText, onText, 0, 0, 10, 10, "ON{}", "OFF{}", 1, 0, SwitchParamInfo {});
+    QCOMPARE(b.text(), offEnglish);
+    QTest::mouseClick(&b, Qt::LeftButton);
+    QCOMPARE(b.text(), onEnglish);
+    qApp->removeTranslator(&english);
 }
 
 void TestPushButton::chooseClickTwice()

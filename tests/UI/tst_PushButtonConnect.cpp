@@ -1,10 +1,12 @@
 #include "CommunicationModule/SystemData.h"
 #include "UI/GlobalStyle.h"
 #include "UI/Widgets/PushButtonConnect.h"
+#include "config/Resources.h"
 #include "config/UIGlobalConfig.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
+#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -54,6 +56,7 @@ private slots:
     void language_data();
     void language();
     void readAllDroppedWithTheButton();
+    void englishFileTranslatesStates();
 };
 
 void TestPushButtonConnect::initTestCase()
@@ -269,6 +272,28 @@ void TestPushButtonConnect::readAllDroppedWithTheButton()
     delete b;
     QTest::qWait(1300);
     QCOMPARE(sent.codes(), QList<int> { 4 });
+}
+
+void TestPushButtonConnect::englishFileTranslatesStates()
+{
+    initV9Resources();
+    QTranslator english;
+    QVERIFY(english.load(":/res/tr/english.qm"));
+    qApp->installTranslator(&english);
+    PushButtonConnect b;
+    b.setDisconnected("x{}");
+    QCOMPARE(b.text(), QString("Disconnect"));
+    Sent sent;
+    sent.attach(&b, this);
+    QTest::mouseClick(&b, Qt::LeftButton);
+    QCOMPARE(b.text(), QString("Connecting"));
+    b.setLanguage(1);
+    QCOMPARE(b.text(), QString("Connecting"));
+    b.on_statusChanged(true);
+    QTRY_COMPARE_WITH_TIMEOUT(b.text(), QString("Connected"), 5000);
+    qApp->removeTranslator(&english);
+    b.setLanguage(1);
+    QCOMPARE(b.text(), QString("已连接"));
 }
 
 QTEST_MAIN(TestPushButtonConnect)
