@@ -62,7 +62,10 @@ void SimUnit::stop()
 {
     if (!d->thread)
         return;
-    Q_ASSERT(QThread::currentThread() != d->thread);
+    if (QThread::currentThread() == d->thread) {
+        qWarning() << "SimUnit: stop() from the unit thread is refused";
+        return;
+    }
     d->inUnit([this] { d->server->close(); });
     d->thread->quit();
     d->thread->wait();

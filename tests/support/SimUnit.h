@@ -41,7 +41,8 @@ public:
     ~SimUnit() override;
 
     // Opens the pty and the TCP server. False (with a warning) when either fails;
-    // a test must then fail, not skip.
+    // a test must then fail, not skip. stop() closes both and joins the thread; the log,
+    // the registers and the knobs are kept. Neither may be called from a responder.
     bool start();
     void stop();
 
@@ -65,14 +66,14 @@ public:
     QByteArray archiveImage() const;
 
     // Behaviour knobs.
-    void setSilent(bool silent); // read everything, answer nothing
-    void setReplyDelay(int ms); // answer this late
+    void setSilent(bool silent); // log everything, answer and store nothing
+    void setReplyDelay(int ms); // answer this many ms after the frame came
     void setSplitReplies(int chunks, int gapMs); // write each reply in n chunks, gapMs apart
-    void setMergeReplies(bool merge); // hold one reply and send it with the next in one chunk
-    void sendGarbageBeforeNextReply(const QByteArray& bytes);
-    void setProbeAnswerLength(int bytes); // serial probe answer length (default 2)
+    void setMergeReplies(bool merge); // hold one reply, send it with the next in one chunk; off sends a held one
+    void sendGarbageBeforeNextReply(const QByteArray& bytes); // once, in the same write
+    void setProbeAnswerLength(int bytes); // serial probe answer length (default 2, 0 none)
     void setResponder(Responder responder); // empty function: built-in rules only
-    void writeRaw(const QByteArray& bytes, bool viaTcp); // push unsolicited bytes
+    void writeRaw(const QByteArray& bytes, bool viaTcp); // push unsolicited bytes (to every TCP client)
     void dropTcpClients(); // close the accepted TCP connections
     void flushSerialInput(); // drop pty bytes no reader has taken yet
 
@@ -80,6 +81,7 @@ public:
     static QByteArray makeFrame(quint8 command, quint8 module, quint8 function, const QByteArray& payload);
 
 signals:
+    // Every complete frame, good or bad; emitted (queued) in the thread that owns the unit.
     void frameReceived(const QByteArray& frame, bool viaTcp);
 
 private:

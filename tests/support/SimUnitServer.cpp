@@ -239,7 +239,7 @@ void SimUnitServer::takeChunk(Endpoint* ep, const QByteArray& chunk)
     int pos = 0;
     QByteArray frame;
     while (!ep->dead && ep->assembler.takeFrame(&frame)) {
-        const int at = all.indexOf(frame, pos);
+        const int at = qMax(pos, int(all.indexOf(frame, pos)));
         if (at > pos)
             log(all.mid(pos, at - pos), ep->socket, false);
         pos = at + frame.size();
