@@ -1,0 +1,32 @@
+#include "UI/Widgets/LineEdit.h"
+
+#include <QTimer>
+
+LineEdit::LineEdit(QWidget* parent)
+    : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::textEdited, this, &LineEdit::on_textEdit);
+}
+
+void LineEdit::init(QLineEdit* edit, int x, int y, int w, int h, QString style)
+{
+    edit->setStyleSheet(style);
+    edit->resize(w, h);
+    edit->move(x, y);
+}
+
+void LineEdit::on_textEdit(QString str)
+{
+    Q_UNUSED(str)
+}
+
+void LineEdit::on_updateUi(float value)
+{
+    Q_UNUSED(value)
+}
+
+void LineEdit::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    QTimer::singleShot(0, this, &QLineEdit::selectAll);
+}

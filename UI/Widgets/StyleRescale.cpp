@@ -1,0 +1,64 @@
+#include "UI/Widgets/StyleRescale.h"
+
+#include <QStringList>
+
+namespace StyleRescale {
+
+int scaleNumber(int n, int presentHeight, int designHeight)
+{
+    if (presentHeight == designHeight || designHeight <= 0)
+        return n;
+    return static_cast<int>(static_cast<long long>(n) * presentHeight / designHeight);
+}
+
+namespace {
+
+// "<key>:<n>px;" from the piece, reading the number that starts `skip`
+// characters after the first occurrence of `find`.
+QString rewritePiece(
+    const QString& piece, const QString& find, const QString& key, int skip, int presentHeight, int designHeight)
+{
+    QString s = piece;
+    s.remove(QLatin1Char(' '));
+    const int at = s.indexOf(find);
+    QString number = at < 0 ? QString() : s.mid(at + skip);
+    number.remove(QStringLiteral("px;"));
+    bool ok = false;
+    int n = number.toInt(&ok, 10);
+    if (!ok)
+        n = 0;
+    return key + QLatin1Char(':') + QString::number(scaleNumber(n, presentHeight, designHeight))
+        + QStringLiteral("px;");
+}
+
+} // namespace
+
+QString rescale(const QString& designStyle, int presentHeight, int designHeight, bool withFontSize)
+{
+    QString text = designStyle;
+    text.remove(QLatin1Char('\r'));
+    text.remove(QLatin1Char('\n'));
+    text.replace(QLatin1String("{"), QLatin1String("\r\n{\r\n"));
+    text.replace(QLatin1String("}"), QLatin1String("\r\n}\r\n"));
+    text.replace(QLatin1String(";"), QLatin1String(";\r\n"));
+    const QStringList pieces = text.split(QStringLiteral("\r\n"));
+
+    QString result;
+    for (const QString& piece : pieces) {
+        if (withFontSize && piece.contains(QLatin1String("font-size:")))
+            result += rewritePiece(
+                piece, QStringLiteral("font-size:"), QStringLiteral("font-size"), 10, presentHeight, designHeight);
+        else if (piece.contains(QLatin1String("width:")))
+            result += rewritePiece(
+                piece, QStringLiteral("width"), QStringLiteral("width"), 6, presentHeight, designHeight);
+        else if (piece.contains(QLatin1String("height:")))
+            result += rewritePiece(
+                piece, QStringLiteral("height"), QStringLiteral("height"), 7, presentHeight, designHeight);
+        else
+            result += piece;
+        result += QStringLiteral("\r\n");
+    }
+    return result;
+}
+
+} // namespace StyleRescale

@@ -1,0 +1,31 @@
+#include "UI/Widgets/mSlider.h"
+
+#include "UI/Widgets/StyleRescale.h"
+
+#include <QResizeEvent>
+#include <QTimer>
+
+mSlider::mSlider(QWidget* parent)
+    : QSlider(parent)
+{
+}
+
+void mSlider::setScaledStyleSheet(QString style)
+{
+    m_designHeight = height();
+    m_designWidth = width();
+    m_designStyle = style;
+    m_autoScale = true;
+}
+
+void mSlider::rescaleStyleSheet()
+{
+    setStyleSheet(StyleRescale::rescale(m_designStyle, height(), m_designHeight));
+}
+
+void mSlider::resizeEvent(QResizeEvent* event)
+{
+    QSlider::resizeEvent(event);
+    if (m_autoScale)
+        QTimer::singleShot(10, this, &mSlider::rescaleStyleSheet);
+}
