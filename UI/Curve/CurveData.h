@@ -53,6 +53,14 @@ public:
     void setDrawArea(int top, int bottomMargin, int left, int rightMargin, int width, int height, int minFreq,
         int maxFreq, int minGain, int maxGain);
     void clearCoordinates();
+    // Size of the canvas whose layout the plot area and ticks are.
+    void setLayoutSize(int width, int height)
+    {
+        m_layoutWidth = width;
+        m_layoutHeight = height;
+    }
+    int layoutWidth() const { return m_layoutWidth; }
+    int layoutHeight() const { return m_layoutHeight; }
     void addCoordinate(const TickRecord& record);
 
     int top() const { return m_top; }
@@ -83,9 +91,16 @@ public:
     PushButtonEQ* createEQButton(int id, QWidget* parent);
     void createEQButtons(QWidget* parent);
     PushButtonEQ* getEQButton(int id) const;
+    // The handles registered by id (the last made for each id), ascending.
+    QList<PushButtonEQ*> registeredButtons() const;
+    // Moving ranges of the registered handles, or of the given ones (in ascending id order).
     void updateButtonRanges();
+    void updateButtonRanges(const QList<PushButtonEQ*>& buttons) const;
     void updatePassButtonRanges();
+    void updatePassButtonRanges(const QList<PushButtonEQ*>& buttons) const;
+    // Locks the frequency of every band handle before the first crossover handle.
     void setBandButtonsVertical(bool on);
+    static void setBandButtonsVertical(const QList<PushButtonEQ*>& buttons, bool on);
     InfoShowGroup* createInfoShowGroup(QWidget* canvas);
     InfoShowGroup* getInfoShowGroup() const;
 
@@ -95,7 +110,7 @@ public slots:
     void on_dataChanged(int changeType, int changeNum, CurveInfo info);
 
 private:
-    void setButtonRange(PushButtonEQ* button, bool highPassNoExtraPixel);
+    void setButtonRange(PushButtonEQ* button, bool withExtraPixel) const;
 
     int m_linkGroup = 0;
     int m_channel = 0;
@@ -115,4 +130,6 @@ private:
     QList<CoordinatePointInfo*> m_freqTicks;
     QList<CoordinatePointInfo*> m_gainTicks;
     QPointer<InfoShowGroup> m_infoShowGroup;
+    int m_layoutWidth = 0;
+    int m_layoutHeight = 0;
 };

@@ -43,6 +43,7 @@ void applyCurveLayout(CurveData* data, int width, int height)
         return;
     const CurveLayout l = curveLayout(width, height);
     data->clearCoordinates();
+    data->setLayoutSize(width, height);
     data->setDrawArea(
         l.topMargin, l.bottomMargin, l.leftMargin, l.rightMargin, l.plotWidth, l.plotHeight, 0, 21000, -24, 12);
     for (const DesignTick& t : kFreqTicks) {
