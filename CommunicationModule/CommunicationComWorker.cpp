@@ -194,6 +194,7 @@ void CommunicationComWorker::writePending()
 
 void CommunicationComWorker::on_timeout()
 {
+    expireWaiting();
     if (m_tickCount % 3 == 0)
         funcSendMessage();
     ++m_tickCount;

@@ -177,6 +177,7 @@ void CommunicationTcpWorker::on_clearQueuedData()
 
 void CommunicationTcpWorker::on_timeout()
 {
+    expireWaiting();
     if (isConnected())
         sendAttempt();
 }

@@ -7,6 +7,8 @@
 #include <QDebug>
 #include <QTimer>
 
+#include <cstring>
+
 CommunicationWorker::CommunicationWorker(QObject* parent)
     : QObject(parent)
 {
@@ -64,7 +66,8 @@ void CommunicationWorker::dropQueued()
 
 void CommunicationWorker::dropWaiting()
 {
-    qDeleteAll(m_waitingReply);
+    for (const Waiting& w : qAsConst(m_waitingReply))
+        delete w.request;
     m_waitingReply.clear();
 }
 
@@ -78,7 +81,19 @@ void CommunicationWorker::dropAll()
 
 bool CommunicationWorker::isWaitingForReply(int waitMs) const
 {
-    return !m_waitingReply.isEmpty() && m_lastWrite.isValid() && m_lastWrite.elapsed() < waitMs;
+    const qint64 now = m_clock.elapsed();
+    for (const Waiting& w : m_waitingReply) {
+        if (now - w.writtenAt < waitMs)
+            return true;
+    }
+    return false;
+}
+
+void CommunicationWorker::expireWaiting()
+{
+    const qint64 now = m_clock.elapsed();
+    while (!m_waitingReply.isEmpty() && now - m_waitingReply.first().writtenAt > ReplyTimeoutMs)
+        delete m_waitingReply.takeFirst().request;
 }
 
 QByteArray CommunicationWorker::frameOf(const SystemRequest* request)
@@ -96,16 +111,9 @@ bool CommunicationWorker::partialIsStale() const
 
 void CommunicationWorker::markWritten(SystemRequest* request)
 {
-    // A frame still arriving belongs to the oldest waiting request: keep that one.
-    const bool replyArriving = m_assembler.hasPartialFrame() && !partialIsStale();
-    if (!replyArriving)
-        m_assembler.clear();
-    const int keep = replyArriving && !m_waitingReply.isEmpty() ? 1 : 0;
-    while (m_waitingReply.size() > keep)
-        delete m_waitingReply.takeLast();
+    expireWaiting();
     request->addSendCount();
-    m_waitingReply.append(request);
-    m_lastWrite.start();
+    m_waitingReply.append({ request, m_clock.elapsed() });
 }
 
 bool CommunicationWorker::gather(const QByteArray& bytes, int limit)
@@ -127,8 +135,19 @@ bool CommunicationWorker::gather(const QByteArray& bytes, int limit)
     return true;
 }
 
+int CommunicationWorker::matchWaiting(const QByteArray& frame) const
+{
+    for (int i = 0; i < m_waitingReply.size(); ++i) {
+        const uint8_t* sent = m_waitingReply.at(i).request->sendBuffer();
+        if (std::memcmp(sent + 3, frame.constData() + 3, 3) == 0)
+            return i;
+    }
+    return 0;
+}
+
 void CommunicationWorker::completeReplies()
 {
+    expireWaiting();
     QByteArray frame;
     while (m_assembler.takeFrame(&frame)) {
         const auto* bytes = reinterpret_cast<const uint8_t*>(frame.constData());
@@ -138,7 +157,11 @@ void CommunicationWorker::completeReplies()
             qDebug() << " m_requestData == nullptr";
             continue;
         }
-        SystemRequest* request = m_waitingReply.takeFirst();
+        // Units answer in order: the requests before the one answered lost their replies.
+        const int index = matchWaiting(frame);
+        for (int i = 0; i < index; ++i)
+            delete m_waitingReply.takeFirst().request;
+        SystemRequest* request = m_waitingReply.takeFirst().request;
         request->setRecvData(bytes, frame.size());
         request->setStatus(SystemRequest::StatusReplied);
         emit evt_recvMessage(request);
@@ -194,6 +217,7 @@ void CommunicationWorker::startSilenceCheckNow()
 {
     createSilenceTimers();
     m_heartCheckTimer->start();
+    on_Listen_Heart(); // the first check runs at the start
 }
 
 void CommunicationWorker::stopSilenceCheck()

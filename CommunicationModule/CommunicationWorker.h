@@ -45,9 +45,10 @@ struct WorkerStatus
 // through evt_recvMessage, and deletes those it drops.
 //
 // Reply matching: a request taken off the queue is written once and then waits for
-// its reply. The next complete frame goes to the oldest request still waiting. A
-// written request stops waiting when the next one is written, unless a frame is
-// arriving for it at that moment; a request that stops waiting is deleted.
+// its reply. A complete frame goes to the oldest waiting request whose command and
+// register address it carries (older ones before it had their replies lost and are
+// deleted), or else to the oldest waiting request. A request whose reply has not come
+// within ReplyTimeoutMs is deleted. A request never written is never given a reply.
 class CommunicationWorker : public QObject
 {
     Q_OBJECT
@@ -89,6 +90,8 @@ protected:
     static constexpr int MaxFrameSize = DeviceFrame::MaxFrameSize;
     // A partial frame that got no byte for this long is a remnant, not a reply.
     static constexpr int StalePartialMs = 250;
+    // A written request waits this long for its reply.
+    static constexpr int ReplyTimeoutMs = 1000;
     static constexpr int SilenceCheckMs = 3200;
     static constexpr int SilenceStartMs = 4500;
 
@@ -97,8 +100,10 @@ protected:
     void dropQueued();
     void dropWaiting();
     void dropAll();
-    // A written request has waited less than waitMs and has no reply yet.
+    // A request written less than waitMs ago still waits for its reply.
     bool isWaitingForReply(int waitMs) const;
+    // Deletes the waiting requests whose reply is overdue.
+    void expireWaiting();
     // The frame of request, by its real length.
     static QByteArray frameOf(const SystemRequest* request);
     // After request's frame went out: it waits for its reply from now on.
@@ -116,20 +121,28 @@ protected:
 
     // Silence check; timers are created in the worker thread.
     void createSilenceTimers();
-    void armSilenceCheck(); // heard, count 0; the check starts SilenceStartMs later
+    // Heard, count 0; the checks run SilenceStartMs later and every SilenceCheckMs after.
+    void armSilenceCheck();
     void startSilenceCheckNow();
     void stopSilenceCheck(); // also cancels a pending start
     void noteHeard() { m_heardState = 1; }
 
     QList<SystemRequest*> m_sendQueue; // not yet written, oldest first
-    QList<SystemRequest*> m_waitingReply; // written, waiting for a reply, oldest first
     SystemRequest* m_writing = nullptr; // taken off the queue, write pending
 
 private:
-    bool partialIsStale() const;
+    struct Waiting
+    {
+        SystemRequest* request = nullptr;
+        qint64 writtenAt = 0;
+    };
 
+    bool partialIsStale() const;
+    int matchWaiting(const QByteArray& frame) const;
+
+    QList<Waiting> m_waitingReply; // written, waiting for a reply, oldest first
     FrameAssembler m_assembler;
-    QElapsedTimer m_lastWrite;
+    QElapsedTimer m_clock;
     QElapsedTimer m_lastBytes;
     WorkerStatus m_ownStatus;
     WorkerStatus* m_status = &m_ownStatus;

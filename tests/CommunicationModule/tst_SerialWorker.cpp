@@ -1,0 +1,528 @@
+// The serial transport worker against the simulated unit on a pseudo-terminal.
+// The worker runs in the test thread here; its timers run in the test's event loop.
+#include "CommunicationModule/CommunicationComWorker.h"
+#include "CommunicationModule/ConnectionInfo.h"
+#include "CommunicationModule/DeviceFrame.h"
+#include "CommunicationModule/LinkState.h"
+#include "CommunicationModule/RequestData.h"
+#include "CommunicationModule/SystemRequest.h"
+#include "support/SimUnit.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+
+namespace {
+
+SystemRequest* makeRequest(uint8_t command, uint8_t module, uint8_t function, const QByteArray& payload = {})
+{
+    auto* data = new RequestData(7, 1, command);
+    data->module = module;
+    data->function = function;
+    data->payloadLength = payload.size();
+    data->setBytes(0, payload.constData(), payload.size());
+    auto* request = new SystemRequest;
+    request->setRequestData(data);
+    request->setSendLength(packRequest(request->sendBuffer(), data));
+    return request;
+}
+
+QByteArray frameOf(const SystemRequest* request)
+{
+    return QByteArray(reinterpret_cast<const char*>(request->sendBuffer()), request->sendLength());
+}
+
+QByteArray replyOf(const SystemRequest* request)
+{
+    return QByteArray(reinterpret_cast<const char*>(request->recvBuffer()), request->recvLength());
+}
+
+qint64 median(QList<qint64> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+} // namespace
+
+class tst_SerialWorker : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void firstWriteThirteenMsAfterHandIn();
+    void laterWritesOnAttemptTicks();
+    void twoRequestsCloseTogether_data();
+    void twoRequestsCloseTogether();
+    void unwrittenRequestStaysQueued();
+    void replySplitOverChunks();
+    void nextWriteKeepsReplyStillArriving();
+    void twoRepliesInOneChunk();
+    void garbageBeforeReplySkipped();
+    void replyWithNobodyWaitingDropped();
+    void lostReplyDoesNotShiftLaterReplies();
+    void overflowDropsGatheredBytes();
+    void unansweredRequestExpires();
+    void statusAndOnlineFlag();
+    void closedPortKeepsQueueUntilReopen();
+    void clearQueuedDataDropsQueue();
+    void connectionInfoRecords();
+    void invalidFramesRefused();
+    void deviceListFromEnvironment();
+    void silenceChecks();
+
+private:
+    void newWorker();
+    bool openWorker() { return m_worker->openPort(m_sim.serialPath()); }
+
+    SimUnit m_sim;
+    std::unique_ptr<CommunicationComWorker> m_worker;
+    QList<SystemRequest*> m_returned;
+};
+
+void tst_SerialWorker::initTestCase()
+{
+    qRegisterMetaType<SystemRequest*>("SystemRequest*");
+    QVERIFY(m_sim.start());
+}
+
+void tst_SerialWorker::cleanupTestCase()
+{
+    m_sim.stop();
+}
+
+void tst_SerialWorker::init()
+{
+    m_sim.setSilent(false);
+    m_sim.setReplyDelay(0);
+    m_sim.setSplitReplies(1, 0);
+    m_sim.setMergeReplies(false);
+    m_sim.setResponder({});
+    m_sim.flushSerialInput();
+    m_sim.clearLog();
+    newWorker();
+}
+
+void tst_SerialWorker::cleanup()
+{
+    m_sim.setResponder({});
+    m_worker.reset();
+    qDeleteAll(m_returned);
+    m_returned.clear();
+}
+
+void tst_SerialWorker::newWorker()
+{
+    m_worker = std::make_unique<CommunicationComWorker>();
+    connect(m_worker.get(), &CommunicationWorker::evt_recvMessage, this,
+        [this](SystemRequest* request) { m_returned << request; });
+    m_worker->on_startThread();
+}
+
+void tst_SerialWorker::firstWriteThirteenMsAfterHandIn()
+{
+    QVERIFY(openWorker());
+    QSignalSpy frames(&m_sim, &SimUnit::frameReceived);
+    QList<qint64> delays;
+    for (int i = 0; i < 7; ++i) {
+        const qint64 handedIn = m_sim.elapsed();
+        m_worker->on_sendPacket(makeRequest(0xB7, 0x0A, 0x20, QByteArray::fromHex("6600")));
+        QVERIFY(frames.wait(2000));
+        const QList<SimUnit::Received> log = m_sim.received();
+        QCOMPARE(log.size(), i + 1);
+        delays << log.last().msecs - handedIn;
+        QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), i + 1, 2000); // idle again
+        QTest::qWait(80);
+    }
+    qInfo() << "first-write delays (ms):" << delays;
+    for (qint64 d : qAsConst(delays))
+        QVERIFY2(d >= 12, qPrintable(QString("written after %1 ms").arg(d))); // never early
+    QVERIFY2(median(delays) <= 13 + 30, qPrintable(QString("median %1 ms").arg(median(delays))));
+}
+
+void tst_SerialWorker::laterWritesOnAttemptTicks()
+{
+    // A silent unit: each written request waits two ticks for its reply, and the
+    // next goes out on the next attempt tick, every third tick (96 ms).
+    m_sim.setSilent(true);
+    QVERIFY(openWorker());
+    QSignalSpy frames(&m_sim, &SimUnit::frameReceived);
+    for (int i = 0; i < 4; ++i)
+        m_worker->on_sendPacket(makeRequest(0xB7, 0x01, uint8_t(i), QByteArray::fromHex("01")));
+    QTRY_COMPARE_WITH_TIMEOUT(frames.size(), 4, 3000);
+    QTest::qWait(400);
+    const QList<SimUnit::Received> log = m_sim.received();
+    QCOMPARE(log.size(), 4); // each written once
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(uint8_t(log.at(i).bytes[5]), uint8_t(i)); // in order
+    const qint64 first = log.at(1).msecs - log.at(0).msecs;
+    qInfo() << "write intervals (ms):" << first << log.at(2).msecs - log.at(1).msecs
+            << log.at(3).msecs - log.at(2).msecs;
+    QVERIFY(first >= CommunicationComWorker::ReplyWaitMs - 2 && first <= 64 + 96 + 60);
+    for (int i = 2; i < 4; ++i) {
+        const qint64 interval = log.at(i).msecs - log.at(i - 1).msecs;
+        QVERIFY2(interval >= 80 && interval <= 96 + 60, qPrintable(QString::number(interval)));
+    }
+}
+
+void tst_SerialWorker::twoRequestsCloseTogether_data()
+{
+    QTest::addColumn<int>("replyDelay");
+    QTest::addColumn<int>("gap");
+    QTest::newRow("prompt replies, handed in together") << 0 << 0;
+    QTest::newRow("replies 40 ms late, handed in together") << 40 << 0;
+    QTest::newRow("replies 40 ms late, second 20 ms later") << 40 << 20;
+    QTest::newRow("replies 150 ms late, handed in together") << 150 << 0;
+}
+
+void tst_SerialWorker::twoRequestsCloseTogether()
+{
+    QFETCH(int, replyDelay);
+    QFETCH(int, gap);
+    const QByteArray valueA = QByteArray::fromHex("A1A2");
+    const QByteArray valueB = QByteArray::fromHex("B1B2B3B4");
+    m_sim.setRegister(0x01, 0x10, valueA);
+    m_sim.setRegister(0x01, 0x11, valueB);
+    m_sim.setReplyDelay(replyDelay);
+    QVERIFY(openWorker());
+
+    SystemRequest* a = makeRequest(0xB0, 0x01, 0x10);
+    SystemRequest* b = makeRequest(0xB0, 0x01, 0x11);
+    m_worker->on_sendPacket(a);
+    if (gap > 0)
+        QTest::qWait(gap);
+    m_worker->on_sendPacket(b);
+
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 2, 3000);
+    QCOMPARE(m_returned.at(0), a);
+    QCOMPARE(m_returned.at(1), b);
+    QCOMPARE(replyOf(a), SimUnit::makeFrame(0xB0, 0x01, 0x10, valueA));
+    QCOMPARE(replyOf(b), SimUnit::makeFrame(0xB0, 0x01, 0x11, valueB));
+    QCOMPARE(a->getSendCount(), 1);
+    QCOMPARE(b->getSendCount(), 1);
+    QCOMPARE(a->getStatus(), 0);
+    QCOMPARE(b->getStatus(), 0);
+    QTest::qWait(200);
+    QCOMPARE(m_returned.size(), 2);
+    QCOMPARE(m_sim.receivedCount(), 2);
+}
+
+void tst_SerialWorker::unwrittenRequestStaysQueued()
+{
+    // The reply to the first request must not land in the second, which was not
+    // written yet; the second keeps its place and is written in its turn.
+    m_sim.setReplyDelay(30);
+    QVERIFY(openWorker());
+    SystemRequest* a = makeRequest(0xB7, 0x02, 0x01, QByteArray::fromHex("11"));
+    SystemRequest* b = makeRequest(0xB7, 0x02, 0x02, QByteArray::fromHex("22"));
+    m_worker->on_sendPacket(a);
+    m_worker->on_sendPacket(b);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 3000);
+    QCOMPARE(m_returned.first(), a);
+    QCOMPARE(replyOf(a), frameOf(a));
+    QCOMPARE(b->getSendCount(), 0);
+    QCOMPARE(m_worker->queuedCount(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 2, 3000);
+    QCOMPARE(replyOf(b), frameOf(b));
+    QCOMPARE(b->getSendCount(), 1);
+}
+
+void tst_SerialWorker::replySplitOverChunks()
+{
+    const QByteArray value = QByteArray(40, '\x5A');
+    m_sim.setRegister(0x03, 0x04, value);
+    m_sim.setSplitReplies(4, 30);
+    QVERIFY(openWorker());
+    SystemRequest* a = makeRequest(0xB0, 0x03, 0x04);
+    m_worker->on_sendPacket(a);
+    QTest::qWait(40);
+    QCOMPARE(m_returned.size(), 0); // not complete before its last chunk
+    QVERIFY(m_worker->bufferSize() > 0);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 3000);
+    QCOMPARE(replyOf(a), SimUnit::makeFrame(0xB0, 0x03, 0x04, value));
+    QCOMPARE(m_worker->bufferSize(), 0);
+}
+
+void tst_SerialWorker::nextWriteKeepsReplyStillArriving()
+{
+    // The first reply arrives in four chunks over 180 ms; the second request is
+    // written meanwhile. The bytes already gathered are kept, and each request gets
+    // its own reply.
+    const QByteArray valueA(60, '\x0A');
+    const QByteArray valueB(10, '\x0B');
+    m_sim.setRegister(0x05, 0x01, valueA);
+    m_sim.setRegister(0x05, 0x02, valueB);
+    m_sim.setSplitReplies(4, 60);
+    QVERIFY(openWorker());
+    SystemRequest* a = makeRequest(0xB0, 0x05, 0x01);
+    SystemRequest* b = makeRequest(0xB0, 0x05, 0x02);
+    int bWritesWhenAReturned = -1;
+    connect(m_worker.get(), &CommunicationWorker::evt_recvMessage, this, [&](SystemRequest* r) {
+        if (r == a)
+            bWritesWhenAReturned = b->getSendCount();
+    });
+    m_worker->on_sendPacket(a);
+    m_worker->on_sendPacket(b);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 2, 3000);
+    QCOMPARE(bWritesWhenAReturned, 1); // b was written while a's reply was arriving
+    QCOMPARE(m_returned.at(0), a);
+    QCOMPARE(replyOf(a), SimUnit::makeFrame(0xB0, 0x05, 0x01, valueA));
+    QCOMPARE(replyOf(b), SimUnit::makeFrame(0xB0, 0x05, 0x02, valueB));
+}
+
+void tst_SerialWorker::twoRepliesInOneChunk()
+{
+    const QByteArray valueA = QByteArray::fromHex("0102");
+    const QByteArray valueB = QByteArray::fromHex("030405");
+    m_sim.setRegister(0x06, 0x01, valueA);
+    m_sim.setRegister(0x06, 0x02, valueB);
+    m_sim.setMergeReplies(true); // the first reply waits and goes out with the second
+    QVERIFY(openWorker());
+    SystemRequest* a = makeRequest(0xB0, 0x06, 0x01);
+    SystemRequest* b = makeRequest(0xB0, 0x06, 0x02);
+    m_worker->on_sendPacket(a);
+    m_worker->on_sendPacket(b);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 2, 3000);
+    QCOMPARE(m_returned.at(0), a);
+    QCOMPARE(replyOf(a), SimUnit::makeFrame(0xB0, 0x06, 0x01, valueA));
+    QCOMPARE(replyOf(b), SimUnit::makeFrame(0xB0, 0x06, 0x02, valueB));
+    QCOMPARE(m_worker->bufferSize(), 0);
+}
+
+void tst_SerialWorker::garbageBeforeReplySkipped()
+{
+    QVERIFY(openWorker());
+    m_sim.sendGarbageBeforeNextReply(QByteArray::fromHex("11000102E0"));
+    SystemRequest* a = makeRequest(0xB7, 0x07, 0x01, QByteArray::fromHex("33"));
+    m_worker->on_sendPacket(a);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 3000);
+    QCOMPARE(replyOf(a), frameOf(a));
+}
+
+void tst_SerialWorker::replyWithNobodyWaitingDropped()
+{
+    QVERIFY(openWorker());
+    SystemRequest* a = makeRequest(0xB7, 0x07, 0x02, QByteArray::fromHex("44"));
+    m_worker->on_sendPacket(a);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 3000);
+    // A second reply after the first was given back has no request to go to.
+    QTest::ignoreMessage(QtDebugMsg, " m_requestData == nullptr");
+    m_sim.writeRaw(frameOf(a), false);
+    QTRY_COMPARE_WITH_TIMEOUT(m_worker->bufferSize(), 0, 2000);
+    QTest::qWait(100);
+    QCOMPARE(m_returned.size(), 1);
+}
+
+void tst_SerialWorker::lostReplyDoesNotShiftLaterReplies()
+{
+    // The unit loses the reply to the first request: the second request's reply
+    // is matched by its register address, not handed to the first.
+    auto dropped = std::make_shared<std::atomic<bool>>(false);
+    m_sim.setResponder([dropped](const QByteArray& frame, bool, QByteArray* reply) {
+        if (!*dropped && quint8(frame[5]) == 0x01) {
+            *dropped = true;
+            reply->clear();
+            return true;
+        }
+        return false;
+    });
+    QVERIFY(openWorker());
+    SystemRequest* a = makeRequest(0xB7, 0x08, 0x01, QByteArray::fromHex("01"));
+    SystemRequest* b = makeRequest(0xB7, 0x08, 0x02, QByteArray::fromHex("02"));
+    m_worker->on_sendPacket(a);
+    m_worker->on_sendPacket(b);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 3000);
+    QCOMPARE(m_returned.first(), b);
+    QCOMPARE(replyOf(b), frameOf(b));
+    QCOMPARE(m_worker->waitingCount(), 0); // a, whose reply was lost, was deleted
+}
+
+void tst_SerialWorker::overflowDropsGatheredBytes()
+{
+    QVERIFY(openWorker());
+    // A frame announced as 258 bytes, of which 203 arrive...
+    const QByteArray partial = QByteArray::fromHex("E0A2FF") + QByteArray(200, '\x01');
+    m_sim.writeRaw(partial, false);
+    QTRY_COMPARE_WITH_TIMEOUT(m_worker->bufferSize(), partial.size(), 2000);
+    // ...then 830 bytes: more than the 1021 the buffer takes.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("溢出"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^m_BufferSize size-------- \\d+$"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^array size-------- \\d+$"));
+    m_sim.writeRaw(QByteArray(830, '\0'), false);
+    QTRY_COMPARE_WITH_TIMEOUT(m_worker->bufferSize(), 0, 2000);
+    QTest::qWait(50);
+    QCOMPARE(m_worker->bufferSize(), 0);
+
+    // The link goes on working.
+    SystemRequest* a = makeRequest(0xB7, 0x09, 0x01, QByteArray::fromHex("55"));
+    m_worker->on_sendPacket(a);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 3000);
+    QCOMPARE(replyOf(a), frameOf(a));
+}
+
+void tst_SerialWorker::unansweredRequestExpires()
+{
+    m_sim.setSilent(true);
+    QVERIFY(openWorker());
+    m_worker->on_sendPacket(makeRequest(0xB7, 0x09, 0x02, QByteArray::fromHex("66")));
+    QTRY_COMPARE_WITH_TIMEOUT(m_worker->waitingCount(), 1, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_worker->waitingCount(), 0, 3000);
+    QCOMPARE(m_returned.size(), 0); // never given back without a reply
+}
+
+void tst_SerialWorker::statusAndOnlineFlag()
+{
+    g_isOnline = false;
+    QCOMPARE(int(m_worker->getCommunicationStatus()), 0);
+    QTest::ignoreMessage(QtDebugMsg, " CommunicationComWorker::getCommunicationInitFlag ");
+    QCOMPARE(m_worker->getCommunicationInitFlag(), false);
+    QVERIFY(openWorker());
+    QCOMPARE(int(m_worker->getCommunicationStatus()), 0);
+    m_sim.writeRaw(QByteArray::fromHex("00"), false);
+    QTRY_COMPARE_WITH_TIMEOUT(int(m_worker->getCommunicationStatus()), 1, 2000);
+    QVERIFY(g_isOnline);
+    m_worker->on_closeCommunication();
+    QVERIFY(!g_isOnline);
+    QCOMPARE(int(m_worker->getCommunicationStatus()), 1);
+    QVERIFY(!m_worker->isPortOpen());
+}
+
+void tst_SerialWorker::closedPortKeepsQueueUntilReopen()
+{
+    QVERIFY(openWorker());
+    m_worker->on_closeCommunication();
+    m_worker->on_sendPacket(makeRequest(0xB7, 0x0B, 0x01, QByteArray::fromHex("01")));
+    m_worker->on_sendPacket(makeRequest(0xB7, 0x0B, 0x02, QByteArray::fromHex("02")));
+    QTest::qWait(300);
+    QCOMPARE(m_worker->queuedCount(), 2);
+    QCOMPARE(m_sim.receivedCount(), 0);
+    QVERIFY(openWorker()); // a successful open drops them
+    QCOMPARE(m_worker->queuedCount(), 0);
+    QTest::qWait(200);
+    QCOMPARE(m_sim.receivedCount(), 0);
+    QCOMPARE(m_returned.size(), 0);
+}
+
+void tst_SerialWorker::clearQueuedDataDropsQueue()
+{
+    m_sim.setSilent(true);
+    QVERIFY(openWorker());
+    for (int i = 0; i < 3; ++i)
+        m_worker->on_sendPacket(makeRequest(0xB7, 0x0C, uint8_t(i), QByteArray::fromHex("01")));
+    QCOMPARE(m_worker->queuedCount(), 2); // the first is being written
+    QTest::ignoreMessage(QtDebugMsg, " CommunicationComWorker::on_clearQueuedData ");
+    QTest::ignoreMessage(QtDebugMsg, "CommunicationComWorker::  on_clearQueuedData   size is: 0");
+    m_worker->on_clearQueuedData();
+    QCOMPARE(m_worker->queuedCount(), 0);
+    QTest::qWait(400);
+    QCOMPARE(m_sim.receivedCount(), 1);
+}
+
+void tst_SerialWorker::connectionInfoRecords()
+{
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("串口连接信息无效"));
+    m_worker->on_changeCommunicationInfo(ConnectionInfo::tcp(QStringLiteral("127.0.0.1"), 8889));
+    QVERIFY(!m_worker->isPortOpen());
+    m_worker->on_changeCommunicationInfo(ConnectionInfo::serial(m_sim.serialPath()));
+    QVERIFY(m_worker->isPortOpen());
+    QCOMPARE(m_worker->portName(), m_sim.serialPath());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("打开失败!"));
+    m_worker->on_changeCommunicationInfo(ConnectionInfo::serial(QStringLiteral("/nonexistent/ttyV9")));
+    QVERIFY(!m_worker->isPortOpen());
+}
+
+void tst_SerialWorker::invalidFramesRefused()
+{
+    QVERIFY(openWorker());
+    auto* empty = new SystemRequest; // a refused encoding leaves length 0
+    empty->setRequestData(new RequestData(7, 1, RequestData::Write));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("帧长度无效"));
+    m_worker->on_sendPacket(empty);
+    auto* huge = makeRequest(0xB7, 0x01, 0x01);
+    huge->setSendLength(DeviceFrame::MaxFrameSize + 1);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("帧长度无效"));
+    m_worker->on_sendPacket(huge);
+    m_worker->on_sendPacket(nullptr);
+    QCOMPARE(m_worker->queuedCount(), 0);
+    QTest::qWait(150);
+    QCOMPARE(m_sim.receivedCount(), 0);
+}
+
+void tst_SerialWorker::deviceListFromEnvironment()
+{
+    const QByteArray saved = qgetenv("V9PC_SERIAL_PORTS");
+    const bool wasSet = qEnvironmentVariableIsSet("V9PC_SERIAL_PORTS");
+    qputenv("V9PC_SERIAL_PORTS", QByteArray(""));
+    m_worker->on_scanPorts();
+    QCOMPARE(m_worker->getDevicesList(), QStringList());
+    qputenv("V9PC_SERIAL_PORTS", (m_sim.serialPath() + QStringLiteral(",ttyV9X")).toLocal8Bit());
+    m_worker->on_scanPorts();
+    QCOMPARE(m_worker->getDevicesList(), (QStringList { m_sim.serialPath(), QStringLiteral("ttyV9X") }));
+    if (wasSet)
+        qputenv("V9PC_SERIAL_PORTS", saved);
+    else
+        qunsetenv("V9PC_SERIAL_PORTS");
+}
+
+void tst_SerialWorker::silenceChecks()
+{
+    // Three workers on three units at once: a silent unit is reported as lost at the
+    // third check (4.5, 7.7, 10.9 s after the open); a worker closed before its check
+    // starts and one closed while it runs report nothing.
+    m_sim.setSilent(true);
+    SimUnit early, late;
+    QVERIFY(early.start());
+    QVERIFY(late.start());
+    early.setSilent(true);
+    late.setSilent(true);
+    CommunicationComWorker closedEarly, closedLate;
+    closedEarly.on_startThread();
+    closedLate.on_startThread();
+    QSignalSpy earlySpy(&closedEarly, &CommunicationWorker::evt_recvMessage);
+    QSignalSpy lateSpy(&closedLate, &CommunicationWorker::evt_recvMessage);
+
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(openWorker());
+    QVERIFY(closedEarly.openPort(early.serialPath()));
+    QVERIFY(closedLate.openPort(late.serialPath()));
+    g_isOnline = true;
+
+    QTest::qWait(1000);
+    closedEarly.on_closeCommunication();
+    QTRY_VERIFY_WITH_TIMEOUT(closedLate.isSilenceCheckRunning(), 6000);
+    QVERIFY(m_worker->isSilenceCheckRunning());
+    closedLate.on_closeCommunication();
+    QVERIFY(!closedLate.isSilenceCheckRunning());
+
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 15000);
+    const qint64 at = clock.elapsed();
+    qInfo() << "lost-link report" << at << "ms after the open";
+    QVERIFY2(at >= 10900 - 700 && at <= 10900 + 2000, qPrintable(QString::number(at)));
+    SystemRequest* report = m_returned.first();
+    QCOMPARE(report->getStatus(), 0);
+    QCOMPARE(replyOf(report), QByteArray::fromHex("1111"));
+    QVERIFY(report->getRequestData());
+    QCOMPARE(report->getRequestData()->id, 649);
+    QCOMPARE(report->getRequestData()->kind, 5);
+    QCOMPARE(report->getRequestData()->command, uint8_t(0xB7));
+    QCOMPARE(report->getRequestData()->i16(0), int16_t(2));
+    QVERIFY(!g_isOnline);
+    QVERIFY(!m_worker->isSilenceCheckRunning()); // stopped until the next open
+
+    QTest::qWait(1500);
+    QCOMPARE(m_returned.size(), 1);
+    QCOMPARE(earlySpy.size(), 0);
+    QCOMPARE(lateSpy.size(), 0);
+}
+
+QTEST_GUILESS_MAIN(tst_SerialWorker)
+#include "tst_SerialWorker.moc"
