@@ -17,6 +17,15 @@ QString unitAddress()
     return defaultUnitAddress();
 }
 
+quint16 unitPort()
+{
+    bool ok = false;
+    const int port = qEnvironmentVariableIntValue("V9PC_UNIT_PORT", &ok);
+    if (ok && port > 0 && port <= 65535)
+        return static_cast<quint16>(port);
+    return 8889;
+}
+
 QStringList serialPortNames()
 {
     if (qEnvironmentVariableIsSet("V9PC_SERIAL_PORTS")) {
