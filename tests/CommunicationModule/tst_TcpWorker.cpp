@@ -1,0 +1,478 @@
+// The TCP transport worker against the simulated unit on 127.0.0.1.
+// The worker runs in the test thread here; its timers run in the test's event loop.
+#include "CommunicationModule/CommunicationTcpWorker.h"
+#include "CommunicationModule/ConnectionInfo.h"
+#include "CommunicationModule/DeviceFrame.h"
+#include "CommunicationModule/LinkState.h"
+#include "CommunicationModule/RequestData.h"
+#include "CommunicationModule/SystemRequest.h"
+#include "support/SimUnit.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+SystemRequest* makeRequest(
+    uint8_t command, uint8_t module, uint8_t function, const QByteArray& payload = {}, int delay = 0)
+{
+    auto* data = new RequestData(7, 1, command);
+    data->module = module;
+    data->function = function;
+    data->payloadLength = payload.size();
+    data->setBytes(0, payload.constData(), payload.size());
+    auto* request = new SystemRequest;
+    request->setRequestData(data);
+    request->setSendLength(packRequest(request->sendBuffer(), data));
+    request->setDelay(delay);
+    return request;
+}
+
+SystemRequest* makeHeartbeat()
+{
+    return makeRequest(0xB7, 0x0A, 0x20, QByteArray::fromHex("6600"));
+}
+
+QByteArray frameOf(const SystemRequest* request)
+{
+    return QByteArray(reinterpret_cast<const char*>(request->sendBuffer()), request->sendLength());
+}
+
+QByteArray replyOf(const SystemRequest* request)
+{
+    return QByteArray(reinterpret_cast<const char*>(request->recvBuffer()), request->recvLength());
+}
+
+qint64 median(QList<qint64> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+} // namespace
+
+class tst_TcpWorker : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void connectsAndReportsInitFlag();
+    void requestBeforeConnectWaitsForIt();
+    void firstWriteTwentyMsAfterHandIn_data();
+    void firstWriteTwentyMsAfterHandIn();
+    void writeAndReply();
+    void queuedRequestsOnePerTick_data();
+    void queuedRequestsOnePerTick();
+    void twoRequestsCloseTogether();
+    void replyOfNineBytesInFourPlusFive();
+    void twoRepliesInOneChunk();
+    void chunkStartingEeBbIgnored();
+    void heartbeatHeldBackAfterClear();
+    void refusedPorts_data();
+    void refusedPorts();
+    void serialRecordRefused();
+    void droppedLinkRetriedAfterPause();
+    void unreachableUnitRetriedWithoutTightLoop();
+    void closeWithoutReconnect();
+    void connectAfterCloseResumesTicks();
+    void silenceReportedAsLostLink();
+
+private:
+    void newWorker();
+    void connectWorker(CommunicationTcpWorker* worker = nullptr);
+
+    SimUnit m_sim;
+    std::unique_ptr<CommunicationTcpWorker> m_worker;
+    QList<SystemRequest*> m_returned;
+};
+
+void tst_TcpWorker::initTestCase()
+{
+    qRegisterMetaType<SystemRequest*>("SystemRequest*");
+    QVERIFY(m_sim.start());
+}
+
+void tst_TcpWorker::cleanupTestCase()
+{
+    m_sim.stop();
+}
+
+void tst_TcpWorker::init()
+{
+    m_sim.setSilent(false);
+    m_sim.setReplyDelay(0);
+    m_sim.setSplitReplies(1, 0);
+    m_sim.setMergeReplies(false);
+    m_sim.clearLog();
+    newWorker();
+}
+
+void tst_TcpWorker::cleanup()
+{
+    m_worker.reset();
+    qDeleteAll(m_returned);
+    m_returned.clear();
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.tcpClientCount(), 0, 5000);
+}
+
+void tst_TcpWorker::newWorker()
+{
+    m_worker = std::make_unique<CommunicationTcpWorker>();
+    connect(m_worker.get(), &CommunicationWorker::evt_recvMessage, this,
+        [this](SystemRequest* request) { m_returned << request; });
+    m_worker->on_startThread();
+}
+
+void tst_TcpWorker::connectWorker(CommunicationTcpWorker* worker)
+{
+    if (!worker)
+        worker = m_worker.get();
+    worker->on_changeCommunicationInfo(ConnectionInfo::tcp(QStringLiteral("127.0.0.1"), m_sim.tcpPort()));
+    QTRY_VERIFY_WITH_TIMEOUT(worker->getCommunicationInitFlag(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_sim.tcpClientCount() >= 1, 5000); // the unit has taken it too
+}
+
+void tst_TcpWorker::connectsAndReportsInitFlag()
+{
+    QCOMPARE(m_worker->getCommunicationInitFlag(), false);
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^ip =  \"127.0.0.1\"  port =  \\d+$"));
+    m_worker->on_changeCommunicationInfo(ConnectionInfo::tcp(QStringLiteral("127.0.0.1"), m_sim.tcpPort()));
+    QCOMPARE(m_worker->getCommunicationInitFlag(), false); // still connecting
+    QCOMPARE(m_worker->socketState(), QAbstractSocket::ConnectingState);
+    QTRY_VERIFY_WITH_TIMEOUT(m_worker->getCommunicationInitFlag(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.tcpClientCount(), 1, 5000);
+    QCOMPARE(m_worker->host(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(m_worker->port(), m_sim.tcpPort());
+    QCOMPARE(int(m_worker->getCommunicationStatus()), 0);
+}
+
+void tst_TcpWorker::requestBeforeConnectWaitsForIt()
+{
+    SystemRequest* a = makeRequest(0xB7, 0x01, 0x01, QByteArray::fromHex("01"));
+    m_worker->on_sendPacket(a);
+    QTest::qWait(350);
+    QCOMPARE(m_worker->queuedCount(), 1);
+    connectWorker();
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 3000);
+    QCOMPARE(replyOf(a), frameOf(a));
+    QCOMPARE(a->getSendCount(), 1);
+}
+
+void tst_TcpWorker::firstWriteTwentyMsAfterHandIn_data()
+{
+    QTest::addColumn<int>("delay");
+    QTest::newRow("no delay") << 0;
+    QTest::newRow("delay 30 ms") << 30;
+}
+
+void tst_TcpWorker::firstWriteTwentyMsAfterHandIn()
+{
+    QFETCH(int, delay);
+    connectWorker();
+    QSignalSpy frames(&m_sim, &SimUnit::frameReceived);
+    QList<qint64> delays;
+    for (int i = 0; i < 5; ++i) {
+        const qint64 handedIn = m_sim.elapsed();
+        m_worker->on_sendPacket(makeRequest(0xB7, 0x02, uint8_t(i), QByteArray::fromHex("01"), delay));
+        QVERIFY(frames.wait(2000));
+        delays << m_sim.received().last().msecs - handedIn;
+        QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), i + 1, 2000);
+        QTest::qWait(20);
+    }
+    qInfo() << "first-write delays (ms) with delay" << delay << ":" << delays;
+    for (qint64 d : qAsConst(delays))
+        QVERIFY2(d >= delay + 19, qPrintable(QString::number(d)));
+    QVERIFY2(median(delays) <= delay + 20 + 30, qPrintable(QString::number(median(delays))));
+}
+
+void tst_TcpWorker::writeAndReply()
+{
+    const QByteArray value = QByteArray::fromHex("0A0B0C");
+    m_sim.setRegister(0x03, 0x01, value);
+    connectWorker();
+    g_isOnline = false;
+    SystemRequest* read = makeRequest(0xB0, 0x03, 0x01);
+    m_worker->on_sendPacket(read);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 3000);
+    QCOMPARE(m_returned.first(), read);
+    QCOMPARE(replyOf(read), SimUnit::makeFrame(0xB0, 0x03, 0x01, value));
+    QCOMPARE(read->getStatus(), 0);
+    QCOMPARE(read->getSendCount(), 1);
+    QCOMPARE(int(m_worker->getCommunicationStatus()), 1);
+    QVERIFY(g_isOnline);
+    const QList<SimUnit::Received> log = m_sim.received();
+    QCOMPARE(log.size(), 1);
+    QVERIFY(log.first().viaTcp);
+    QCOMPARE(log.first().bytes, frameOf(read));
+}
+
+void tst_TcpWorker::queuedRequestsOnePerTick_data()
+{
+    QTest::addColumn<bool>("silent");
+    QTest::newRow("unit answers") << false;
+    QTest::newRow("unit silent") << true;
+}
+
+void tst_TcpWorker::queuedRequestsOnePerTick()
+{
+    QFETCH(bool, silent);
+    m_sim.setSilent(silent);
+    connectWorker();
+    QSignalSpy frames(&m_sim, &SimUnit::frameReceived);
+    for (int i = 0; i < 3; ++i)
+        m_worker->on_sendPacket(makeRequest(0xB7, 0x04, uint8_t(i), QByteArray::fromHex("01")));
+    QTRY_COMPARE_WITH_TIMEOUT(frames.size(), 3, 3000);
+    QTest::qWait(700);
+    const QList<SimUnit::Received> log = m_sim.received();
+    QCOMPARE(log.size(), 3); // each written once
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(uint8_t(log.at(i).bytes[5]), uint8_t(i));
+    const qint64 second = log.at(1).msecs - log.at(0).msecs;
+    const qint64 third = log.at(2).msecs - log.at(1).msecs;
+    qInfo() << "write intervals (ms):" << second << third;
+    // Coarse ticks: each may come 5 % early or late. The second goes out on the first
+    // tick; while the first still waits for its reply (250 ms), on the tick after.
+    const qint64 earliest = silent ? CommunicationTcpWorker::ReplyWaitMs - 20 : 0;
+    const qint64 latest = silent ? 600 + 60 : 300 + 60;
+    QVERIFY2(second >= earliest && second <= latest, qPrintable(QString::number(second)));
+    QVERIFY2(third >= 300 - 40 && third <= 300 + 60, qPrintable(QString::number(third)));
+    QCOMPARE(m_returned.size(), silent ? 0 : 3);
+}
+
+void tst_TcpWorker::twoRequestsCloseTogether()
+{
+    m_sim.setRegister(0x05, 0x01, QByteArray::fromHex("1111"));
+    m_sim.setRegister(0x05, 0x02, QByteArray::fromHex("222222"));
+    m_sim.setReplyDelay(40);
+    connectWorker();
+    SystemRequest* a = makeRequest(0xB0, 0x05, 0x01);
+    SystemRequest* b = makeRequest(0xB0, 0x05, 0x02);
+    m_worker->on_sendPacket(a);
+    m_worker->on_sendPacket(b);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 3000);
+    QCOMPARE(m_returned.first(), a);
+    QCOMPARE(b->getSendCount(), 0); // not written, so not given a reply
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 2, 3000);
+    QCOMPARE(replyOf(a), SimUnit::makeFrame(0xB0, 0x05, 0x01, QByteArray::fromHex("1111")));
+    QCOMPARE(replyOf(b), SimUnit::makeFrame(0xB0, 0x05, 0x02, QByteArray::fromHex("222222")));
+}
+
+void tst_TcpWorker::replyOfNineBytesInFourPlusFive()
+{
+    m_sim.setSplitReplies(2, 80);
+    connectWorker();
+    SystemRequest* heartbeat = makeRequest(0xB7, 0x0A, 0x20, QByteArray::fromHex("6600"));
+    m_worker->on_sendPacket(heartbeat);
+    QTRY_COMPARE_WITH_TIMEOUT(m_worker->bufferSize(), 4, 2000);
+    QCOMPARE(m_returned.size(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 2000);
+    QCOMPARE(replyOf(heartbeat), QByteArray::fromHex("E0A206B70A20660027"));
+    QCOMPARE(m_worker->bufferSize(), 0);
+}
+
+void tst_TcpWorker::twoRepliesInOneChunk()
+{
+    m_sim.setMergeReplies(true);
+    connectWorker();
+    SystemRequest* a = makeRequest(0xB7, 0x06, 0x01, QByteArray::fromHex("01"));
+    SystemRequest* b = makeRequest(0xB7, 0x06, 0x02, QByteArray::fromHex("02"));
+    m_worker->on_sendPacket(a);
+    m_worker->on_sendPacket(b);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 2, 3000);
+    QCOMPARE(m_returned.at(0), a);
+    QCOMPARE(replyOf(a), frameOf(a));
+    QCOMPARE(replyOf(b), frameOf(b));
+}
+
+void tst_TcpWorker::chunkStartingEeBbIgnored()
+{
+    connectWorker();
+    m_sim.writeRaw(QByteArray::fromHex("EEBB") + QByteArray::fromHex("E0A206"), true);
+    QTRY_COMPARE_WITH_TIMEOUT(int(m_worker->getCommunicationStatus()), 1, 2000);
+    QTest::qWait(50);
+    QCOMPARE(m_worker->bufferSize(), 0);
+}
+
+void tst_TcpWorker::heartbeatHeldBackAfterClear()
+{
+    connectWorker();
+    m_worker->on_clearQueuedData();
+    QVERIFY(m_worker->isHoldingBackHeartbeats());
+    SystemRequest* other = makeRequest(0xB7, 0x0A, 0x21, QByteArray::fromHex("6600")); // another function
+    m_worker->on_sendPacket(makeHeartbeat());
+    m_worker->on_sendPacket(other);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 3000);
+    QCOMPARE(m_returned.first(), other);
+    QTest::qWait(200);
+    QCOMPARE(m_sim.receivedCount(), 1); // the heartbeat was deleted unwritten
+    QCOMPARE(m_worker->queuedCount(), 0);
+
+    QTRY_VERIFY_WITH_TIMEOUT(!m_worker->isHoldingBackHeartbeats(), 6000);
+    SystemRequest* later = makeHeartbeat();
+    m_worker->on_sendPacket(later);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 2, 3000);
+    QCOMPARE(m_returned.last(), later);
+    QVERIFY(CommunicationTcpWorker::isHeartbeatFrame(QByteArray::fromHex("E0A206B70A20660027")));
+    QVERIFY(!CommunicationTcpWorker::isHeartbeatFrame(QByteArray::fromHex("E0A206B70A21660028")));
+    QVERIFY(!CommunicationTcpWorker::isHeartbeatFrame(QByteArray::fromHex("E0A206B00A20660020")));
+}
+
+void tst_TcpWorker::refusedPorts_data()
+{
+    QTest::addColumn<int>("offset"); // added to the unit's port
+    QTest::addColumn<int>("port"); // used when offset is 0
+    QTest::newRow("port 0") << 0 << 0;
+    QTest::newRow("negative") << 0 << -1;
+    QTest::newRow("65536") << 0 << 65536;
+    QTest::newRow("unit's port + 65536 is not cut to it") << 65536 << 0;
+}
+
+void tst_TcpWorker::refusedPorts()
+{
+    QFETCH(int, offset);
+    QFETCH(int, port);
+    if (offset)
+        port = m_sim.tcpPort() + offset;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("TCP 端口无效"));
+    m_worker->on_changeCommunicationInfo(ConnectionInfo::tcp(QStringLiteral("127.0.0.1"), port));
+    QCOMPARE(m_worker->socketState(), QAbstractSocket::UnconnectedState);
+    QCOMPARE(m_worker->port(), quint16(0));
+    QVERIFY(!m_worker->isConnectionWanted());
+    QTest::qWait(300);
+    QCOMPARE(m_sim.tcpClientCount(), 0);
+    QVERIFY(ConnectionInfo::isValidTcpPort(1));
+    QVERIFY(ConnectionInfo::isValidTcpPort(65535));
+}
+
+void tst_TcpWorker::serialRecordRefused()
+{
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("TCP 连接信息无效"));
+    m_worker->on_changeCommunicationInfo(ConnectionInfo::serial(QStringLiteral("ttyS0")));
+    QCOMPARE(m_worker->socketState(), QAbstractSocket::UnconnectedState);
+    QVERIFY(!m_worker->isConnectionWanted());
+}
+
+void tst_TcpWorker::droppedLinkRetriedAfterPause()
+{
+    connectWorker();
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.tcpClientCount(), 1, 3000);
+    QElapsedTimer clock;
+    clock.start();
+    m_sim.dropTcpClients();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_worker->getCommunicationInitFlag(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_worker->getCommunicationInitFlag(), 5000);
+    const qint64 after = clock.elapsed();
+    qInfo() << "reconnected" << after << "ms after the drop";
+    QVERIFY2(after >= CommunicationTcpWorker::RetryPauseMs - 50, qPrintable(QString::number(after)));
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.tcpClientCount(), 1, 3000);
+
+    // Requests go through the new connection.
+    SystemRequest* a = makeRequest(0xB7, 0x07, 0x01, QByteArray::fromHex("01"));
+    m_worker->on_sendPacket(a);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 3000);
+    QCOMPARE(replyOf(a), frameOf(a));
+}
+
+void tst_TcpWorker::unreachableUnitRetriedWithoutTightLoop()
+{
+    // A server that hangs up on every connection: the worker asks again after a
+    // pause each time, so a few seconds see only a few attempts.
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    int attempts = 0;
+    connect(&server, &QTcpServer::newConnection, this, [&] {
+        while (QTcpSocket* socket = server.nextPendingConnection()) {
+            ++attempts;
+            socket->abort();
+            socket->deleteLater();
+        }
+    });
+    m_worker->on_changeCommunicationInfo(ConnectionInfo::tcp(QStringLiteral("127.0.0.1"), server.serverPort()));
+    QTest::qWait(3500);
+    qInfo() << "connection attempts in 3.5 s:" << attempts;
+    QVERIFY2(attempts >= 2 && attempts <= 5, qPrintable(QString::number(attempts)));
+    m_worker->on_closeCommunication();
+    const int atClose = attempts;
+    QTest::qWait(1500);
+    QCOMPARE(attempts, atClose);
+}
+
+void tst_TcpWorker::closeWithoutReconnect()
+{
+    connectWorker();
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.tcpClientCount(), 1, 3000);
+    m_sim.writeRaw(QByteArray::fromHex("00"), true);
+    QTRY_VERIFY_WITH_TIMEOUT(g_isOnline, 2000);
+    m_worker->on_closeCommunication();
+    QVERIFY(!g_isOnline);
+    QVERIFY(!m_worker->getCommunicationInitFlag());
+    QVERIFY(!m_worker->isConnectionWanted());
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.tcpClientCount(), 0, 3000);
+    m_worker->on_sendPacket(makeRequest(0xB7, 0x08, 0x01, QByteArray::fromHex("01")));
+    QTest::qWait(2500); // more than two retry pauses
+    QCOMPARE(m_sim.tcpClientCount(), 0);
+    QCOMPARE(m_worker->socketState(), QAbstractSocket::UnconnectedState);
+    QCOMPARE(m_sim.receivedCount(), 0);
+    QCOMPARE(int(m_worker->getCommunicationStatus()), 1); // stays 1 for the worker's life
+}
+
+void tst_TcpWorker::connectAfterCloseResumesTicks()
+{
+    connectWorker();
+    m_worker->on_closeCommunication();
+    connectWorker();
+    for (int i = 0; i < 3; ++i)
+        m_worker->on_sendPacket(makeRequest(0xB7, 0x09, uint8_t(i), QByteArray::fromHex("01")));
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 3, 4000);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(replyOf(m_returned.at(i)), frameOf(m_returned.at(i)));
+}
+
+void tst_TcpWorker::silenceReportedAsLostLink()
+{
+    // A silent unit is reported as lost at the third check (4.5, 7.7, 10.9 s after
+    // the connection came up); a worker closed while its check runs reports nothing.
+    m_sim.setSilent(true);
+    CommunicationTcpWorker closed;
+    closed.on_startThread();
+    QSignalSpy closedSpy(&closed, &CommunicationWorker::evt_recvMessage);
+    connectWorker();
+    QElapsedTimer clock;
+    clock.start();
+    connectWorker(&closed);
+    g_isOnline = true;
+
+    QTRY_VERIFY_WITH_TIMEOUT(closed.isSilenceCheckRunning(), 6000);
+    closed.on_closeCommunication();
+    QVERIFY(!closed.isSilenceCheckRunning());
+
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 15000);
+    const qint64 at = clock.elapsed();
+    qInfo() << "lost-link report" << at << "ms after the connection";
+    QVERIFY2(at >= 10900 - 700 && at <= 10900 + 2000, qPrintable(QString::number(at)));
+    SystemRequest* report = m_returned.first();
+    QCOMPARE(report->getStatus(), 0);
+    QCOMPARE(replyOf(report), QByteArray::fromHex("1111"));
+    QCOMPARE(report->getRequestData()->id, 649);
+    QCOMPARE(report->getRequestData()->kind, 5);
+    QCOMPARE(report->getRequestData()->command, uint8_t(0xB7));
+    QCOMPARE(report->getRequestData()->i16(0), int16_t(2));
+    QVERIFY(!g_isOnline);
+    QVERIFY(!m_worker->isSilenceCheckRunning());
+    QTest::qWait(1000);
+    QCOMPARE(m_returned.size(), 1);
+    QCOMPARE(closedSpy.size(), 0);
+}
+
+QTEST_GUILESS_MAIN(tst_TcpWorker)
+#include "tst_TcpWorker.moc"
