@@ -1,4 +1,5 @@
 #include "UI/GlobalStyle.h"
+#include "config/Resources.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +23,9 @@ private slots:
     void laterSubFolderWinsInNameOrder();
     void reloadReplacesNameByName();
     void missingFolderLoadsNothing();
+    void resourcesLoadEveryStyleFile();
+    void kitStylesResolve_data();
+    void kitStylesResolve();
 
 private:
     static void write(const QString& path, const QByteArray& bytes);
@@ -149,6 +153,52 @@ void TestGlobalStyle::missingFolderLoadsNothing()
 {
     loadStyleRoot("/nonexistent-style-folder");
     QVERIFY(g_styleSheetMap.isEmpty());
+}
+
+void TestGlobalStyle::resourcesLoadEveryStyleFile()
+{
+    initV9Resources();
+    reloadGlobalStyle();
+    QStringList expected;
+    const QDir root(kGlobalStyleFolder);
+    for (const QFileInfo& f : root.entryInfoList(QDir::Files))
+        expected << styleNameOf(f.fileName());
+    for (const QFileInfo& sub : root.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+        for (const QFileInfo& f : QDir(sub.absoluteFilePath()).entryInfoList(QDir::Files))
+            expected << styleNameOf(f.fileName());
+    expected.removeDuplicates();
+    expected.sort();
+    QStringList loaded = g_styleSheetMap.keys();
+    loaded.sort();
+    QCOMPARE(loaded, expected);
+}
+
+// The names the kit itself looks up; callers pass the rest in.
+void TestGlobalStyle::kitStylesResolve_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("selector");
+    QTest::newRow("dialog background") << "WidgetDlgMain"
+                                       << "QWidget";
+    QTest::newRow("dialog title strip") << "WidgetDlgTitle"
+                                        << "Label";
+    QTest::newRow("dialog close button") << "WidgetDlgClose"
+                                         << "PushButtonTitle";
+    QTest::newRow("connect button, connected") << "WidgetTitleConnect"
+                                               << "PushButtonConnect";
+    QTest::newRow("connect button, not connected") << "WidgetTitleDisconnect"
+                                                   << "PushButtonConnect";
+}
+
+void TestGlobalStyle::kitStylesResolve()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, selector);
+    initV9Resources();
+    reloadGlobalStyle();
+    const QString text = globalStyle(name);
+    QVERIFY2(!text.isEmpty(), qPrintable(name));
+    QVERIFY2(text.contains(selector), qPrintable(text));
 }
 
 QTEST_MAIN(TestGlobalStyle)
