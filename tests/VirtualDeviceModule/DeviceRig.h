@@ -1,0 +1,130 @@
+#pragma once
+
+// Test helper: the device layer wired to the communication layer as start-up wires
+// them, talking to the simulated unit over its pseudo-terminal or TCP.
+
+#include "CommunicationModule/CommunicationManager.h"
+#include "CommunicationModule/RequestData.h"
+#include "CommunicationModule/SystemData.h"
+#include "CommunicationModule/SystemRequest.h"
+#include "VirtualDeviceModule/RegisterTable.h"
+#include "VirtualDeviceModule/VirtualDeviceManager.h"
+#include "config/GlobalState.h"
+#include "config/UIGlobalConfig.h"
+#include "support/SimUnit.h"
+
+#include <QList>
+#include <QObject>
+
+class DeviceRig : public QObject
+{
+public:
+    struct Report
+    {
+        qint64 msecs = 0; // on the simulated unit's clock
+        RequestData data;
+    };
+    struct Result
+    {
+        qint64 msecs = 0;
+        int code = 0;
+        int value = 0;
+        int block = 0;
+        QByteArray content;
+    };
+
+    ~DeviceRig() override
+    {
+        if (device)
+            device->stop(); // the device thread ends before the communication manager goes
+        delete comm;
+        delete device;
+        sim.stop();
+    }
+
+    bool start(CommunicationMode mode)
+    {
+        if (!sim.start())
+            return false;
+        qputenv("V9PC_SERIAL_PORTS", sim.serialPath().toLocal8Bit());
+        comm = CommunicationManager::getInstance();
+        comm->changeCommunicationMode(mode);
+        device = VirtualDeviceManager::getInstance();
+        connect(comm, &CommunicationManager::evt_recvMessage, device, &VirtualDeviceManager::evt_recvMsg,
+            Qt::QueuedConnection);
+        connect(device, &VirtualDeviceManager::evt_sendMsg, comm, &CommunicationManager::evt_sendPacket,
+            Qt::QueuedConnection);
+        connect(device, &VirtualDeviceManager::evt_updateUi, this, [this](RequestData* d) {
+            reports.append({ sim.elapsed(), *d });
+            delete d;
+        });
+        connect(device, &VirtualDeviceManager::evt_systemResult, this, [this](SystemData* d) {
+            results.append({ sim.elapsed(), d->functionCode, d->value(), d->byteAt(0), d->content });
+            delete d;
+        });
+        if (mode == CommunicationModeTcp) {
+            UIGlobalConfig::getInstance()->setPortName(QStringLiteral("TCP"));
+            setTcpIpAddress(QStringLiteral("127.0.0.1"));
+            setTcpPort(sim.tcpPort());
+        } else {
+            UIGlobalConfig::getInstance()->setPortName(sim.serialPath());
+        }
+        return true;
+    }
+
+    void systemFunc(int code, int value = 0) { emit device->evt_systemFunc(new SystemData(code, value), false); }
+    void systemFunc(SystemData* data) { emit device->evt_systemFunc(data, false); }
+    void send(RequestData* data)
+    {
+        // As the main window does: the rebuild of the attributes, then the change.
+        emit device->evt_dataChanged(data);
+        device->resetDeviceAttributes();
+    }
+
+    // Frames the unit received that start with prefix (hex), with their times.
+    QList<SimUnit::Received> framesStarting(const QByteArray& hexPrefix) const
+    {
+        const QByteArray prefix = QByteArray::fromHex(hexPrefix);
+        QList<SimUnit::Received> out;
+        const QList<SimUnit::Received> all = sim.received();
+        for (const SimUnit::Received& r : all)
+            if (r.bytes.startsWith(prefix))
+                out << r;
+        return out;
+    }
+    int framesSince(const QByteArray& hexPrefix, qint64 since) const
+    {
+        int n = 0;
+        for (const SimUnit::Received& r : framesStarting(hexPrefix))
+            if (r.msecs >= since)
+                ++n;
+        return n;
+    }
+    QList<Report> reportsOf(int id) const
+    {
+        QList<Report> out;
+        for (const Report& r : reports)
+            if (r.data.id == id)
+                out << r;
+        return out;
+    }
+    int noticeCount(int id, int value) const
+    {
+        int n = 0;
+        for (const Report& r : reports)
+            if (r.data.id == id && r.data.payload[0] == value)
+                ++n;
+        return n;
+    }
+
+    SimUnit sim;
+    CommunicationManager* comm = nullptr;
+    VirtualDeviceManager* device = nullptr;
+    QList<Report> reports;
+    QList<Result> results;
+};
+
+inline QByteArray hexOf(const QByteArray& b)
+{
+    return b.toHex().toUpper();
+}

@@ -1,0 +1,138 @@
+#include "DeviceRig.h"
+
+#include "CommunicationModule/LinkState.h"
+#include "VirtualDeviceModule/VirtualDeviceDR41Executor.h"
+
+#include <QtTest>
+
+// Connect, device heartbeat, disconnect and lost link, end to end through the
+// communication layer to the simulated unit, over the pseudo-terminal and over TCP.
+namespace {
+
+const QByteArray Heartbeat = "E0A206B70A20660027"; // 640 = 102
+const QByteArray LinkLostWrite = "E0A206B70A20AA006B"; // 640 = 170
+
+} // namespace
+
+class tst_DeviceLink : public QObject
+{
+    Q_OBJECT
+private slots:
+    void transports_data();
+    void connectHeartbeatDisconnect_data() { transports_data(); }
+    void connectHeartbeatDisconnect();
+    void silentUnitIsTakenDown_data() { transports_data(); }
+    void silentUnitIsTakenDown();
+    void heartbeatSwitch();
+};
+
+void tst_DeviceLink::transports_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("pty") << int(CommunicationModeCom);
+    QTest::newRow("tcp") << int(CommunicationModeTcp);
+}
+
+void tst_DeviceLink::connectHeartbeatDisconnect()
+{
+    QFETCH(int, mode);
+    DeviceRig rig;
+    QVERIFY(rig.start(CommunicationMode(mode)));
+    rig.systemFunc(4);
+    QTest::qWait(500);
+    // A second connect restarts the wait; it makes no second heartbeat.
+    const qint64 t0 = rig.sim.elapsed();
+    rig.systemFunc(4);
+    rig.send(RequestData::read(0, 632)); // the unit answers: the transport has heard it
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.reportsOf(632).isEmpty(), 5000);
+
+    QTRY_VERIFY_WITH_TIMEOUT(rig.framesStarting(Heartbeat).size() >= 3, 16000);
+    const QList<SimUnit::Received> beats = rig.framesStarting(Heartbeat);
+    const qint64 first = beats[0].msecs - t0;
+    QVERIFY2(first >= 8400 - 50 && first <= 8400 + 700, qPrintable(QString::number(first)));
+    for (int i = 1; i < beats.size(); ++i) {
+        const qint64 gap = beats[i].msecs - beats[i - 1].msecs;
+        QVERIFY2(gap >= 1700 - 200 && gap <= 1700 + 300, qPrintable(QString::number(gap)));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(rig.noticeCount(3, 1), 1, 3000);
+    QVERIFY(g_isLinked);
+
+    const qint64 td = rig.sim.elapsed();
+    rig.systemFunc(5);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.noticeCount(3, 0), 1, 3000);
+    // The disconnect's own 640 = 102 reaches the unit before the close; nothing after it.
+    QTRY_COMPARE_WITH_TIMEOUT(rig.framesSince(Heartbeat, td), 1, 3000);
+    QVERIFY(!g_isLinked);
+    QTest::qWait(2 * VirtualDeviceDR41Executor::HeartPeriodMs + 500);
+    QCOMPARE(rig.framesSince(Heartbeat, td), 1);
+    QCOMPARE(rig.noticeCount(3, 1), 1);
+    QCOMPARE(rig.reportsOf(666).size(), 0);
+}
+
+void tst_DeviceLink::silentUnitIsTakenDown()
+{
+    QFETCH(int, mode);
+    DeviceRig rig;
+    QVERIFY(rig.start(CommunicationMode(mode)));
+    rig.systemFunc(4);
+    rig.send(RequestData::read(0, 632));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.noticeCount(3, 1), 1, 12000);
+
+    rig.sim.setSilent(true);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.reportsOf(666).size(), 1, 25000);
+    const QList<SimUnit::Received> lost = rig.framesStarting(LinkLostWrite);
+    QCOMPARE(lost.size(), 1);
+    int down = -1;
+    int gone = -1;
+    for (int i = 0; i < rig.reports.size(); ++i) {
+        if (rig.reports[i].data.id == 3 && rig.reports[i].data.payload[0] == 0)
+            down = i;
+        if (rig.reports[i].data.id == 666)
+            gone = i;
+    }
+    QVERIFY(down >= 0);
+    QVERIFY(down < gone);
+    QVERIFY(rig.reports[down].msecs >= lost[0].msecs);
+    QVERIFY(!g_isLinked);
+
+    const qint64 tl = rig.sim.elapsed();
+    QTest::qWait(2 * VirtualDeviceDR41Executor::HeartPeriodMs + 500);
+    QCOMPARE(rig.framesSince(Heartbeat, tl), 0);
+    QCOMPARE(rig.noticeCount(3, 1), 1);
+
+    // Only a new connect brings the heartbeat and the link back.
+    rig.sim.setSilent(false);
+    rig.systemFunc(4);
+    rig.send(RequestData::read(0, 632));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.noticeCount(3, 1), 2, 12000);
+    QVERIFY(g_isLinked);
+    rig.systemFunc(5);
+    QTRY_VERIFY_WITH_TIMEOUT(!g_isLinked && rig.noticeCount(3, 0) == 2, 3000);
+}
+
+void tst_DeviceLink::heartbeatSwitch()
+{
+    DeviceRig rig;
+    QVERIFY(rig.start(CommunicationModeCom));
+    // Before any connect the switch finds no timer and starts nothing.
+    rig.systemFunc(16, 1);
+    rig.systemFunc(4);
+    rig.send(RequestData::read(0, 632));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.noticeCount(3, 1), 1, 12000);
+    rig.systemFunc(16, 0);
+    qint64 t = rig.sim.elapsed() + 200;
+    QTest::qWait(2 * VirtualDeviceDR41Executor::HeartPeriodMs);
+    QCOMPARE(rig.framesSince(Heartbeat, t), 0);
+    rig.systemFunc(16, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.framesSince(Heartbeat, t) >= 1, 3000);
+    // After a disconnect the switch does not bring the heartbeat back.
+    rig.systemFunc(5);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.noticeCount(3, 0), 1, 3000);
+    t = rig.sim.elapsed() + VirtualDeviceDR41Executor::LinkCloseDelayMs;
+    rig.systemFunc(16, 1);
+    QTest::qWait(2 * VirtualDeviceDR41Executor::HeartPeriodMs + 500);
+    QCOMPARE(rig.framesSince(Heartbeat, t), 0);
+}
+
+QTEST_GUILESS_MAIN(tst_DeviceLink)
+#include "tst_DeviceLink.moc"
