@@ -188,6 +188,8 @@ void CurveData::initGrid()
             g.freq = offsetToFreq(int(float(i) * step));
             p->appendGridPoint(g);
         }
+        // Values written before the grid existed are drawn from the start.
+        p->updateResponse();
     }
     for (EQPointInfo* p : qAsConst(m_points)) {
         const int n = p->gridSize();

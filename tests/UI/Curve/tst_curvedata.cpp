@@ -59,6 +59,7 @@ private slots:
     void missingIdsDoNothing();
     void lockThroughCurve();
     void gridBuiltOnceAndMoved();
+    void writeBeforeGridIsDrawn();
     void curveClampsToGainRange();
     void curveNeverCarriesNaN();
     void drawsGridAndCurve();
@@ -229,6 +230,19 @@ void TestCurveData::gridBuiltOnceAndMoved()
     QCOMPARE(p->getGridPoint(100)->gain, g100);
     QCOMPARE(p->getGridPoint(0)->x, float(curveLayout(1940, 546).leftMargin));
     QVERIFY(p->getGridPoint(1)->x - p->getGridPoint(0)->x > 3.0f);
+}
+
+void TestCurveData::writeBeforeGridIsDrawn()
+{
+    CurveData d(1);
+    d.addEQPoint(1, EQ_KIND_BAND);
+    d.addEQPoint(kLowPassPointId, EQ_KIND_LOW_PASS);
+    d.addEQPoint(kHighPassPointId, EQ_KIND_HIGH_PASS);
+    d.setEQParam(1, band(0, 1000, 6, 1));
+    applyCurveLayout(&d, 970, 273);
+    d.initGrid();
+    const int c = d.getEQPoint(1)->nearestGridIndex(1000.0);
+    QVERIFY(std::fabs(d.summedGain(c) - 6.0f) < 1e-4f);
 }
 
 void TestCurveData::curveClampsToGainRange()
