@@ -1,0 +1,3 @@
+#include "UI/BridgeData.h"
+
+BridgeData g_bridgeData;

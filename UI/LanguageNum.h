@@ -1,0 +1,7 @@
+#pragma once
+
+// The interface language.
+enum LANGUAGE_NUM : int {
+    LANGUAGE_ENGLISH = 0,
+    LANGUAGE_CHINESE = 1,
+};
