@@ -2,6 +2,153 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="zh_CN">
 <context>
+    <name>DialogBridge</name>
+    <message>
+        <source>CH1与CH2桥接</source>
+        <translation>CH1 Bridges with CH2</translation>
+    </message>
+    <message>
+        <source>CH3与CH4桥接</source>
+        <translation>CH3 Bridges with CH4</translation>
+    </message>
+    <message>
+        <source>CH5与CH6桥接</source>
+        <translation>CH5 Bridges with CH6</translation>
+    </message>
+    <message>
+        <source>CH7与CH8桥接</source>
+        <translation>CH7 Bridges with CH8</translation>
+    </message>
+    <message>
+        <source>使用桥接功能将清除已有 &quot;联调设置&quot;</source>
+        <translation>Use the Bridge function will clear the existing &quot;Link&quot;</translation>
+    </message>
+</context>
+<context>
+    <name>DialogMode</name>
+    <message>
+        <source>选择</source>
+        <translation>Select</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+</context>
+<context>
+    <name>DialogNoise</name>
+    <message>
+        <source> 噪声门阈值</source>
+        <translation> Noise gate threshold</translation>
+    </message>
+    <message>
+        <source>静噪功能：</source>
+        <translation>Noise Gate:</translation>
+    </message>
+    <message>
+        <source>开  </source>
+        <translation>ON  </translation>
+    </message>
+    <message>
+        <source>  关</source>
+        <translation>  OFF</translation>
+    </message>
+    <message>
+        <source>请将主机音量调到最小</source>
+        <translation>Keep the volume to minimum</translation>
+    </message>
+</context>
+<context>
+    <name>DialogSGC</name>
+    <message>
+        <source>   唱盒</source>
+        <translation>   Sing Case</translation>
+    </message>
+    <message>
+        <source>回声:</source>
+        <translation>Echo:</translation>
+    </message>
+    <message>
+        <source>混响:</source>
+        <translation>Reverb:</translation>
+    </message>
+    <message>
+        <source>直达声:</source>
+        <translation>Direct:</translation>
+    </message>
+    <message>
+        <source>固件版本号:</source>
+        <translation>FirmVersion:</translation>
+    </message>
+    <message>
+        <source>回声音量</source>
+        <translation>Volume</translation>
+    </message>
+    <message>
+        <source>回声延时</source>
+        <translation>Delay</translation>
+    </message>
+    <message>
+        <source>重复比率</source>
+        <translation>Attenuation</translation>
+    </message>
+    <message>
+        <source>混响音量</source>
+        <translation>Volume</translation>
+    </message>
+    <message>
+        <source>干度比例</source>
+        <translation>DryScale</translation>
+    </message>
+    <message>
+        <source>湿度比例</source>
+        <translation>WetScale</translation>
+    </message>
+    <message>
+        <source>混响时间</source>
+        <translation>ReverbTime</translation>
+    </message>
+    <message>
+        <source>混响明亮度</source>
+        <translation>HFDamping</translation>
+    </message>
+    <message>
+        <source>低音混响度</source>
+        <translation>BassGain</translation>
+    </message>
+    <message>
+        <source>直达声音量</source>
+        <translation>Volume</translation>
+    </message>
+</context>
+<context>
+    <name>DialogUpgrade</name>
+    <message>
+        <source>  固件升级</source>
+        <translation>  Firmware Upgrade</translation>
+    </message>
+    <message>
+        <source>文件选择</source>
+        <translation>Choose</translation>
+    </message>
+    <message>
+        <source>升级</source>
+        <translation>Upgrade</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>  提示</source>
+        <translation>  Tips</translation>
+    </message>
+    <message>
+        <source>升级成功!</source>
+        <translation>Update successfully!</translation>
+    </message>
+</context>
+<context>
     <name>PushButtonConnect</name>
     <message>
         <source>已连接</source>
@@ -59,6 +206,382 @@
     <message>
         <source>混音模式</source>
         <translation>Mixing Mode</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetBalanceShow</name>
+    <message>
+        <source>超低音</source>
+        <translation>Subwoofer</translation>
+    </message>
+    <message>
+        <source>低音</source>
+        <translation>Bass</translation>
+    </message>
+    <message>
+        <source>中低音</source>
+        <translation>Mid-Bass</translation>
+    </message>
+    <message>
+        <source>中音</source>
+        <translation>Mid-Range</translation>
+    </message>
+    <message>
+        <source>中高音</source>
+        <translation>Mid-High</translation>
+    </message>
+    <message>
+        <source>高音</source>
+        <translation>Treble</translation>
+    </message>
+    <message>
+        <source>超高音</source>
+        <translation>SuTre</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetCar</name>
+    <message>
+        <source>毫秒</source>
+        <translation>MS</translation>
+    </message>
+    <message>
+        <source>厘米</source>
+        <translation>CM</translation>
+    </message>
+    <message>
+        <source>英寸</source>
+        <translation>IN</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetChannelItem_2</name>
+    <message>
+        <source> 高频</source>
+        <translation> HF</translation>
+    </message>
+    <message>
+        <source> 中频</source>
+        <translation> MF</translation>
+    </message>
+    <message>
+        <source> 低频</source>
+        <translation> LF</translation>
+    </message>
+    <message>
+        <source> 中高频</source>
+        <translation> MHF</translation>
+    </message>
+    <message>
+        <source> 中低频</source>
+        <translation> MLF</translation>
+    </message>
+    <message>
+        <source> 全频</source>
+        <translation> FF</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetChannel_2</name>
+    <message>
+        <source> 高频</source>
+        <translation> HF</translation>
+    </message>
+    <message>
+        <source> 中频</source>
+        <translation> MF</translation>
+    </message>
+    <message>
+        <source> 低频</source>
+        <translation> LF</translation>
+    </message>
+    <message>
+        <source> 中高频</source>
+        <translation> MHF</translation>
+    </message>
+    <message>
+        <source> 中低频</source>
+        <translation> MLF</translation>
+    </message>
+    <message>
+        <source> 全频</source>
+        <translation> FF</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetCurveConfig</name>
+    <message>
+        <source>直通</source>
+        <translation>Pass</translation>
+    </message>
+    <message>
+        <source>重置</source>
+        <translation>RST</translation>
+    </message>
+    <message>
+        <source>标号</source>
+        <translation>Num</translation>
+    </message>
+    <message>
+        <source>Q值</source>
+        <translation>Q</translation>
+    </message>
+    <message>
+        <source>增益</source>
+        <translation>Gain</translation>
+    </message>
+    <message>
+        <source>频率</source>
+        <translation>Freq</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetPass_2</name>
+    <message>
+        <source>频率:</source>
+        <translation>Freq:</translation>
+    </message>
+    <message>
+        <source>高通:</source>
+        <translation>HPF:</translation>
+    </message>
+    <message>
+        <source>低通:</source>
+        <translation>LPF:</translation>
+    </message>
+    <message>
+        <source>类型:</source>
+        <translation>Type:</translation>
+    </message>
+    <message>
+        <source>斜率:</source>
+        <translation>Slope:</translation>
+    </message>
+    <message>
+        <source>宁克</source>
+        <translation>Link</translation>
+    </message>
+    <message>
+        <source>贝塞尔</source>
+        <translation>Bessel</translation>
+    </message>
+    <message>
+        <source>巴特沃斯</source>
+        <translation>Butter</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetRouteSetting</name>
+    <message>
+        <source>重置</source>
+        <translation>RST</translation>
+    </message>
+    <message>
+        <source>  提示</source>
+        <translation>  Tips</translation>
+    </message>
+    <message>
+        <source>输出配置清空或恢复默认</source>
+        <translation>Output claer or restore to default</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>默认</source>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetTitle_2</name>
+    <message>
+        <source> 选项</source>
+        <translation> Opt</translation>
+    </message>
+    <message>
+        <source>  语言</source>
+        <translation>  Language</translation>
+    </message>
+    <message>
+        <source>  恢复出厂设置</source>
+        <translation>  Factory Reset</translation>
+    </message>
+    <message>
+        <source>  查看固件版本号</source>
+        <translation>  Firmware Version</translation>
+    </message>
+    <message>
+        <source>  查看软件版本号</source>
+        <translation>  Software Version</translation>
+    </message>
+    <message>
+        <source>  固件升级</source>
+        <translation>  Firmware Upgrade</translation>
+    </message>
+    <message>
+        <source>  噪声门阈值</source>
+        <translation>  Noise gate threshold</translation>
+    </message>
+    <message>
+        <source>  唱盒</source>
+        <translation>  Sing Case</translation>
+    </message>
+    <message>
+        <source> 调用</source>
+        <translation> Load</translation>
+    </message>
+    <message>
+        <source>  调用</source>
+        <translation>  Load</translation>
+    </message>
+    <message>
+        <source> 保存</source>
+        <translation> Save</translation>
+    </message>
+    <message>
+        <source>  保存</source>
+        <translation>  Save</translation>
+    </message>
+    <message>
+        <source> 导入</source>
+        <translation> Import</translation>
+    </message>
+    <message>
+        <source>  导入</source>
+        <translation>  Import</translation>
+    </message>
+    <message>
+        <source> 导出</source>
+        <translation> Export</translation>
+    </message>
+    <message>
+        <source>  导出</source>
+        <translation>  Export</translation>
+    </message>
+    <message>
+        <source>桥接</source>
+        <translation>Bridge</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>调用</source>
+        <translation>Call</translation>
+    </message>
+    <message>
+        <source>路由设置</source>
+        <translation>Route</translation>
+    </message>
+    <message>
+        <source>低优先级音源</source>
+        <translation>Low Source</translation>
+    </message>
+    <message>
+        <source>高优先级音源</source>
+        <translation>High Source</translation>
+    </message>
+    <message>
+        <source> 高电平</source>
+        <translation> High Level</translation>
+    </message>
+    <message>
+        <source> 低电平</source>
+        <translation> Low Level</translation>
+    </message>
+    <message>
+        <source> 光纤</source>
+        <translation> Opt</translation>
+    </message>
+    <message>
+        <source> USB声卡</source>
+        <translation> USB</translation>
+    </message>
+    <message>
+        <source> 蓝牙</source>
+        <translation> Bluetooth</translation>
+    </message>
+    <message>
+        <source> U盘</source>
+        <translation> Usb disk</translation>
+    </message>
+    <message>
+        <source>  提示</source>
+        <translation>  Tips</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>该操作会恢复到出厂时的状态</source>
+        <translation>The operation will restore factory settings</translation>
+    </message>
+    <message>
+        <source>警告!</source>
+        <translation>Warning!</translation>
+    </message>
+    <message>
+        <source>调用内置音效：</source>
+        <translation>Load built-in sound:</translation>
+    </message>
+    <message>
+        <source>调用电脑文件：</source>
+        <translation>Load the computer file:</translation>
+    </message>
+    <message>
+        <source>导入</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>保存为内置音效：</source>
+        <translation>Save as built-in sound effects:</translation>
+    </message>
+    <message>
+        <source>保存为电脑文件：</source>
+        <translation>Save as a computer file:</translation>
+    </message>
+    <message>
+        <source>导出</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>获取</source>
+        <translation>Get</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>请在播放高/低电平时设置</source>
+        <translation>Please set when playing high/low level</translation>
+    </message>
+    <message>
+        <source>  高电平信号增益</source>
+        <translation>  High level signal gain</translation>
+    </message>
+    <message>
+        <source>  蓝牙信号增益</source>
+        <translation>  Bluetooth signal gain</translation>
+    </message>
+    <message>
+        <source>  USB声卡增益</source>
+        <translation>  USB Audio Gain</translation>
+    </message>
+    <message>
+        <source>模式文件保存失败</source>
+        <translation>Mode file not saved</translation>
     </message>
 </context>
 </TS>
