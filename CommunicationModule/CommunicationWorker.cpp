@@ -12,6 +12,7 @@
 CommunicationWorker::CommunicationWorker(QObject* parent)
     : QObject(parent)
 {
+    m_clock.start();
 }
 
 CommunicationWorker::~CommunicationWorker()

@@ -68,6 +68,7 @@ private slots:
     void twoRepliesInOneChunk();
     void garbageBeforeReplySkipped();
     void replyWithNobodyWaitingDropped();
+    void remnantOfOldFrameDropped();
     void lostReplyDoesNotShiftLaterReplies();
     void overflowDropsGatheredBytes();
     void unansweredRequestExpires();
@@ -223,13 +224,21 @@ void tst_SerialWorker::unwrittenRequestStaysQueued()
     QVERIFY(openWorker());
     SystemRequest* a = makeRequest(0xB7, 0x02, 0x01, QByteArray::fromHex("11"));
     SystemRequest* b = makeRequest(0xB7, 0x02, 0x02, QByteArray::fromHex("22"));
+    int bWritesWhenAReturned = -1;
+    int queuedWhenAReturned = -1;
+    connect(m_worker.get(), &CommunicationWorker::evt_recvMessage, this, [&](SystemRequest* r) {
+        if (r == a) {
+            bWritesWhenAReturned = b->getSendCount();
+            queuedWhenAReturned = m_worker->queuedCount();
+        }
+    });
     m_worker->on_sendPacket(a);
     m_worker->on_sendPacket(b);
     QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 3000);
     QCOMPARE(m_returned.first(), a);
     QCOMPARE(replyOf(a), frameOf(a));
-    QCOMPARE(b->getSendCount(), 0);
-    QCOMPARE(m_worker->queuedCount(), 1);
+    QCOMPARE(bWritesWhenAReturned, 0);
+    QCOMPARE(queuedWhenAReturned, 1);
     QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 2, 3000);
     QCOMPARE(replyOf(b), frameOf(b));
     QCOMPARE(b->getSendCount(), 1);
@@ -319,6 +328,20 @@ void tst_SerialWorker::replyWithNobodyWaitingDropped()
     QTRY_COMPARE_WITH_TIMEOUT(m_worker->bufferSize(), 0, 2000);
     QTest::qWait(100);
     QCOMPARE(m_returned.size(), 1);
+}
+
+void tst_SerialWorker::remnantOfOldFrameDropped()
+{
+    // The start of a frame whose rest never came does not swallow the next reply.
+    QVERIFY(openWorker());
+    m_sim.writeRaw(QByteArray::fromHex("E0A20AB001"), false);
+    QTRY_COMPARE_WITH_TIMEOUT(m_worker->bufferSize(), 5, 2000);
+    QTest::qWait(400);
+    SystemRequest* a = makeRequest(0xB7, 0x07, 0x03, QByteArray::fromHex("77"));
+    m_worker->on_sendPacket(a);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 3000);
+    QCOMPARE(replyOf(a), frameOf(a));
+    QCOMPARE(m_worker->bufferSize(), 0);
 }
 
 void tst_SerialWorker::lostReplyDoesNotShiftLaterReplies()
