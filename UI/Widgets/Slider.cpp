@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <cmath>
+
 using ValueRules::truncToInt;
 
 Slider::Slider(QWidget* parent)
@@ -167,12 +169,16 @@ void Slider::on_valueChanged(int value)
 
 void Slider::on_updateUi(float value)
 {
+    if (std::isnan(value))
+        return;
     m_position = ValueRules::valueToPosition(value);
     moveHandle(m_position);
 }
 
 void Slider::on_updateUi222(float value)
 {
+    if (std::isnan(value))
+        return;
     m_position = truncToInt(static_cast<double>(value) / 0.2 * 100.0);
     moveHandle(m_position);
 }

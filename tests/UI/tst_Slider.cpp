@@ -7,6 +7,8 @@
 #include <QWheelEvent>
 #include <QtTest>
 
+#include <cmath>
+
 namespace {
 
 ValueAttributes range(float minimum, float maximum, float defaultValue, float step = 0.5f)
@@ -119,6 +121,8 @@ void tst_Slider::shownValueEmitsNothing()
     QCOMPARE(spy.count(), 0);
     QCOMPARE(s.value(), position);
     s.on_updateUi222(1.0f); // 1 / 0.2 = 5
+    QCOMPARE(s.value(), 500);
+    s.on_updateUi(std::nanf("")); // no number: nothing shown
     QCOMPARE(s.value(), 500);
     QCOMPARE(spy.count(), 0);
 }

@@ -55,6 +55,7 @@ private slots:
     void writeByKind_data();
     void writeByKind();
     void writeWithoutReceiverIsDropped();
+    void userChangeSendsOneWrite();
     void pressingTheSliderHandsFocusToTheEdit();
     void resizeKeepsProportions();
     void appendFocusWidget();
@@ -231,6 +232,33 @@ void tst_WidgetSliderGroup::writeWithoutReceiverIsDropped()
     QCOMPARE(writes, 1);
     disconnect(c);
     g.on_valueChanged(2.0f);
+}
+
+void tst_WidgetSliderGroup::userChangeSendsOneWrite()
+{
+    WidgetSliderGroup g;
+    WidgetSliderGroup::init(&g, QString(), 0, 0, 200, 45, kSliderStyle, kEditStyle, record(304, 5), kActiveStyle);
+    connect(&g, &WidgetSliderGroup::evt_valueChanged, &g, &WidgetSliderGroup::on_valueChanged);
+    std::vector<std::unique_ptr<RequestData>> received;
+    connect(&g, &Widget::evt_dataChanged, this, [&received](RequestData* d) { received.emplace_back(d); });
+
+    g.setDeviceValue(20.0f); // from the unit: nothing goes back
+    g.on_curveChanged(25.0f);
+    QCOMPARE(received.size(), size_t(0));
+
+    QTest::keyClick(g.slider(), Qt::Key_Up); // step 1
+    QCOMPARE(received.size(), size_t(1));
+    QCOMPARE(received[0]->id, 304);
+    QCOMPARE(received[0]->kind, 5);
+    QCOMPARE(received[0]->command, RequestData::Write);
+    QCOMPARE(valueBytes(*received[0], 2), QByteArray::fromHex("1A00"));
+
+    g.edit()->selectAll();
+    QTest::keyClicks(g.edit(), QStringLiteral("300")); // clamped to 100
+    QTest::keyClick(g.edit(), Qt::Key_Return);
+    QCOMPARE(received.size(), size_t(2));
+    QCOMPARE(valueBytes(*received[1], 2), QByteArray::fromHex("6400"));
+    QCOMPARE(g.slider()->value(), 10000);
 }
 
 void tst_WidgetSliderGroup::pressingTheSliderHandsFocusToTheEdit()
