@@ -1,0 +1,381 @@
+#include "UI/Curve/WidgetCurveConfig.h"
+
+#include "CommunicationModule/RequestData.h"
+#include "CommunicationModule/SystemData.h"
+#include "UI/Curve/CurveData.h"
+#include "UI/Curve/CurveDataManager.h"
+#include "UI/Curve/PEQBandRules.h"
+#include "UI/Curve/WidgetCurveConfigItem.h"
+#include "UI/GlobalStyle.h"
+#include "UI/Widgets/Label.h"
+#include "UI/Widgets/PushButton.h"
+#include "UI/Widgets/PushButtonSwitch.h"
+#include "VirtualDeviceModule/DeviceFlags.h"
+#include "config/GlobalXMLConfiguration.h"
+#include "config/UIGlobalConfig.h"
+
+#include <QDebug>
+#include <QPalette>
+#include <QResizeEvent>
+#include <QTimer>
+
+#include <cmath>
+
+namespace {
+
+const char kBandEditStyle[] = "LineEditNum{ color:#FFFFFF;border:none;background:transparent;"
+                              "background-color:#000000;border-radius:5px ;\r\nborder: 1px solid #626160;}";
+const char kColumnEditStyle[] = "LineEditNum{ color:#FFFFFF;border:none;background:transparent;"
+                                "background-color:#000000;color:rgba(255,255,255,1);border-radius:5px ;\r\n"
+                                "border: 1px solid #626160;}";
+const char kCaptionStyle[] = "Label{background:transparent;color:rgba(255,255,255,1);}";
+constexpr int kBandX = 38;
+constexpr int kBandPitch = 101;
+
+QString backgroundStyle(int channel)
+{
+    switch (channel) {
+    case 1:
+        return QStringLiteral(
+            "Label{border-background:transparent;border-image:url(:/res/img/T450_PC/Music_tran.png);}");
+    case 2:
+        return QStringLiteral("Label{background:transparent;border-image:url(:/res/img/T450_PC/mic_tran.png);}");
+    case 3:
+    case 5:
+    case 6:
+    case 7:
+        return QStringLiteral("Label{background:transparent;border-image:url(:/res/img/T450_PC/Echo_tran.png);}");
+    case 4:
+        return QStringLiteral("Label{background:transparent;border-image:url(:/res/img/T450_PC/Main_tran.png);}");
+    default:
+        return QString();
+    }
+}
+
+// Size a channel page's panel takes once its bands are set up; empty: it keeps its size.
+QSize pageSize(int channel)
+{
+    switch (channel) {
+    case 1:
+        return QSize(747, 325);
+    case 3:
+    case 5:
+    case 6:
+    case 7:
+        return QSize(347, 325);
+    case 4:
+        return QSize(547, 325);
+    default:
+        return QSize();
+    }
+}
+
+float defaultQ()
+{
+    const float q = GlobalXMLConfiguration::GetUIConfigureAttributes(QStringLiteral("450")).Q31;
+    // Without a configuration the bands take the configured default of 1.0.
+    return q > 0.0f ? q : 1.0f;
+}
+
+QPalette whiteTextPalette()
+{
+    QPalette palette;
+    palette.setBrush(QPalette::All, QPalette::WindowText, QBrush(Qt::white));
+    return palette;
+}
+
+} // namespace
+
+WidgetCurveConfig::WidgetCurveConfig(int firstIndex, int channel, int bandCount, QWidget* parent)
+    : Widget(parent)
+{
+    resize(1006, 300);
+    m_channel = channel;
+    m_firstIndex = firstIndex;
+    m_bandCount = bandCount;
+    m_bandEditStyle = QString::fromUtf8(kBandEditStyle);
+
+    m_background = new Label(this);
+    m_backgroundStyle = backgroundStyle(channel);
+
+    const float q = defaultQ();
+    const QString sliderStyle = globalStyle(QStringLiteral("WidgetNQGFSlider"));
+    const QString sliderActiveStyle = globalStyle(QStringLiteral("WidgetNQGFSlider_ON"));
+    for (int b = 1; b <= m_bandCount; ++b)
+        buildBand(b, q, sliderStyle, sliderActiveStyle);
+    if (m_bandCount > 0) {
+        // The background lies over the whole panel, one pixel taller.
+        Label::init(m_background, QString(), 0, 0, width(), height() + 1, m_backgroundStyle);
+        if (m_channel == 2) {
+            m_backgroundStyle = QStringLiteral(
+                "Label{background:transparent;border-image:url(:/res/img/T450_PC/Mic_tran_new55.png);}");
+            Label::init(m_background, QString(), 0, 0, 1550, 326, m_backgroundStyle);
+        }
+        m_background->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+    m_passSwitch = new PushButtonSwitch(this);
+    PushButtonSwitch::init(m_passSwitch, tr("直通"), 1, 83, 37, 25, globalStyle(QStringLiteral("WidgetNQGFPass_ON")),
+        globalStyle(QStringLiteral("WidgetNQGFPass_OFF")), 1, 0, SwitchParamInfo { 0, uint16_t(m_firstIndex + 6), 2 });
+    m_resetButton = new PushButtonSystem(this);
+    PushButtonSystem::init(m_resetButton, tr("重置"), 1, 120, 37, 25, globalStyle(QStringLiteral("WidgetNQGFReset")));
+    connect(m_passSwitch, &PushButtonSwitch::evt_valueChanged, this, &WidgetCurveConfig::on_valuePEQPASSChanged);
+    connect(m_resetButton, &QPushButton::clicked, this, &WidgetCurveConfig::on_valueReset);
+
+    m_labelType = new Label(this);
+    m_labelQ = new Label(this);
+    m_labelGain = new Label(this);
+    m_labelFreq = new Label(this);
+    setStyleSheet(globalStyle(QStringLiteral("WidgetCurveConfig")));
+    // The captions take their own sheet in place of the style map's one.
+    const QString caption = QString::fromUtf8(kCaptionStyle);
+    Label::init(m_labelType, tr("类型 :"), 6, 224, 39, 22, caption);
+    Label::init(m_labelQ, tr("Q值 :"), 6, 287, 39, 22, caption);
+    Label::init(m_labelGain, tr("增益 :"), 6, 9, 39, 22, caption);
+    Label::init(m_labelFreq, tr("频率 :"), 6, 257, 39, 22, caption);
+
+    m_resetButton2 = new PushButtonSystem(this);
+    m_resetButton2->setProperty("isChecked", false);
+    PushButtonSystem::init(m_resetButton2, tr("ON"), 1, 150, 37, 25, globalStyle(QStringLiteral("WidgetNQGFReset")));
+    connect(m_resetButton2, &QPushButton::clicked, this, &WidgetCurveConfig::on_valueReset2);
+    m_resetButton2->hide();
+
+    for (Label* l : { m_labelType, m_labelQ, m_labelGain, m_labelFreq })
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    UIGlobalConfig* ui = UIGlobalConfig::getInstance();
+    for (auto it = m_items.cbegin(); it != m_items.cend(); ++it)
+        ui->addFocusItem(*it.value()->getFocusEdits(), it.key() == m_bandCount);
+    ui->saveFocusGroup(m_channel);
+
+    m_passSwitch->hide();
+    m_resetButton->hide();
+
+    m_referenceRect = geometry();
+    Init_UI1();
+    m_ready = true;
+
+    m_timer = new QTimer(this);
+    m_timer->setInterval(100);
+    connect(m_timer, &QTimer::timeout, this, &WidgetCurveConfig::on_timeout);
+    m_timer->start();
+}
+
+WidgetCurveConfig::~WidgetCurveConfig() = default;
+
+void WidgetCurveConfig::buildBand(int b, float q, const QString& sliderStyle, const QString& sliderActiveStyle)
+{
+    auto* item = new WidgetCurveConfigItem(m_firstIndex + b - 1, m_channel, this);
+    m_items.insert(b, item);
+    if (m_channel >= 1 && m_channel <= 7) {
+        if (m_channel == 2)
+            item->setStyleSheet(QStringLiteral("WidgetCurveConfigItem{background:transparent}"));
+        CurveDataManager* manager = CurveDataManager::getInstance();
+        CurveData* curve = manager->getCurveData(m_channel);
+        // A panel built on its own (before the main window's areas) makes the model it needs.
+        if (!curve)
+            curve = manager->addCurveData(m_channel);
+        curve->addEQPoint(b, EQ_KIND_BAND);
+        WidgetCurveConfigItem::initItem(item, b, PEQBandRules::defaultFreq(m_channel, b), q,
+            kBandX + kBandPitch * (b - 1), 8, 100, 300, sliderStyle, m_bandEditStyle, sliderActiveStyle);
+        if (b > PEQBandRules::visibleBands(m_channel))
+            item->hide();
+        const QSize size = pageSize(m_channel);
+        if (size.isValid()) {
+            resize(size);
+            item->finishItem();
+        }
+    }
+    connect(item, &WidgetCurveConfigItem::evt_drawOnPainting, this, &WidgetCurveConfig::evt_drawOnPainting);
+    connect(item, &WidgetCurveConfigItem::evt_ConfigChanged, this, &WidgetCurveConfig::evt_ConfigChanged);
+    connect(item, &WidgetCurveConfigItem::evt_ConfigLightChanged, this, &WidgetCurveConfig::evt_ConfigLightChanged);
+    connect(item, &Widget::evt_dataChanged, this, &Widget::evt_dataChanged);
+    connect(
+        item, &WidgetCurveConfigItem::evt_checkSwitchValueChanged, this, &WidgetCurveConfig::onCheckSwitchValueChanged);
+    connect(item, &WidgetCurveConfigItem::evt_Hide_L_R_Btn, this, &WidgetCurveConfig::evt_Hide_L_R_Btn);
+    connect(item, &Widget::evt_systemFunc, this, &Widget::evt_systemFunc);
+}
+
+void WidgetCurveConfig::Init_UI1()
+{
+    QList<QWidget*>* lists[]
+        = { &m_labels, &m_buttons, &m_sliders, &m_lineEdits, &m_comboBoxes, &m_widgets, &m_spinBoxes, &m_itemList };
+    QList<QRect>* rects[] = { &m_labelRects, &m_buttonRects, &m_sliderRects, &m_lineEditRects, &m_comboBoxRects,
+        &m_widgetRects, &m_spinBoxRects, &m_itemRects };
+    for (int i = 0; i < 8; ++i) {
+        lists[i]->clear();
+        rects[i]->clear();
+    }
+    const QFont font(QStringLiteral("Arial"), 10);
+    const QPalette palette = whiteTextPalette();
+    static const struct
+    {
+        const char* name;
+        int list;
+        bool styled;
+    } kinds[] = { { "Label", 0, true }, { "PushButtonSystem", 1, true }, { "PushButtonSwitch", 1, true },
+        { "Slider", 2, false }, { "QSlider", 2, false }, { "LineEdit", 3, false }, { "LineEditNum", 3, false },
+        { "Combobox", 4, false }, { "Widget", 5, false }, { "WidgetCurveConfig", 5, false },
+        { "WidgetCurveConfigItem", 7, false }, { "QSpinBox", 6, false } };
+    for (QObject* object : children()) {
+        auto* child = qobject_cast<QWidget*>(object);
+        if (!child)
+            continue;
+        const QLatin1String name(child->metaObject()->className());
+        for (const auto& kind : kinds) {
+            if (name != QLatin1String(kind.name))
+                continue;
+            lists[kind.list]->append(child);
+            rects[kind.list]->append(child->geometry());
+            if (kind.styled) {
+                child->setFont(font);
+                child->setPalette(palette);
+            }
+            break;
+        }
+    }
+    qDebug() << "WidgetCurveConfig::Init_UI1 Item:" << m_itemList.size();
+}
+
+void WidgetCurveConfig::resizeEvent(QResizeEvent* event)
+{
+    Widget::resizeEvent(event);
+    float sx = 1.0f;
+    float sy = 1.0f;
+    int fontSize = 10;
+    if (geometry() != m_referenceRect && m_referenceRect.width() > 0 && m_referenceRect.height() > 0) {
+        sx = float(width()) / float(m_referenceRect.width());
+        sy = float(height()) / float(m_referenceRect.height());
+        fontSize = int(10.0f * sx);
+    }
+    if (m_ready) {
+        const QFont font(QStringLiteral("Arial"), qMax(1, fontSize));
+        const QPalette palette = whiteTextPalette();
+        struct Group
+        {
+            const QList<QWidget*>& widgets;
+            const QList<QRect>& rects;
+            bool styled;
+        };
+        const Group groups[] = { { m_labels, m_labelRects, true }, { m_buttons, m_buttonRects, true },
+            { m_sliders, m_sliderRects, false }, { m_lineEdits, m_lineEditRects, true },
+            { m_comboBoxes, m_comboBoxRects, true }, { m_spinBoxes, m_spinBoxRects, true },
+            { m_widgets, m_widgetRects, false }, { m_itemList, m_itemRects, false } };
+        for (const Group& g : groups) {
+            for (int i = 0; i < g.widgets.size() && i < g.rects.size(); ++i) {
+                const QRect& r = g.rects.at(i);
+                QWidget* w = g.widgets.at(i);
+                w->setGeometry(int(float(r.x()) * sx), int(float(r.y()) * sy), int(float(r.width()) * sx),
+                    int(float(r.height()) * sy));
+                if (g.styled) {
+                    w->setFont(font);
+                    w->setPalette(palette);
+                }
+            }
+        }
+    }
+    QTimer::singleShot(2, this, &WidgetCurveConfig::refreshBands);
+}
+
+void WidgetCurveConfig::initItems(int channel)
+{
+    m_itemList.clear();
+    m_itemRects.clear();
+    CurveDataManager* manager = CurveDataManager::getInstance();
+    CurveData* curve = manager->getCurveData(channel);
+    if (!curve)
+        curve = manager->addCurveData(channel);
+    const float q = defaultQ();
+    const QString sliderStyle = globalStyle(QStringLiteral("WidgetNQGFSlider"));
+    const QString sliderActiveStyle = globalStyle(QStringLiteral("WidgetNQGFSlider_ON"));
+    const QString editStyle = QString::fromUtf8(kColumnEditStyle);
+    // Only the bands the panel holds (31 on its one caller).
+    for (int b = 1; b <= PEQBandRules::MaxBands; ++b) {
+        WidgetCurveConfigItem* item = m_items.value(b, nullptr);
+        if (!item)
+            continue;
+        curve->addEQPoint(b, EQ_KIND_BAND);
+        WidgetCurveConfigItem::initItem(item, b, PEQBandRules::defaultFreq(2, b), q, kBandX + kBandPitch * (b - 1), 8,
+            100, 300, sliderStyle, editStyle, sliderActiveStyle);
+        item->finishItem();
+        m_itemList.append(item);
+        m_itemRects.append(item->geometry());
+    }
+    m_background->setGeometry(geometry());
+}
+
+void WidgetCurveConfig::setBalance(bool flag)
+{
+    m_balance = flag;
+    const bool all = flag || !g_isInputView;
+    for (auto it = m_items.cbegin(); it != m_items.cend(); ++it) {
+        if (all || it.key() <= 10)
+            it.value()->setFreqQDisabled(all ? flag : false);
+    }
+}
+
+void WidgetCurveConfig::setInputAndOutput(bool flag)
+{
+    for (auto it = m_items.cbegin(); it != m_items.cend(); ++it) {
+        if (it.key() < 11)
+            continue;
+        if (!m_balance || flag)
+            it.value()->setControlsDisabled(flag);
+        else
+            it.value()->setBalanceControlsDisabled(false);
+    }
+}
+
+void WidgetCurveConfig::setLanguage(int language)
+{
+    if (language == 1) {
+        m_passSwitch->setText(tr("直通 :"));
+        m_resetButton->setText(tr("重置 :"));
+        m_labelType->setText(tr("类型 :"));
+        m_labelQ->setText(tr("Q值 :"));
+        m_labelGain->setText(tr("增益 :"));
+        m_labelFreq->setText(tr("频率 :"));
+    } else if (language == 0) {
+        m_passSwitch->setText(tr("Pass :"));
+        m_resetButton->setText(tr("Reset :"));
+        m_labelType->setText(tr("Type :"));
+        m_labelQ->setText(tr("Q :"));
+        m_labelGain->setText(tr("Gain :"));
+        m_labelFreq->setText(tr("Freq :"));
+    }
+}
+
+void WidgetCurveConfig::retranslateUi()
+{
+    m_passSwitch->setText(tr("直通"));
+    m_resetButton->setText(tr("重置"));
+    m_labelType->setText(tr("标号"));
+    m_labelQ->setText(tr("Q值"));
+    m_labelGain->setText(tr("增益"));
+    m_labelFreq->setText(tr("频率"));
+}
+
+void WidgetCurveConfig::on_timeout()
+{
+    if (!m_curveMoved)
+        return;
+    m_curveMoved = false;
+    if (m_currentItem) {
+        m_currentItem->m_sendEnabled = true;
+        m_currentItem->on_CurveChanged(true);
+    }
+}
+
+float WidgetCurveConfig::snapToNeighbourStep(float Hz)
+{
+    const double rounded = QString::number(double(Hz), 'f', 1).toDouble();
+    const int a = int(std::log10((rounded + 0.1) / 19.7) / 0.008361944323999 + 0.4);
+    auto f = [](int p) { return float(19.7 * std::pow(10.0, 0.008361944323999 * p)); };
+    const double below = std::fabs(rounded - double(f(a - 1)));
+    const double above = std::fabs(double(f(a + 1)) - rounded);
+    if (above > below)
+        return f(a - 1);
+    if (above < below)
+        return f(a + 1);
+    return f(a);
+}

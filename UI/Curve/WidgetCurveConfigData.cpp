@@ -1,0 +1,191 @@
+#include "UI/Curve/WidgetCurveConfig.h"
+
+#include "UI/Curve/CurveDataManager.h"
+#include "UI/Curve/DR43EQInfo.h"
+#include "UI/Curve/EQScales.h"
+#include "UI/Curve/PEQBandRules.h"
+#include "UI/Curve/WidgetCurveConfigItem.h"
+#include "UI/Widgets/PushButtonSwitch.h"
+#include "UI/Widgets/Slider.h"
+
+#include <QDebug>
+
+#include <cstring>
+
+using namespace PEQBandRules;
+
+namespace {
+
+float readFloat(const uchar* p)
+{
+    float v = 0.0f;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+} // namespace
+
+void WidgetCurveConfig::loadPoint(int band, int curveType, float Q, float gain, float hz)
+{
+    WidgetCurveConfigItem* editor = m_items.value(band, nullptr);
+    EQPointParam p;
+    p.filterType = curveType;
+    p.Q = Q;
+    p.gain = gain;
+    p.freq = hz;
+    p.pass = editor && editor->getPassValue() != 0 ? 1 : 0;
+    CurveDataManager::getInstance()->setEQParam(m_channel, band, p);
+}
+
+void WidgetCurveConfig::updateModuleInfo(DR43EQInfo* info, bool pass)
+{
+    m_passSwitch->setValue(pass ? 1 : 0);
+    emit evt_PEQPASSChanged(pass ? 1 : 0);
+    emit evt_ConfigChanged(9999);
+    const int bands = info ? loadBands(m_channel) : 0;
+    for (int n = 1; n <= bands; ++n) {
+        const DR43EQBand& rec = info->bands[n - 1];
+        const float hz = loadedFreq(rec.nEQFreq);
+        const float db = loadedGain(rec.nEQGain);
+        // An unknown type code loads as a peak with the peak Q of the record.
+        if (!isKnownDeviceType(rec.nEQType))
+            qDebug() << "WidgetCurveConfig::updateModuleInfo band" << n << "type" << rec.nEQType << "shown as peak";
+        const int type = curveTypeOfDevice(rec.nEQType);
+        const float q = loadedQ(type == 0 ? rec.nEQPEQ : rec.nEQShelfQ);
+        loadPoint(n, type, q, db, hz);
+        if (WidgetCurveConfigItem* editor = m_items.value(n, nullptr))
+            editor->loadBand(hz, db, rec.nEQType, rec.nEQPEQ, rec.nEQShelfQ);
+        emit evt_ConfigChanged(n);
+        emit evt_drawOnPainting();
+        if (m_channel == 4 && n == 6 && m_clickNum5)
+            emit evt_click_Num_5();
+    }
+    emit evt_drawOnPainting();
+}
+
+void WidgetCurveConfig::updateEQInfo(const uchar* bands, bool pass)
+{
+    for (int n = 1; bands && n <= RecordBands; ++n) {
+        const uchar* rec = bands + 6 * (n - 1);
+        const float db = float(int(rec[4]) * 2 - 240) / 10.0f;
+        loadPoint(n, 0, 1.0f, db, readFloat(rec));
+        if (WidgetCurveConfigItem* editor = m_items.value(n, nullptr))
+            editor->on_CurveChanged(false);
+        emit evt_ConfigChanged(n);
+        emit evt_drawOnPainting();
+    }
+    m_passSwitch->setValue(pass ? 1 : 0);
+    emit evt_PEQPASSChanged(m_passSwitch->getValue());
+    emit evt_ConfigChanged(9999);
+}
+
+void WidgetCurveConfig::syncWidgetData()
+{
+    for (int n = 1; n <= m_bandCount; ++n) {
+        if (WidgetCurveConfigItem* editor = m_items.value(n, nullptr))
+            editor->on_CurveChanged(false);
+        emit evt_ConfigChanged(n);
+    }
+    emit evt_drawOnPainting();
+}
+
+void WidgetCurveConfig::refreshBands()
+{
+    const int bands = loadBands(m_channel);
+    for (int n = 1; n <= bands; ++n) {
+        emit evt_ConfigChanged(n);
+        emit evt_drawOnPainting();
+        if (m_channel == 4 && n == 6 && m_clickNum5)
+            emit evt_click_Num_5();
+    }
+}
+
+void WidgetCurveConfig::on_CurveChanged(int num)
+{
+    WidgetCurveConfigItem* editor = m_items.value(num, nullptr);
+    if (!editor)
+        return;
+    editor->m_sendEnabled = false;
+    editor->on_CurveChanged(true);
+    m_currentItem = editor;
+    m_curveMoved = true;
+}
+
+void WidgetCurveConfig::on_EQButtonClick(int num)
+{
+    if (num >= 32)
+        return;
+    if (WidgetCurveConfigItem* editor = m_items.value(num, nullptr))
+        editor->m_slider->setFocus(Qt::OtherFocusReason);
+}
+
+void WidgetCurveConfig::on_EQButtonQMove(int num, int data)
+{
+    qDebug() << "on_EQButtonQMove" << num;
+    qDebug() << "data : " << data;
+    if (WidgetCurveConfigItem* editor = m_items.value(num, nullptr))
+        editor->on_Q_channge(data);
+}
+
+// Members nothing in the program reaches.
+
+DR43EQInfo* WidgetCurveConfig::getModuleInfo()
+{
+    for (int n = 1; n <= RecordBands; ++n) {
+        WidgetCurveConfigItem* editor = m_items.value(n, nullptr);
+        if (!editor)
+            continue;
+        qDebug() << "num :" << n;
+        qDebug() << "nEQFreq1 " << editor->getFreqIndex();
+        qDebug() << "nEQGain1 " << codeToGain(editor->getGainCode());
+        qDebug() << "nEQPEQ1 " << qFromIndex(editor->getPeakQIndex());
+    }
+    return nullptr;
+}
+
+void WidgetCurveConfig::updateModuleInfo1(DR43EQInfo* info, bool pass)
+{
+    m_passSwitch->setValue(pass ? 1 : 0);
+    emit evt_PEQPASSChanged(pass ? 1 : 0);
+    const int bands = info ? loadBands(m_channel) : 0;
+    for (int n = 1; n <= bands; ++n) {
+        const DR43EQBand& rec = info->bands[n - 1];
+        // The older form rounds as the frequency fields show a position.
+        const float hz = displayFreq(float(rec.nEQFreq));
+        const float db = loadedGain(rec.nEQGain);
+        const int type = curveTypeOfDevice(rec.nEQType);
+        const float q = loadedQ(type == 0 ? rec.nEQPEQ : rec.nEQShelfQ);
+        loadPoint(n, type, q, db, hz);
+        if (WidgetCurveConfigItem* editor = m_items.value(n, nullptr))
+            editor->loadBand(hz, db, rec.nEQType, rec.nEQPEQ, rec.nEQShelfQ);
+        emit evt_ConfigChanged(n);
+    }
+    emit evt_drawOnPainting();
+}
+
+void WidgetCurveConfig::updateEQInfo1(const uchar* bands, bool pass)
+{
+    for (int n = 1; bands && n <= m_bandCount; ++n) {
+        const uchar* rec = bands + 6 * (n - 1);
+        loadPoint(n, 0, float(rec[5]) / 10.0f, (float(rec[4]) - 120.0f) / 10.0f, readFloat(rec));
+        if (WidgetCurveConfigItem* editor = m_items.value(n, nullptr))
+            editor->on_CurveChanged(false);
+        emit evt_ConfigChanged(n);
+        emit evt_drawOnPainting();
+    }
+    m_passSwitch->setValue(pass ? 1 : 0);
+    emit evt_PEQPASSChanged(m_passSwitch->getValue());
+}
+
+void WidgetCurveConfig::updateEQInfo2(const uchar* bands, bool pass)
+{
+    for (int n = 1; bands && n <= m_bandCount; ++n) {
+        const uchar* rec = bands + 14 * (n - 1);
+        loadPoint(n, 0, readFloat(rec + 10), readFloat(rec + 6), readFloat(rec + 2));
+        if (WidgetCurveConfigItem* editor = m_items.value(n, nullptr))
+            editor->on_CurveChanged(false);
+        emit evt_ConfigChanged(n);
+        emit evt_drawOnPainting();
+    }
+    m_passSwitch->setValue(pass ? 1 : 0);
+}
