@@ -22,6 +22,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -99,7 +100,38 @@ WidgetTitle_2::WidgetTitle_2(QWidget* parent)
 
     m_connectButton->hide();
     m_portCombo->hide();
+    nameChildren();
     Init_UI1();
+}
+
+// Object names after the members, for style rules and for finding the controls.
+void WidgetTitle_2::nameChildren()
+{
+    const std::pair<QObject*, const char*> names[] = { { m_chineseSwitch, "m_chineseSwitch" },
+        { m_englishSwitch, "m_englishSwitch" }, { m_bridgeButton, "m_bridgeButton" }, { m_saveButton, "m_saveButton" },
+        { m_callButton, "m_callButton" }, { m_optionsButton, "m_optionsButton" }, { m_routeButton, "m_routeButton" },
+        { m_connectButton, "m_connectButton" }, { m_portCombo, "m_portCombo" }, { m_logoLabel, "m_logoLabel" },
+        { m_minimizeButton, "m_minimizeButton" }, { m_maximizeButton, "m_maximizeButton" },
+        { m_closeButton, "m_closeButton" }, { m_PushbuttLink, "m_PushbuttLink" }, { m_linkLabel, "m_linkLabel" },
+        { m_unlinkButton, "m_unlinkButton" }, { m_unlinkLabel, "m_unlinkLabel" }, { m_versionLabel, "m_versionLabel" },
+        { m_imageLogoLabel, "m_imageLogoLabel" }, { m_lowSourceLabel, "m_lowSourceLabel" },
+        { m_highSourceLabel, "m_highSourceLabel" }, { m_lowSourceCombo, "m_lowSourceCombo" },
+        { m_highSourceCombo, "m_highSourceCombo" }, { m_lowSourceLamp, "m_lowSourceLamp" },
+        { m_highSourceLamp, "m_highSourceLamp" }, { m_dspSwitch, "m_dspSwitch" }, { m_dspLabel, "m_dspLabel" },
+        { m_tipLabel, "m_tipLabel" }, { m_inputOutputButton, "m_inputOutputButton" },
+        { m_languageAction, "m_languageAction" }, { m_factoryResetAction, "m_factoryResetAction" },
+        { m_firmwareVersionAction, "m_firmwareVersionAction" }, { m_softwareVersionAction, "m_softwareVersionAction" },
+        { m_firmwareUpgradeAction, "m_firmwareUpgradeAction" }, { m_sgcAction, "m_sgcAction" },
+        { m_noiseGateThresholdAction, "m_noiseGateThresholdAction" }, { m_noiseMuteAction, "m_noiseMuteAction" },
+        { m_englishAction, "m_englishAction" }, { m_chineseAction, "m_chineseAction" },
+        { m_callAction, "m_callAction" }, { m_saveAction, "m_saveAction" }, { m_importAction, "m_importAction" },
+        { m_exportAction, "m_exportAction" }, { m_scanTimer, "m_scanTimer" } };
+    for (const auto& entry : names)
+        entry.first->setObjectName(QLatin1String(entry.second));
+    for (int i = 0; i < 6; ++i) {
+        m_callSlotActions[i]->setObjectName(QStringLiteral("m_callSlotAction%1").arg(i + 1));
+        m_saveSlotActions[i]->setObjectName(QStringLiteral("m_saveSlotAction%1").arg(i + 1));
+    }
 }
 
 WidgetTitle_2::~WidgetTitle_2()

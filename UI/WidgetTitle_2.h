@@ -235,6 +235,7 @@ private:
     void buildMenus();
     void buildInputOutputButton();
     void Init_UI1();
+    void nameChildren();
 
     // Port scan (WidgetTitle_2Connect.cpp).
     void on_serialFound(const QString& name);
