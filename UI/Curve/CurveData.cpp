@@ -1,12 +1,15 @@
 #include "UI/Curve/CurveData.h"
 
 #include "UI/Curve/CoordinatePointInfo.h"
+#include "UI/Curve/CurveSimplify.h"
 #include "UI/Curve/EQFilter.h"
 
 #include <QDebug>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPolygonF>
+#include <QVarLengthArray>
+#include <QVector>
 
 #include <cmath>
 #include <limits>
@@ -22,6 +25,17 @@ float interpolate(float loValue, float hiValue, int loOffset, int hiOffset, int 
     return loValue + (hiValue - loValue) * float(off - loOffset) / float(hiOffset - loOffset);
 }
 } // namespace
+
+struct CurveData::LineCache
+{
+    quint64 stamp = 0;
+    int points = -1;
+    QVector<QPair<float, int>> gainTicks;
+    QRect plot;
+    QPoint gainRange;
+    QPolygonF line;
+    QVector<QLineF> segments; // the line as drawn, simplified
+};
 
 CurveData::CurveData(int channel, QObject* parent)
     : QObject(parent)
@@ -193,11 +207,16 @@ void CurveData::initGrid()
     }
     for (EQPointInfo* p : qAsConst(m_points)) {
         const int n = p->gridSize();
+        bool moved = false;
         for (int i = 0; i < n; ++i) {
             GridPoint* g = p->getGridPoint(i);
-            g->x = step * float(i) + float(m_left);
+            const float x = step * float(i) + float(m_left);
+            moved = moved || g->x != x || g->y != 0.0f;
+            g->x = x;
             g->y = 0.0f;
         }
+        if (moved)
+            p->markChanged();
     }
 }
 
@@ -221,25 +240,77 @@ QPolygonF CurveData::curvePolygon() const
     float sums[kGridSize] = {};
     for (const EQPointInfo* p : m_points) {
         const int m = qMin(p->gridSize(), n);
+        const GridPoint* g = p->gridData();
         for (int i = 0; i < m; ++i)
-            sums[i] += p->getGridPoint(i)->gain;
+            sums[i] += g[i].gain;
     }
+
+    // The gain ticks, copied once for the 512 look-ups.
+    QVarLengthArray<float, 32> values;
+    QVarLengthArray<int, 32> offsets;
+    for (const CoordinatePointInfo* t : m_gainTicks) {
+        values.append(t->value());
+        offsets.append(t->offset());
+    }
+    const float bottom = float(m_top + m_height);
+    auto toY = [&](float g) {
+        for (int i = 1; i < values.size(); ++i) {
+            if (values[i - 1] <= g && g <= values[i] && values[i] > values[i - 1])
+                return bottom
+                    - (float(offsets[i - 1])
+                        + float(offsets[i] - offsets[i - 1]) * (g - values[i - 1]) / (values[i] - values[i - 1]));
+        }
+        return g > float(m_maxGain) ? float(m_top - 1) : bottom + 1.0f;
+    };
+
+    const GridPoint* xs = first->gridData();
     QPolygonF line(n);
     for (int i = 0; i < n; ++i) {
         float s = sums[i];
         if (!std::isfinite(s))
             s = 0.0f; // never hand the painter a value that is no number
         s = qBound(float(m_minGain), s, float(m_maxGain));
-        line[i] = QPointF(first->getGridPoint(i)->x, gainToY(s));
+        line[i] = QPointF(double(xs[i].x), double(toY(s)));
     }
     return line;
+}
+
+const QPolygonF& CurveData::cachedCurvePolygon() const
+{
+    if (!m_lineCache)
+        m_lineCache = std::make_unique<LineCache>();
+    LineCache& c = *m_lineCache;
+    quint64 stamp = 0;
+    for (const EQPointInfo* p : m_points)
+        stamp += p->revision(); // revisions only grow: any change changes the sum
+    QVector<QPair<float, int>> ticks;
+    ticks.reserve(m_gainTicks.size());
+    for (const CoordinatePointInfo* t : m_gainTicks)
+        ticks.append(qMakePair(t->value(), t->offset()));
+    const QRect plot(m_left, m_top, m_width, m_height);
+    const QPoint gainRange(m_minGain, m_maxGain);
+    if (c.stamp != stamp || c.points != m_points.size() || c.gainTicks != ticks || c.plot != plot
+        || c.gainRange != gainRange) {
+        c.line = curvePolygon();
+        // Joined runs stay within 0.15 px of the samples: fewer segments, the same picture.
+        const QPolygonF vertices = simplifyCurve(c.line, 0.15);
+        c.segments.clear();
+        for (int i = 1; i < vertices.size(); ++i)
+            c.segments.append(QLineF(vertices[i - 1], vertices[i]));
+        c.stamp = stamp;
+        c.points = m_points.size();
+        c.gainTicks = ticks;
+        c.plot = plot;
+        c.gainRange = gainRange;
+    }
+    return c.line;
 }
 
 void CurveData::drawCurve(QPaintDevice* device, const QColor& lineColor, const QColor& fillColor, bool fill)
 {
     if (!device)
         return;
-    const QPolygonF line = curvePolygon();
+    const QPolygonF& line = cachedCurvePolygon();
     if (line.isEmpty())
         return;
 
@@ -247,13 +318,16 @@ void CurveData::drawCurve(QPaintDevice* device, const QColor& lineColor, const Q
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setClipRect(QRect(m_left, m_top + 1, m_width, m_height - 2), Qt::ReplaceClip);
     painter.save();
-    painter.setPen(QPen(lineColor, 2, Qt::SolidLine));
-    painter.drawPolyline(line);
+    // Separate square-capped segments look the same as the joined line and are drawn
+    // several times faster by the raster engine.
+    painter.setPen(QPen(QBrush(lineColor), 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    const QVector<QLineF>& segments = m_lineCache->segments;
+    painter.drawLines(segments.constData(), segments.size());
     painter.restore();
     if (fill) {
         const float bottom = gainToY(float(m_minGain)) - 1.0f;
         QPolygonF area = line;
-        area << QPointF(line.last().x(), bottom) << QPointF(line.first().x(), bottom) << line.first();
+        area << QPointF(line.last().x(), double(bottom)) << QPointF(line.first().x(), double(bottom)) << line.first();
         painter.setPen(QPen(lineColor, 1));
         painter.setBrush(fillColor);
         painter.drawPolygon(area);

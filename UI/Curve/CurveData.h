@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <memory>
+
 class CoordinatePointInfo;
 class InfoShowGroup;
 class PushButtonEQ;
@@ -84,6 +86,8 @@ public:
 
     // The summed response as drawn: one point per grid sample, clamped to the gain range.
     QPolygonF curvePolygon() const;
+    // The same, kept until a point's response or the plot area changes.
+    const QPolygonF& cachedCurvePolygon() const;
     void drawCoordinate(QPaintDevice* device, const QColor& lineColor, const QFont& font, const QColor& textColor);
     void drawCurve(QPaintDevice* device, const QColor& lineColor, const QColor& fillColor, bool fill);
 
@@ -132,4 +136,6 @@ private:
     QPointer<InfoShowGroup> m_infoShowGroup;
     int m_layoutWidth = 0;
     int m_layoutHeight = 0;
+    struct LineCache;
+    mutable std::unique_ptr<LineCache> m_lineCache;
 };

@@ -38,6 +38,7 @@ void EQPointInfo::updateResponse()
     const int n = gridSize() < kGridSize ? gridSize() : kGridSize;
     for (int i = 0; i < n; ++i)
         m_grid[size_t(i)].gain = out[i];
+    ++m_revision;
 }
 
 int EQPointInfo::nearestGridIndex(double freq) const
@@ -70,10 +71,12 @@ void EQPointInfo::appendGridPoint(const GridPoint& sample)
 {
     m_grid.push_back(sample);
     m_gridBuilt = true;
+    ++m_revision;
 }
 
 void EQPointInfo::clearGrid()
 {
     m_grid.clear();
     m_gridBuilt = false;
+    ++m_revision;
 }

@@ -61,6 +61,11 @@ public:
     GridPoint* getGridPoint(int i);
     const GridPoint* getGridPoint(int i) const;
     int gridSize() const { return int(m_grid.size()); }
+    const GridPoint* gridData() const { return m_grid.data(); }
+    // Grows whenever the grid or its response values change.
+    quint64 revision() const { return m_revision; }
+    // For whoever moves grid samples directly.
+    void markChanged() { ++m_revision; }
     bool isGridBuilt() const { return m_gridBuilt; }
     void appendGridPoint(const GridPoint& sample);
     void clearGrid();
@@ -71,4 +76,5 @@ private:
     int m_id = 0;
     bool m_locked = false;
     std::vector<GridPoint> m_grid;
+    quint64 m_revision = 0;
 };

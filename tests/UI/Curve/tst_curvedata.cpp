@@ -62,6 +62,7 @@ private slots:
     void writeBeforeGridIsDrawn();
     void curveClampsToGainRange();
     void curveNeverCarriesNaN();
+    void cachedLineFollowsChanges();
     void drawsGridAndCurve();
     void clearCoordinatesDeletesSharedTickOnce();
 };
@@ -281,6 +282,40 @@ void TestCurveData::curveNeverCarriesNaN()
     }
     for (int i = 0; i < 512; ++i)
         QVERIFY(std::isfinite(d.summedGain(i)));
+}
+
+void TestCurveData::cachedLineFollowsChanges()
+{
+    CurveData d(1);
+    buildChannel(d);
+    QCOMPARE(d.cachedCurvePolygon(), d.curvePolygon());
+    d.setEQParam(5, band(0, 2000, 7, 2));
+    QCOMPARE(d.cachedCurvePolygon(), d.curvePolygon());
+    const QPolygonF before = d.cachedCurvePolygon();
+    // The same plot laid out again: nothing changes.
+    applyCurveLayout(&d, 970, 273);
+    d.initGrid();
+    QCOMPARE(d.cachedCurvePolygon(), before);
+    // Another size moves x and y.
+    applyCurveLayout(&d, 500, 200);
+    d.initGrid();
+    QCOMPARE(d.cachedCurvePolygon(), d.curvePolygon());
+    QVERIFY(d.cachedCurvePolygon() != before);
+    // A sample written directly and announced.
+    d.getEQPoint(7)->getGridPoint(10)->gain = 5.0f;
+    d.getEQPoint(7)->markChanged();
+    QCOMPARE(d.cachedCurvePolygon(), d.curvePolygon());
+    // Ticks of other values at the same size.
+    d.clearCoordinates();
+    TickRecord lo;
+    lo.value = -48;
+    lo.offset = 0;
+    TickRecord hi;
+    hi.value = 24;
+    hi.offset = 100;
+    d.addCoordinate(lo);
+    d.addCoordinate(hi);
+    QCOMPARE(d.cachedCurvePolygon(), d.curvePolygon());
 }
 
 void TestCurveData::drawsGridAndCurve()
