@@ -231,10 +231,11 @@ void VirtualDeviceDR41Executor::on_transferTimeOut()
     }
 }
 
+// One request in flight at a time: the heartbeat waits while a transfer runs.
 void VirtualDeviceDR41Executor::pauseHeartForTransfer()
 {
-    if (m_connectTimer && m_connectTimer->isActive()) {
-        m_connectTimer->stop();
+    if (isHeartbeatRunning()) {
+        stopHeartbeat();
         m_heartPausedForTransfer = true;
     }
 }

@@ -6,6 +6,7 @@
 #include "CommunicationModule/SystemRequest.h"
 #include "VirtualDeviceModule/ArchiveFile.h"
 #include "VirtualDeviceModule/DeviceFlags.h"
+#include "VirtualDeviceModule/FileAccess.h"
 #include "VirtualDeviceModule/RegisterTable.h"
 #include "VirtualDeviceModule/ZWDeviceAttribute.h"
 
@@ -59,8 +60,9 @@ void VirtualDeviceDR41Executor::on_startThread()
     initDeviceAttributes();
 }
 
-void VirtualDeviceDR41Executor::buildAttributes(bool inputView)
+void VirtualDeviceDR41Executor::rebuildAttributes(bool inputView)
 {
+    clearAttributes();
     m_attributes.reserve(RegisterTable::Count);
     for (int id = 0; id < RegisterTable::Count; ++id) {
         const RegisterTable::Address a = RegisterTable::address(id, inputView);
@@ -70,13 +72,12 @@ void VirtualDeviceDR41Executor::buildAttributes(bool inputView)
 
 void VirtualDeviceDR41Executor::initDeviceAttributes()
 {
-    buildAttributes(false);
+    rebuildAttributes(false);
 }
 
 void VirtualDeviceDR41Executor::resetDeviceAttributes()
 {
-    clearAttributes();
-    buildAttributes(g_isInputView.load());
+    rebuildAttributes(g_isInputView.load());
 }
 
 ZWDeviceAttribute* VirtualDeviceDR41Executor::findDeviceAttribute(quint16 id)
@@ -178,9 +179,9 @@ bool VirtualDeviceDR41Executor::writeFile(const QString& path, const char* data,
 {
     if (!data || length < 0)
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        qWarning() << "文件打开失败:" << path << file.errorString();
+    QFile file;
+    if (!FileAccess::open(&file, path, QIODevice::WriteOnly | QIODevice::Truncate)) {
+        qWarning() << "文件打开失败:" << path;
         return false;
     }
     const qint64 written = file.write(data, length);
@@ -197,9 +198,9 @@ bool VirtualDeviceDR41Executor::readFile(const QString& path, char* buffer, int*
 {
     if (!buffer || !length || *length < 0)
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning() << "文件打开失败:" << path << file.errorString();
+    QFile file;
+    if (!FileAccess::open(&file, path, QIODevice::ReadOnly)) {
+        qWarning() << "文件打开失败:" << path;
         *length = 0;
         return false;
     }

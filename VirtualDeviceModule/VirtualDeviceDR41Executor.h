@@ -35,6 +35,8 @@ public:
 
     void initDeviceAttributes() override;
     void resetDeviceAttributes() override;
+    // The rebuild for the view that was shown when the change that caused it was made.
+    void rebuildAttributes(bool inputView);
     ZWDeviceAttribute* findDeviceAttribute(quint16 id) override;
     void sendRequest(RequestData* data, int delayMs) override;
     bool writeFile(const QString& path, const char* data, int length) override;
@@ -77,7 +79,6 @@ public slots:
 private:
     enum class Awaiting { Nothing, Upload, ExportChunk, ImportMode, ImportChunk };
 
-    void buildAttributes(bool inputView);
     void releaseHold();
     void sendNow(RequestData* data, uchar module, uchar function);
     void emitReport(int id, int block, const uint8_t* bytes, int count);

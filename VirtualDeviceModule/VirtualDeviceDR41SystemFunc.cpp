@@ -5,6 +5,7 @@
 #include "CommunicationModule/SystemData.h"
 #include "VirtualDeviceModule/ArchiveFile.h"
 #include "VirtualDeviceModule/DeviceFlags.h"
+#include "VirtualDeviceModule/FileAccess.h"
 
 #include <QDebug>
 #include <QFile>
@@ -93,9 +94,9 @@ bool VirtualDeviceDR41Executor::on_systemFunc(SystemData* data, bool isEmit)
 
 void VirtualDeviceDR41Executor::updateFirmwareFile(const QString& path)
 {
-    QFile file(path);
+    QFile file;
     QByteArray dataArray;
-    if (file.open(QIODevice::ReadOnly))
+    if (FileAccess::open(&file, path, QIODevice::ReadOnly))
         dataArray = file.read(FirmwareBufferSize);
     qDebug() << "dataArray.size() = " << dataArray.size();
     if (!dataArray.startsWith("ACTTEST0")) {

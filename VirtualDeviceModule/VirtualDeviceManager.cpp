@@ -3,6 +3,7 @@
 #include "CommunicationModule/RequestData.h"
 #include "CommunicationModule/SystemData.h"
 #include "CommunicationModule/SystemRequest.h"
+#include "VirtualDeviceModule/DeviceFlags.h"
 #include "VirtualDeviceModule/VirtualDeviceDR41Executor.h"
 
 #include <QDebug>

@@ -76,9 +76,10 @@ public:
     void systemFunc(SystemData* data) { emit device->evt_systemFunc(data, false); }
     void send(RequestData* data)
     {
-        // As the main window does: the rebuild of the attributes, then the change.
-        emit device->evt_dataChanged(data);
+        // In the program the change passes the GUI thread's queue once more than the
+        // rebuild does; here the rebuild is asked for first to keep that order.
         device->resetDeviceAttributes();
+        emit device->evt_dataChanged(data);
     }
 
     // Frames the unit received that start with prefix (hex), with their times.

@@ -5,12 +5,11 @@
 
 #include <QtTest>
 
-// Connect, device heartbeat, disconnect and lost link, end to end through the
+// Connect, device heartbeat and disconnect, end to end through the
 // communication layer to the simulated unit, over the pseudo-terminal and over TCP.
 namespace {
 
 const QByteArray Heartbeat = "E0A206B70A20660027"; // 640 = 102
-const QByteArray LinkLostWrite = "E0A206B70A20AA006B"; // 640 = 170
 
 } // namespace
 
@@ -21,8 +20,6 @@ private slots:
     void transports_data();
     void connectHeartbeatDisconnect_data() { transports_data(); }
     void connectHeartbeatDisconnect();
-    void silentUnitIsTakenDown_data() { transports_data(); }
-    void silentUnitIsTakenDown();
     void heartbeatSwitch();
 };
 
@@ -57,7 +54,8 @@ void tst_DeviceLink::connectHeartbeatDisconnect()
     QTRY_COMPARE_WITH_TIMEOUT(rig.noticeCount(3, 1), 1, 3000);
     QVERIFY(g_isLinked);
 
-    const qint64 td = rig.sim.elapsed();
+    // Everything from here on comes after the last heartbeat seen.
+    const qint64 td = rig.framesStarting(Heartbeat).last().msecs + 1;
     rig.systemFunc(5);
     QTRY_COMPARE_WITH_TIMEOUT(rig.noticeCount(3, 0), 1, 3000);
     // The disconnect's own 640 = 102 reaches the unit before the close; nothing after it.
@@ -67,47 +65,6 @@ void tst_DeviceLink::connectHeartbeatDisconnect()
     QCOMPARE(rig.framesSince(Heartbeat, td), 1);
     QCOMPARE(rig.noticeCount(3, 1), 1);
     QCOMPARE(rig.reportsOf(666).size(), 0);
-}
-
-void tst_DeviceLink::silentUnitIsTakenDown()
-{
-    QFETCH(int, mode);
-    DeviceRig rig;
-    QVERIFY(rig.start(CommunicationMode(mode)));
-    rig.systemFunc(4);
-    rig.send(RequestData::read(0, 632));
-    QTRY_COMPARE_WITH_TIMEOUT(rig.noticeCount(3, 1), 1, 12000);
-
-    rig.sim.setSilent(true);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.reportsOf(666).size(), 1, 25000);
-    const QList<SimUnit::Received> lost = rig.framesStarting(LinkLostWrite);
-    QCOMPARE(lost.size(), 1);
-    int down = -1;
-    int gone = -1;
-    for (int i = 0; i < rig.reports.size(); ++i) {
-        if (rig.reports[i].data.id == 3 && rig.reports[i].data.payload[0] == 0)
-            down = i;
-        if (rig.reports[i].data.id == 666)
-            gone = i;
-    }
-    QVERIFY(down >= 0);
-    QVERIFY(down < gone);
-    QVERIFY(rig.reports[down].msecs >= lost[0].msecs);
-    QVERIFY(!g_isLinked);
-
-    const qint64 tl = rig.sim.elapsed();
-    QTest::qWait(2 * VirtualDeviceDR41Executor::HeartPeriodMs + 500);
-    QCOMPARE(rig.framesSince(Heartbeat, tl), 0);
-    QCOMPARE(rig.noticeCount(3, 1), 1);
-
-    // Only a new connect brings the heartbeat and the link back.
-    rig.sim.setSilent(false);
-    rig.systemFunc(4);
-    rig.send(RequestData::read(0, 632));
-    QTRY_COMPARE_WITH_TIMEOUT(rig.noticeCount(3, 1), 2, 12000);
-    QVERIFY(g_isLinked);
-    rig.systemFunc(5);
-    QTRY_VERIFY_WITH_TIMEOUT(!g_isLinked && rig.noticeCount(3, 0) == 2, 3000);
 }
 
 void tst_DeviceLink::heartbeatSwitch()

@@ -1,3 +1,4 @@
+#include "DeviceRig.h"
 #include "ExecutorProbe.h"
 
 #include "VirtualDeviceModule/DeviceFlags.h"
@@ -26,6 +27,8 @@ private slots:
     void sameBlockWriteIsMerged();
     void requestWithoutAttributeIsDropped();
     void inputViewAddressesTheInputBank();
+    void onTheWireTwoChangesGiveFirstAndNewest();
+    void onTheWireWriteThenReadGivesBoth();
 
 private:
     std::unique_ptr<VirtualDeviceDR41Executor> m_executor;
@@ -210,6 +213,44 @@ void tst_RequestHold::inputViewAddressesTheInputBank()
     QCOMPARE(m_probe->sent.size(), 2);
     QCOMPARE(m_probe->sent[0].frame, QByteArray::fromHex("E0A206B78A206600A7"));
     QCOMPARE(m_probe->sent[1].frame, QByteArray::fromHex("E0A204B0010697"));
+}
+
+void tst_RequestHold::onTheWireTwoChangesGiveFirstAndNewest()
+{
+    DeviceRig rig;
+    QVERIFY(rig.start(CommunicationModeCom));
+    rig.systemFunc(4);
+    QTest::qWait(300);
+    rig.sim.clearLog();
+    rig.send(makeWrite16(632, 1));
+    rig.send(makeWrite16(632, 2));
+    rig.send(makeWrite16(632, 3));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.framesStarting("E0A206B70A0C").size(), 2, 3000);
+    QTest::qWait(300);
+    const QList<SimUnit::Received> writes = rig.framesStarting("E0A206B70A0C");
+    QCOMPARE(writes.size(), 2);
+    QCOMPARE(hexOf(writes[0].bytes), QByteArray("E0A206B70A0C0100AE"));
+    QCOMPARE(hexOf(writes[1].bytes), QByteArray("E0A206B70A0C0300B0"));
+    QCOMPARE(rig.sim.registerValue(0x0A, 0x0C), QByteArray::fromHex("0300"));
+}
+
+void tst_RequestHold::onTheWireWriteThenReadGivesBoth()
+{
+    DeviceRig rig;
+    QVERIFY(rig.start(CommunicationModeCom));
+    rig.systemFunc(4);
+    QTest::qWait(300);
+    rig.sim.clearLog();
+    rig.send(makeWrite16(633, 1));
+    rig.send(makeWrite16(633, 0x2A));
+    rig.send(RequestData::read(0, 633));
+    // Replies to writes of the system values are reported as well: one per frame.
+    QTRY_COMPARE_WITH_TIMEOUT(rig.reportsOf(633).size(), 3, 3000);
+    QCOMPARE(int(rig.reportsOf(633).last().data.payload[0]), 0x2A);
+    const QList<SimUnit::Received> all = rig.sim.received();
+    QCOMPARE(all.size(), 3);
+    QCOMPARE(hexOf(all[1].bytes), QByteArray("E0A206B70A0D2A00D8"));
+    QCOMPARE(hexOf(all[2].bytes), QByteArray("E0A204B00A0DA7"));
 }
 
 QTEST_GUILESS_MAIN(tst_RequestHold)

@@ -1,0 +1,74 @@
+#include "DeviceRig.h"
+
+#include "CommunicationModule/LinkState.h"
+#include "VirtualDeviceModule/VirtualDeviceDR41Executor.h"
+
+#include <QtTest>
+
+// A unit that falls silent is taken down: the link-control write first, then the
+// notices; no heartbeat until a new connect. Over the pseudo-terminal and TCP.
+namespace {
+
+const QByteArray Heartbeat = "E0A206B70A20660027"; // 640 = 102
+const QByteArray LinkLostWrite = "E0A206B70A20AA006B"; // 640 = 170
+
+} // namespace
+
+class tst_DeviceLinkLoss : public QObject
+{
+    Q_OBJECT
+private slots:
+    void silentUnitIsTakenDown_data();
+    void silentUnitIsTakenDown();
+};
+
+void tst_DeviceLinkLoss::silentUnitIsTakenDown_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("pty") << int(CommunicationModeCom);
+    QTest::newRow("tcp") << int(CommunicationModeTcp);
+}
+
+void tst_DeviceLinkLoss::silentUnitIsTakenDown()
+{
+    QFETCH(int, mode);
+    DeviceRig rig;
+    QVERIFY(rig.start(CommunicationMode(mode)));
+    rig.systemFunc(4);
+    rig.send(RequestData::read(0, 632));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.noticeCount(3, 1), 1, 12000);
+
+    rig.sim.setSilent(true);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.reportsOf(666).size(), 1, 25000);
+    const QList<SimUnit::Received> lost = rig.framesStarting(LinkLostWrite);
+    QCOMPARE(lost.size(), 1);
+    int down = -1;
+    int gone = -1;
+    for (int i = 0; i < rig.reports.size(); ++i) {
+        if (rig.reports[i].data.id == 3 && rig.reports[i].data.payload[0] == 0)
+            down = i;
+        if (rig.reports[i].data.id == 666)
+            gone = i;
+    }
+    QVERIFY(down >= 0);
+    QVERIFY(down < gone);
+    QVERIFY(rig.reports[down].msecs >= lost[0].msecs);
+    QVERIFY(!g_isLinked);
+
+    const qint64 tl = rig.sim.elapsed();
+    QTest::qWait(2 * VirtualDeviceDR41Executor::HeartPeriodMs + 500);
+    QCOMPARE(rig.framesSince(Heartbeat, tl), 0);
+    QCOMPARE(rig.noticeCount(3, 1), 1);
+
+    // Only a new connect brings the heartbeat and the link back.
+    rig.sim.setSilent(false);
+    rig.systemFunc(4);
+    rig.send(RequestData::read(0, 632));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.noticeCount(3, 1), 2, 12000);
+    QVERIFY(g_isLinked);
+    rig.systemFunc(5);
+    QTRY_VERIFY_WITH_TIMEOUT(!g_isLinked && rig.noticeCount(3, 0) == 2, 3000);
+}
+
+QTEST_GUILESS_MAIN(tst_DeviceLinkLoss)
+#include "tst_DeviceLinkLoss.moc"
