@@ -126,11 +126,7 @@ void WidgetSGC::setSliderValue(double val)
 {
     qDebug() << "setSliderValue" << val;
     const bool db = m_spinBox->suffix() == QLatin1String("dB");
-    // The spin box holds the nearest double of a one-decimal value (-2.9 is
-    // -2.8999..); a guard far below a step keeps trunc from losing one step there.
-    const double steps = db ? val * 10.0 : val;
-    const double guard = steps < 0 ? -1e-6 : 1e-6;
-    m_slider->setValue(static_cast<int>(std::trunc(steps + guard)));
+    m_slider->setValue(static_cast<int>(std::trunc(db ? val * 10.0 : val)));
 }
 
 DialogSGC::DialogSGC(QWidget* parent)
