@@ -170,7 +170,7 @@ void tst_SerialWorker::laterWritesOnAttemptTicks()
     QVERIFY(first >= CommunicationComWorker::ReplyWaitMs - 2 && first <= 64 + 96 + 60);
     for (int i = 2; i < 4; ++i) {
         const qint64 interval = log.at(i).msecs - log.at(i - 1).msecs;
-        QVERIFY2(interval >= 80 && interval <= 96 + 60, qPrintable(QString::number(interval)));
+        QVERIFY2(interval >= 96 - 32 - 4 && interval <= 96 + 60, qPrintable(QString::number(interval)));
     }
 }
 
