@@ -90,7 +90,6 @@ void buildChannel(int c)
 
 void BM_SetParamBand(benchmark::State& state)
 {
-    EQPointInfo point(1, EQ_KIND_BAND);
     CurveData d(90);
     EQPointInfo* p = d.addEQPoint(1, EQ_KIND_BAND);
     applyCurveLayout(&d, 970, 273);

@@ -43,7 +43,10 @@ CurveData::CurveData(int channel, QObject* parent)
 {
 }
 
-CurveData::~CurveData() = default;
+CurveData::~CurveData()
+{
+    clearCoordinates();
+}
 
 EQPointInfo* CurveData::addEQPoint(int id, int kind)
 {
