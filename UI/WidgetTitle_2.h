@@ -63,6 +63,8 @@ public:
     void setConnectStatus(bool connected);
     bool isConnected() const;
     void setConnectButtonEnabled(bool enabled);
+    // The visible connect button (the main window holds it off for its first seconds).
+    void setLinkButtonEnabled(bool enabled);
     void fillPortCombo(const QString& name);
     void fillUsbPortNames(int count);
     bool isScanning() const { return m_scanning; }

@@ -189,6 +189,11 @@ void WidgetTitle_2::setConnectButtonEnabled(bool enabled)
     m_connectButton->setEnabled(enabled);
 }
 
+void WidgetTitle_2::setLinkButtonEnabled(bool enabled)
+{
+    m_PushbuttLink->setEnabled(enabled);
+}
+
 void WidgetTitle_2::on_connect_timer()
 {
     const QString text = m_linkLabel->text();

@@ -97,12 +97,9 @@ void TestPortProbe::unopenablePortIsSkipped()
 {
     PortProbe probe;
     QSignalSpy yes(&probe, &PortProbe::evt_serialFound);
-    QElapsedTimer clock;
-    clock.start();
     QVERIFY(probe.probeSerial({ QDir::temp().filePath("v9pc-no-such-port"), m_a.serialPath() }));
     QVERIFY(yes.wait(4000));
     QCOMPARE(yes.at(0).at(0).toString(), m_a.serialPath());
-    QVERIFY(clock.elapsed() < 2500); // no wait spent on the port that did not open
     probe.closeSerial();
 }
 

@@ -34,6 +34,7 @@ private slots:
     void newerLinkStateWinsOverScanOutcome();
     void disconnectWhileDisconnectedDoesNothing();
     void disconnectWhileConnecting();
+    void mainWindowHoldsTheButtonsOff();
     void connectTimerResetsConnectingLabel();
     void usbPortNames();
 
@@ -257,6 +258,19 @@ void TestPortScan::disconnectWhileConnecting()
     QCOMPARE(int(sent.size()), 1);
     QCOMPARE(bar.findChild<Combobox*>("m_portCombo")->count(), 0);
     QVERIFY(button(bar, "m_PushbuttLink")->isEnabled());
+}
+
+void TestPortScan::mainWindowHoldsTheButtonsOff()
+{
+    WidgetTitle_2 bar;
+    bar.scanTimer()->stop();
+    bar.setConnectButtonEnabled(false);
+    bar.setLinkButtonEnabled(false);
+    QVERIFY(!bar.findChild<PushButtonConnect*>("m_connectButton")->isEnabled());
+    QVERIFY(!button(bar, "m_PushbuttLink")->isEnabled());
+    bar.setLinkButtonEnabled(true);
+    QVERIFY(button(bar, "m_PushbuttLink")->isEnabled());
+    QVERIFY(!bar.isConnected());
 }
 
 void TestPortScan::connectTimerResetsConnectingLabel()
