@@ -1,6 +1,7 @@
 #include "UI/LogoSlot.h"
 #include "UI/PortProbe.h"
 #include "UI/WidgetTitle_2.h"
+#include "config/Environment.h"
 
 #include <QtTest>
 
@@ -27,6 +28,8 @@ private slots:
     void logoBytes_data();
     void logoBytes();
     void programLogoSlotIsEmpty();
+    void probePort_data();
+    void probePort();
 };
 
 void TestTitleBarRules::probeFrame()
@@ -204,6 +207,32 @@ void TestTitleBarRules::logoBytes()
 void TestTitleBarRules::programLogoSlotIsEmpty()
 {
     QVERIFY(LogoSlot::programImageBytes().isEmpty());
+}
+
+void TestTitleBarRules::probePort_data()
+{
+    QTest::addColumn<bool>("set");
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("unset: 8889") << false << QByteArray() << 8889;
+    QTest::newRow("a port number") << true << QByteArray("40123") << 40123;
+    QTest::newRow("not a number: 8889") << true << QByteArray("abc") << 8889;
+    QTest::newRow("0: 8889") << true << QByteArray("0") << 8889;
+    QTest::newRow("65536: 8889") << true << QByteArray("65536") << 8889;
+    QTest::newRow("65535") << true << QByteArray("65535") << 65535;
+}
+
+void TestTitleBarRules::probePort()
+{
+    QFETCH(bool, set);
+    QFETCH(QByteArray, value);
+    QFETCH(int, expected);
+    if (set)
+        qputenv("V9PC_UNIT_PORT", value);
+    else
+        qunsetenv("V9PC_UNIT_PORT");
+    QCOMPARE(int(Environment::unitPort()), expected);
+    qunsetenv("V9PC_UNIT_PORT");
 }
 
 QTEST_MAIN(TestTitleBarRules)
