@@ -13,6 +13,7 @@
 #include "config/UIGlobalConfig.h"
 #include "support/SimUnit.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QObject>
 
@@ -37,6 +38,9 @@ public:
     {
         if (device)
             device->stop(); // the device thread ends before the communication manager goes
+        // Records still travelling through the GUI thread's relays reach their owners.
+        for (int i = 0; i < 8; ++i)
+            QCoreApplication::sendPostedEvents();
         delete comm;
         delete device;
         sim.stop();

@@ -21,6 +21,7 @@ private slots:
     void connectHeartbeatDisconnect_data() { transports_data(); }
     void connectHeartbeatDisconnect();
     void heartbeatSwitch();
+    void disconnectCancelsWhatIsPending();
 };
 
 void tst_DeviceLink::transports_data()
@@ -89,6 +90,28 @@ void tst_DeviceLink::heartbeatSwitch()
     rig.systemFunc(16, 1);
     QTest::qWait(2 * VirtualDeviceDR41Executor::HeartPeriodMs + 500);
     QCOMPARE(rig.framesSince(Heartbeat, t), 0);
+}
+
+// A disconnect within the wait after a connect and during a read-all: neither the
+// connect's single shot nor the read-all's last row brings the heartbeat back, and the
+// remaining reads are not sent.
+void tst_DeviceLink::disconnectCancelsWhatIsPending()
+{
+    DeviceRig rig;
+    QVERIFY(rig.start(CommunicationModeCom));
+    rig.systemFunc(4);
+    rig.send(RequestData::read(0, 632));
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.reportsOf(632).isEmpty(), 5000);
+    emit rig.device->evt_RealData();
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.reportsOf(636).isEmpty(), 3000);
+    rig.systemFunc(5);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.noticeCount(3, 0), 1, 3000);
+    const qint64 td = rig.sim.elapsed() + VirtualDeviceDR41Executor::LinkCloseDelayMs;
+    QTest::qWait(VirtualDeviceDR41Executor::HeartStartMs + 2 * VirtualDeviceDR41Executor::HeartPeriodMs);
+    QCOMPARE(rig.framesSince(Heartbeat, td), 0);
+    QCOMPARE(rig.framesSince("E0A2", td), 0);
+    QCOMPARE(rig.reportsOf(622).size(), 0);
+    QCOMPARE(rig.noticeCount(3, 1), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_DeviceLink)

@@ -83,10 +83,11 @@ void tst_VirtualDeviceManager::realDataRunsInTheDeviceThread()
         reports << d->id;
         delete d;
     });
+    connect(m, &VirtualDeviceManager::evt_sendMsg, this, [](void* r) { delete static_cast<SystemRequest*>(r); });
     emit m->evt_RealData();
     QTRY_COMPARE_WITH_TIMEOUT(reports, QList<int>() << 667, 3000);
     QCOMPARE(where.load(), m->deviceThread());
-    m->stop(); // the read-all rows end with the thread
+    m->stop(); // the read-all rows end with the thread before any has fired
 }
 
 void tst_VirtualDeviceManager::changeFollowsTheViewShownWhenEmitted()
@@ -151,11 +152,15 @@ void tst_VirtualDeviceManager::stopEndsTheThreadBeforeTheCommunicationManagerGoe
     emit m->evt_systemFunc(new SystemData(4), false); // the heartbeat's timers exist
     emit m->evt_systemFunc(new SystemData(16, 1), false);
     emit m->evt_RealData();
+    connect(m, &VirtualDeviceManager::evt_sendMsg, comm, &CommunicationManager::evt_sendPacket, Qt::QueuedConnection);
+    connect(m, &VirtualDeviceManager::evt_updateUi, this, [](RequestData* d) { delete d; });
     QThread* thread = m->deviceThread();
     QTRY_VERIFY_WITH_TIMEOUT(thread->isRunning(), 1000);
     QTest::qWait(200);
     m->stop();
     QVERIFY(thread->isFinished());
+    for (int i = 0; i < 8; ++i)
+        QCoreApplication::sendPostedEvents();
     delete comm;
     delete m; // stops nothing twice
 }
