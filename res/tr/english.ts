@@ -336,6 +336,17 @@
     </message>
 </context>
 <context>
+    <name>WidgetMainValume_2</name>
+    <message>
+        <source>总音量</source>
+        <translation>Main</translation>
+    </message>
+    <message>
+        <source>输出联调&gt;&gt;</source>
+        <translation>Link&gt;&gt;</translation>
+    </message>
+</context>
+<context>
     <name>WidgetPass_2</name>
     <message>
         <source>频率:</source>
@@ -582,6 +593,19 @@
     <message>
         <source>模式文件保存失败</source>
         <translation>Mode file not saved</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetTop_2</name>
+    <message>
+        <source>参数
+均衡</source>
+        <translation>PEQ</translation>
+    </message>
+    <message>
+        <source>图示
+均衡</source>
+        <translation>GEQ</translation>
     </message>
 </context>
 </TS>
