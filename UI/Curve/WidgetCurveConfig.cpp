@@ -104,13 +104,16 @@ WidgetCurveConfig::WidgetCurveConfig(int firstIndex, int channel, int bandCount,
     for (int b = 1; b <= m_bandCount; ++b)
         buildBand(b, q, sliderStyle, sliderActiveStyle);
     if (m_bandCount > 0) {
-        // The background lies over the whole panel, one pixel taller.
-        Label::init(m_background, QString(), 0, 0, width(), height() + 1, m_backgroundStyle);
+        // The background lies over the whole panel, one pixel taller; the microphone's is
+        // wider than its panel. Its picture is applied at the first layout (see resizeEvent).
         if (m_channel == 2) {
             m_backgroundStyle = QStringLiteral(
                 "Label{background:transparent;border-image:url(:/res/img/T450_PC/Mic_tran_new55.png);}");
-            Label::init(m_background, QString(), 0, 0, 1550, 326, m_backgroundStyle);
+            m_background->setGeometry(0, 0, 1550, 326);
+        } else {
+            m_background->setGeometry(0, 0, width(), height() + 1);
         }
+        m_backgroundPending = true;
         m_background->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
@@ -196,6 +199,14 @@ void WidgetCurveConfig::buildBand(int b, float q, const QString& sliderStyle, co
     connect(item, &Widget::evt_systemFunc, this, &Widget::evt_systemFunc);
 }
 
+void WidgetCurveConfig::applyBackground()
+{
+    if (!m_backgroundPending)
+        return;
+    m_backgroundPending = false;
+    m_background->setStyleSheet(m_backgroundStyle);
+}
+
 void WidgetCurveConfig::Init_UI1()
 {
     QList<QWidget*>* lists[]
@@ -240,6 +251,9 @@ void WidgetCurveConfig::Init_UI1()
 void WidgetCurveConfig::resizeEvent(QResizeEvent* event)
 {
     Widget::resizeEvent(event);
+    // A hidden panel gets its first resize when it is shown (or rendered): only then is its
+    // large background picture loaded, so building the 17 hidden areas decodes none of them.
+    applyBackground();
     float sx = 1.0f;
     float sy = 1.0f;
     int fontSize = 10;

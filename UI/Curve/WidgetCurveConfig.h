@@ -63,6 +63,7 @@ public:
     PushButtonSwitch* passSwitch() const { return m_passSwitch; }
     PushButtonSystem* resetButton() const { return m_resetButton; }
     PushButtonSystem* resetButton2() const { return m_resetButton2; }
+    Label* background() const { return m_background; }
 
     // Read and written by the hosts (microphone page, main window).
     int m_singPass = 0;
@@ -98,6 +99,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void applyBackground();
     void buildBand(int band, float Q, const QString& sliderStyle, const QString& sliderActiveStyle);
     void startResetSends();
     void resetSendsChannel1();
@@ -123,6 +125,7 @@ private:
     PushButtonSystem* m_resetButton2 = nullptr;
     Label* m_background = nullptr;
     QString m_backgroundStyle;
+    bool m_backgroundPending = false;
     QString m_bandEditStyle;
     Label* m_labelType = nullptr;
     Label* m_labelQ = nullptr;

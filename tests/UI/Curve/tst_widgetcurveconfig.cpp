@@ -142,18 +142,24 @@ void tst_WidgetCurveConfig::construction()
     QCOMPARE(panel->resetButton()->text(), QString("重置"));
     QCOMPARE(captionText(panel.get(), 0), QString("类型 :"));
     QCOMPARE(captionText(panel.get(), 3), QString("频率 :"));
-    Label* background = qobject_cast<Label*>(panel->children().first());
-    QVERIFY(background);
+    QCOMPARE(panel->m_referenceRect, panel->geometry());
+    QVERIFY(panel->m_ready);
+    Label* background = panel->background();
+    QCOMPARE(qobject_cast<Label*>(panel->children().first()), background);
+    // The picture is applied once the panel is laid out for showing.
+    panel->show();
+    QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
     QVERIFY(background->styleSheet().contains(picture));
+    QCOMPARE(background->styleSheet().count("url("), 1);
     QVERIFY(background->testAttribute(Qt::WA_TransparentForMouseEvents));
     if (channel == 2)
         QCOMPARE(background->size(), QSize(1550, 326));
+    else
+        QCOMPARE(background->geometry(), QRect(0, 0, size.width(), size.height() + 1));
     CurveData* curve = CurveDataManager::getInstance()->getCurveData(channel);
     QVERIFY(curve);
     for (int b = 1; b <= 31; ++b)
         QVERIFY(curve->getEQPoint(b));
-    QCOMPARE(panel->m_referenceRect, panel->geometry());
-    QVERIFY(panel->m_ready);
 }
 
 void tst_WidgetCurveConfig::areaPanelsAreBare()
