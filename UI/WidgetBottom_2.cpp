@@ -1,0 +1,140 @@
+#include "UI/WidgetBottom_2.h"
+
+#include "CommunicationModule/RequestData.h"
+#include "CommunicationModule/SystemData.h"
+#include "UI/Dialog.h"
+#include "UI/WidgetMainValume_2.h"
+
+#include <QDebug>
+
+// The output strip and the seat-delay page come with the output panels. A build
+// without them keeps the bar's own parts working; once both headers exist the
+// strip and the page are built and wired here (a stale object of this file may
+// need a rebuild after they are added).
+#if __has_include("UI/WidgetChannel_2.h") && __has_include("UI/WidgetCar.h")
+#include "UI/WidgetCar.h"
+#include "UI/WidgetChannel_2.h"
+#define V9_BOTTOM_HAS_STRIP 1
+#else
+#define V9_BOTTOM_HAS_STRIP 0
+#endif
+
+WidgetBottom_2::WidgetBottom_2(QWidget* parent)
+    : Widget(parent)
+{
+    resize(DesignWidth, DesignHeight);
+
+    m_mainVolume = new WidgetMainValume_2(this);
+    m_mainVolume->move(0, 0);
+    connect(m_mainVolume, &Widget::evt_dataChanged, this, &Widget::evt_dataChanged);
+    connect(m_mainVolume, &Widget::evt_systemFunc, this, &Widget::evt_systemFunc);
+
+    buildChannelStrip();
+    buildDelayDialog();
+    buildCarPage();
+}
+
+void WidgetBottom_2::buildDelayDialog()
+{
+    // A window of the bar's parent, not of the bar. Without a parent the bar keeps
+    // it, so that it goes with the bar.
+    QWidget* owner = parentWidget() ? parentWidget() : this;
+    m_delayDialog = new Dialog(owner);
+    m_delayDialog->resize(DialogWidth, DialogHeight);
+    m_delayDialog->initTitleBar();
+    m_delayDialog->setTitle(QStringLiteral("   延时调节"));
+}
+
+#if V9_BOTTOM_HAS_STRIP
+
+void WidgetBottom_2::buildChannelStrip()
+{
+    m_channelStrip = new WidgetChannel_2(this);
+    m_channelStrip->move(93, 0);
+    connect(m_channelStrip, &WidgetChannel_2::evt_channelChecked, this, &WidgetBottom_2::evt_channelChecked);
+    connect(m_channelStrip, &Widget::evt_dataChanged, this, &Widget::evt_dataChanged);
+    connect(m_channelStrip, &Widget::evt_systemFunc, this, &Widget::evt_systemFunc);
+    connect(m_channelStrip, &WidgetChannel_2::evt_freqTypeChanged, this, &WidgetBottom_2::evt_freqTypeChanged);
+    connect(this, &WidgetBottom_2::evt_bridgeChanged, m_channelStrip, &WidgetChannel_2::on_bridgeChanged);
+}
+
+void WidgetBottom_2::buildCarPage()
+{
+    m_carPage = new WidgetCar(m_delayDialog);
+    m_carPage->resize(DialogWidth, 370);
+    m_carPage->move(0, Dialog::TitleHeight);
+
+    connect(m_channelStrip, &WidgetChannel_2::evt_channelChecked, m_carPage, &WidgetCar::on_channelChecked);
+    connect(m_carPage, &WidgetCar::evt_channelChecked, m_channelStrip, &WidgetChannel_2::on_carChecked);
+    connect(m_carPage, &Widget::evt_dataChanged, this, &Widget::evt_dataChanged);
+    connect(m_carPage, &Widget::evt_systemFunc, this, &Widget::evt_systemFunc);
+    connect(m_carPage, &WidgetCar::evt_dataChanged1, m_channelStrip, &WidgetChannel_2::on_valueChanged1);
+    connect(m_channelStrip, &WidgetChannel_2::evt_channelChecked1, this, &WidgetBottom_2::on_click);
+}
+
+#else
+
+void WidgetBottom_2::buildChannelStrip()
+{
+    qDebug() << "WidgetBottom_2: 无输出通道条";
+}
+
+void WidgetBottom_2::buildCarPage() { }
+
+#endif
+
+QPoint WidgetBottom_2::delayDialogPosition(const QRect& parentGeometry)
+{
+    // Integer halves round toward zero.
+    const int cx = parentGeometry.x() + parentGeometry.width() / 2;
+    const int cy = parentGeometry.y() + parentGeometry.height() / 2;
+    return QPoint(cx - 200, cy - 150);
+}
+
+void WidgetBottom_2::on_click(int)
+{
+    const QWidget* window = parentWidget() ? parentWidget() : this;
+    const QPoint topLeft = delayDialogPosition(window->geometry());
+    m_delayDialog->setGeometry(topLeft.x(), topLeft.y(), DialogWidth, DialogHeight);
+    m_delayDialog->setAttribute(Qt::WA_ShowModal, true);
+    m_delayDialog->show();
+}
+
+void WidgetBottom_2::setInputAndOutput(bool flag)
+{
+    m_mainVolume->setInputAndOutput(flag);
+#if V9_BOTTOM_HAS_STRIP
+    m_channelStrip->setInputAndOutput(flag);
+    m_carPage->setInputAndOutput(flag);
+#endif
+}
+
+void WidgetBottom_2::setControlsEnabled(bool enabled)
+{
+    m_mainVolume->setEnabled(enabled);
+#if V9_BOTTOM_HAS_STRIP
+    m_channelStrip->setEnabled(enabled);
+    m_carPage->setEnabled(enabled);
+#endif
+}
+
+QList<QWidget*> WidgetBottom_2::getFocusWidgets()
+{
+    QList<QWidget*> widgets;
+    m_mainVolume->appendFocusWidget(widgets);
+#if V9_BOTTOM_HAS_STRIP
+    m_channelStrip->appendFocusWidget(widgets);
+    m_carPage->appendFocusWidget(widgets);
+#endif
+    return widgets;
+}
+
+void WidgetBottom_2::setLanguage(LANGUAGE_NUM language)
+{
+    const bool chinese = language != LANGUAGE_ENGLISH;
+    // Fixed texts, not taken from the translation file.
+    m_delayDialog->setTitle(chinese ? QStringLiteral("   延时调节") : QStringLiteral("   Delay"));
+#if V9_BOTTOM_HAS_STRIP
+    m_carPage->setDelayUnitCaption(chinese);
+#endif
+}

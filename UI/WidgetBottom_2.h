@@ -1,0 +1,62 @@
+#pragma once
+
+#include "UI/LanguageNum.h"
+#include "UI/Widget.h"
+
+#include <QList>
+
+class Dialog;
+class WidgetCar;
+class WidgetChannel_2;
+class WidgetMainValume_2;
+
+// Strip along the bottom of the main window: the master volume, the output channel
+// strip and, in a dialog that a channel's delay button opens, the seat-delay page.
+// Wires the three to each other and relays their requests to the main window.
+//
+// The channel strip and the seat-delay page are built only when their classes are
+// part of the build (UI/WidgetChannel_2.h, UI/WidgetCar.h); until then their
+// pointers stay null and everything that would reach them is skipped.
+class WidgetBottom_2 : public Widget
+{
+    Q_OBJECT
+public:
+    static constexpr int DesignWidth = 1200;
+    static constexpr int DesignHeight = 240;
+    static constexpr int DialogWidth = 590;
+    static constexpr int DialogHeight = 400;
+
+    explicit WidgetBottom_2(QWidget* parent = nullptr);
+
+    void setControlsEnabled(bool enabled);
+    QList<QWidget*> getFocusWidgets();
+    void setLanguage(LANGUAGE_NUM language);
+
+    // Top-left corner of the delay dialog for a parent window of this geometry.
+    static QPoint delayDialogPosition(const QRect& parentGeometry);
+
+    WidgetMainValume_2* mainVolume() const { return m_mainVolume; }
+    WidgetChannel_2* channelStrip() const { return m_channelStrip; }
+    WidgetCar* carPage() const { return m_carPage; }
+    Dialog* delayDialog() const { return m_delayDialog; }
+
+signals:
+    void evt_channelChecked(int num);
+    void evt_bridgeChanged();
+    void evt_freqTypeChanged(int index, int value);
+
+public slots:
+    void on_click(int);
+    void setInputAndOutput(bool flag);
+
+private:
+    void buildDelayDialog();
+    // Channel strip and seat-delay page with their wiring (when their classes exist).
+    void buildChannelStrip();
+    void buildCarPage();
+
+    WidgetMainValume_2* m_mainVolume = nullptr;
+    WidgetChannel_2* m_channelStrip = nullptr;
+    WidgetCar* m_carPage = nullptr;
+    Dialog* m_delayDialog = nullptr;
+};

@@ -1,0 +1,124 @@
+#include "UI/WidgetTop_2.h"
+
+#include "CommunicationModule/RequestData.h"
+#include "CommunicationModule/SystemData.h"
+#include "UI/Curve/CurveDataManager.h"
+#include "UI/Curve/WidgetCurve.h"
+#include "UI/Curve/WidgetCurveConfig.h"
+#include "UI/Curve/WidgetOnPainting.h"
+#include "UI/Curve/WidgetPass_2.h"
+#include "UI/GlobalStyle.h"
+#include "UI/WidgetBalanceShow.h"
+#include "UI/Widgets/Label.h"
+#include "UI/Widgets/PushButtonSwitch.h"
+#include "config/UIGlobalConfig.h"
+
+#include <QShowEvent>
+
+WidgetTop_2::WidgetTop_2(int paramBase, int channel, int bandCount, QWidget* parent)
+    : Widget(parent)
+    , m_channel(channel)
+{
+    // The channel's curve data must exist before any editor is built.
+    CurveDataManager::getInstance()->addCurveData(channel);
+
+    m_passWidget = new WidgetPass_2(paramBase + 5, channel, this);
+    m_passWidget->move(1025, 0);
+
+    m_curveConfig = new WidgetCurveConfig(paramBase + 8, channel, bandCount, this);
+    m_curveConfig->move(10, 227);
+
+    // The crossover edits follow the band edits in the channel's focus group.
+    UIGlobalConfig::getInstance()->appendToFocusGroup(channel, m_passWidget->getFocusWidgets());
+
+    m_curve = new WidgetCurve(channel, this);
+    m_curve->move(13, 10);
+
+    // A view mode of this program: its id and kind are carried, never sent.
+    m_eqModeSwitch = new PushButtonSwitchText(this);
+    SwitchParamInfo info;
+    info.state = 0;
+    info.id = static_cast<uint16_t>(paramBase + 6);
+    info.kind = 2;
+    PushButtonSwitchText::init(m_eqModeSwitch, tr("参数\n均衡"), tr("图示\n均衡"), 11, 187, 37, 36,
+        globalStyle(QStringLiteral("WidgetTopCurve_ON")), globalStyle(QStringLiteral("WidgetTopCurve_OFF")), 1, 0,
+        info);
+
+    connectEditors();
+
+    resize(DesignWidth, DesignHeight);
+    setStyleSheet(globalStyle(QStringLiteral("WidgetNQGFMain")));
+
+    m_balanceShow = new WidgetBalanceShow(this);
+    m_balanceShow->move(48, 192);
+    m_balanceShow->hide();
+
+    // The divider takes the chart's place in the parametric view.
+    m_balanceLine = new Label(this);
+    Label::init(m_balanceLine, QString(), 48, 192, 961, 26, globalStyle(QStringLiteral("WidgetTopBalanceLine")));
+
+    m_passWidget->hide();
+    m_curveConfig->hide();
+    m_curve->hide();
+    m_eqModeSwitch->hide();
+    m_balanceLine->hide();
+}
+
+void WidgetTop_2::connectEditors()
+{
+    // The switch flips itself on its own click first, so the slot reads the new state.
+    connect(m_eqModeSwitch, &QPushButton::clicked, this, &WidgetTop_2::on_balanceClicked);
+
+    connect(m_curveConfig, &Widget::evt_dataChanged, this, &Widget::evt_dataChanged);
+    connect(m_curveConfig, &WidgetCurveConfig::evt_ShowLoadingDialog, this, &WidgetTop_2::evt_ShowLoadingDialog);
+    connect(m_passWidget, &Widget::evt_dataChanged, this, &Widget::evt_dataChanged);
+    connect(m_curveConfig, &Widget::evt_systemFunc, this, &Widget::evt_systemFunc);
+    connect(m_passWidget, &Widget::evt_systemFunc, this, &Widget::evt_systemFunc);
+
+    connect(m_passWidget, &WidgetPass_2::evt_drawOnPainting, m_curve, &WidgetCurve::on_drawOnPainting);
+    connect(m_curveConfig, &WidgetCurveConfig::evt_drawOnPainting, m_curve, &WidgetCurve::on_drawOnPainting);
+
+    connect(m_curve, &WidgetCurve::evt_CurveChanged, m_curveConfig, &WidgetCurveConfig::on_CurveChanged);
+    connect(m_curve, &WidgetCurve::evt_EQButtonClick, m_curveConfig, &WidgetCurveConfig::on_EQButtonClick);
+    connect(m_curve, &WidgetCurve::evt_CurvePFChanged, m_passWidget, &WidgetPass_2::on_CurvePFChanged);
+    connect(m_curve, &WidgetCurve::evt_EQButtonClick, m_passWidget, &WidgetPass_2::on_EQButtonClick);
+
+    connect(m_curveConfig, &WidgetCurveConfig::evt_ConfigChanged, m_curve, &WidgetCurve::evt_ConfigChanged);
+    connect(m_curveConfig, &WidgetCurveConfig::evt_ConfigLightChanged, m_curve, &WidgetCurve::evt_ConfigLightChanged);
+    connect(m_curveConfig, &WidgetCurveConfig::evt_PEQPASSChanged, m_curve, &WidgetCurve::evt_PEQPASSChanged);
+    connect(m_passWidget, &WidgetPass_2::evt_ConfigPFChanged, m_curve, &WidgetCurve::evt_ConfigPFChanged);
+    connect(m_passWidget, &WidgetPass_2::evt_ConfigLightChanged, m_curve, &WidgetCurve::evt_ConfigLightChanged);
+
+    connect(this, &WidgetTop_2::evt_freqTypeChanged, m_passWidget, &WidgetPass_2::on_freqTypeChanged);
+}
+
+void WidgetTop_2::on_balanceClicked()
+{
+    emit evt_balanceClicked(m_eqModeSwitch->getValue() != 0);
+}
+
+void WidgetTop_2::setBalance(bool flag)
+{
+    m_eqModeSwitch->setValue(flag ? 1 : 0);
+    m_curve->m_painting->setBalance(flag);
+    m_curveConfig->setBalance(flag);
+    m_balanceShow->setVisible(flag);
+    m_balanceLine->setVisible(!flag);
+}
+
+void WidgetTop_2::setInputAndOutput(bool flag)
+{
+    m_curveConfig->setInputAndOutput(flag);
+}
+
+void WidgetTop_2::updatePassData(uint32_t iValue)
+{
+    m_curveConfig->setPassData(iValue);
+}
+
+void WidgetTop_2::showEvent(QShowEvent* event)
+{
+    Widget::showEvent(event);
+    m_curveConfig->syncWidgetData();
+    m_passWidget->syncWidgetData();
+}
