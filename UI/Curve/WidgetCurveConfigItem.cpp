@@ -56,6 +56,8 @@ WidgetCurveConfigItem::WidgetCurveConfigItem(int band, int channel, QWidget* par
     m_slider->setOrientation(Qt::Vertical);
     m_label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The picture lies behind the slider.
+    m_label->lower();
     m_labelStyle = QString::fromUtf8(kLabelStyle);
     m_editFreq->m_handleInput = false;
 

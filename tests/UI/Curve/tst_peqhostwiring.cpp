@@ -1,0 +1,142 @@
+#include "PeqTestSupport.h"
+
+#include "UI/Curve/CurveDataManager.h"
+#include "UI/Curve/WidgetCurve.h"
+#include "UI/Curve/WidgetCurveConfig.h"
+#include "UI/Curve/WidgetCurveConfigItem.h"
+#include "UI/Curve/WidgetPass_2.h"
+#include "UI/MainWindowState.h"
+#include "UI/Widgets/LineEditNum.h"
+#include "UI/Widgets/PushButton.h"
+#include "UI/Widgets/PushButtonSwitch.h"
+#include "UI/Widgets/Slider.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using peqtest::Recorder;
+
+namespace {
+
+// A channel page as the hosts build it: crossover panel, curve and PEQ panel on one key,
+// connected as the host tables say.
+struct Page : Widget
+{
+    explicit Page(int channel)
+    {
+        resize(1100, 640);
+        setStyleSheet("Page{background:#1b1e24;}");
+        CurveDataManager::getInstance()->addCurveData(channel);
+        pass = new WidgetPass_2(channel, channel, this);
+        pass->hide();
+        panel = new WidgetCurveConfig(1, channel, 31, this);
+        curve = new WidgetCurve(channel, this);
+        curve->move(15, 0);
+        panel->move(18, 300);
+        connect(panel, &WidgetCurveConfig::evt_drawOnPainting, curve, &WidgetCurve::on_drawOnPainting);
+        connect(panel, &WidgetCurveConfig::evt_ConfigChanged, curve, &WidgetCurve::evt_ConfigChanged);
+        connect(panel, &WidgetCurveConfig::evt_ConfigLightChanged, curve, &WidgetCurve::evt_ConfigLightChanged);
+        connect(panel, &WidgetCurveConfig::evt_PEQPASSChanged, curve, &WidgetCurve::evt_PEQPASSChanged);
+        connect(curve, &WidgetCurve::evt_CurveChanged, panel, &WidgetCurveConfig::on_CurveChanged);
+        connect(curve, &WidgetCurve::evt_EQButtonClick, panel, &WidgetCurveConfig::on_EQButtonClick);
+        connect(curve, &WidgetCurve::evt_EQButtonQ_Move, panel, &WidgetCurveConfig::on_EQButtonQMove);
+        connect(panel, &Widget::evt_dataChanged, this, &Widget::evt_dataChanged);
+        connect(panel, &Widget::evt_systemFunc, this, &Widget::evt_systemFunc);
+        connect(pass, &WidgetPass_2::evt_drawOnPainting, curve, &WidgetCurve::on_drawOnPainting);
+        connect(pass, &WidgetPass_2::evt_ConfigPFChanged, curve, &WidgetCurve::evt_ConfigPFChanged);
+        connect(pass, &WidgetPass_2::evt_ConfigLightChanged, curve, &WidgetCurve::evt_ConfigLightChanged);
+        connect(curve, &WidgetCurve::evt_CurvePFChanged, pass, &WidgetPass_2::on_CurvePFChanged);
+    }
+
+    WidgetPass_2* pass = nullptr;
+    WidgetCurveConfig* panel = nullptr;
+    WidgetCurve* curve = nullptr;
+};
+
+} // namespace
+
+class tst_PEQHostWiring : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void bandEditReachesTheCanvas();
+    void dragOnTheCurveIsSentByTheTick();
+    void qStepFromTheCurve();
+    void renderPage();
+};
+
+void tst_PEQHostWiring::initTestCase()
+{
+    peqtest::loadSkin();
+}
+
+void tst_PEQHostWiring::bandEditReachesTheCanvas()
+{
+    Page page(1);
+    Recorder rec(&page);
+    QSignalSpy canvas(page.curve, &WidgetCurve::evt_ConfigChanged);
+    page.panel->item(2)->m_editGain->setText("6");
+    page.panel->item(2)->m_editGain->on_Enter();
+    QCOMPARE(canvas.count(), 1);
+    QCOMPARE(canvas.at(0).at(0).toInt(), 2);
+    QCOMPARE(rec.sent.size(), 1);
+    QCOMPARE(rec.sent[0].id, 5 * 2 + 2 + 2);
+    QCOMPARE(CurveDataManager::getInstance()->getEQParam(1, 2)->gain, 6.0f);
+}
+
+void tst_PEQHostWiring::dragOnTheCurveIsSentByTheTick()
+{
+    Page page(4);
+    for (int b = 1; b <= 31; ++b)
+        page.panel->item(b)->m_armed = true;
+    Recorder rec(&page);
+    EQPointParam p = *CurveDataManager::getInstance()->getEQParam(4, 5);
+    p.gain = -4.0f;
+    CurveDataManager::getInstance()->setEQParam(4, 5, p);
+    emit page.curve->evt_CurveChanged(5);
+    QVERIFY(rec.sent.isEmpty());
+    QCOMPARE(page.panel->item(5)->m_editGain->text(), QString("-4.0dB"));
+    QTRY_COMPARE_WITH_TIMEOUT(rec.sent.size(), 2, 1000);
+    QCOMPARE(rec.sent[0].id, 25 + 192 + 2);
+    QCOMPARE(rec.sent[0].bytes.toHex(), QByteArray("6400"));
+    g_isDiscoMode = true;
+    rec.clear();
+    emit page.curve->evt_CurveChanged(5);
+    QTRY_COMPARE_WITH_TIMEOUT(rec.sent.size(), 2, 1000);
+    QCOMPARE(rec.sent[0].id, 25 + 246 + 2);
+    g_isDiscoMode = false;
+}
+
+void tst_PEQHostWiring::qStepFromTheCurve()
+{
+    Page page(3);
+    Recorder rec(&page);
+    emit page.curve->evt_EQButtonQ_Move(1, -1);
+    QCOMPARE(rec.sent.size(), 1);
+    QCOMPARE(rec.sent[0].id, 5 + 132 + 3);
+    QCOMPARE(rec.sent[0].bytes.toHex(), QByteArray("0f00"));
+}
+
+void tst_PEQHostWiring::renderPage()
+{
+    Page page(1);
+    page.panel->setStyleSheet("WidgetCurveConfig{border-image:url(:/res/img/T450_PC/Music_bak_img2.png);}");
+    const float gains[] = { 4.0f, -6.0f, 3.0f, 0.0f, -3.0f, 6.0f, 2.0f };
+    for (int b = 1; b <= 7; ++b) {
+        page.panel->item(b)->m_editGain->setText(QString::number(double(gains[b - 1])));
+        page.panel->item(b)->m_editGain->on_Enter();
+    }
+    page.panel->item(3)->m_btnLowShelf->click();
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QTest::qWait(50);
+    const QImage image = page.grab().toImage();
+    QVERIFY(image.save(QDir::temp().filePath("peq_page_ch1.png")));
+    QVERIFY(!image.isNull());
+    page.panel->item(1)->grab().scaled(300, 900).save(QDir::temp().filePath("peq_item1.png"));
+}
+
+QTEST_MAIN(tst_PEQHostWiring)
+#include "tst_peqhostwiring.moc"
