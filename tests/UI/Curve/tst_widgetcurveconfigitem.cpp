@@ -71,6 +71,7 @@ private slots:
     void passSwitchWritesAPeakAndSendsNothing();
     void editsOfABareItemGoNowhere();
     void deviceGetters();
+    void frequencyEditKeepsTheSentPosition();
     void focusEdits();
     void resizeScalesFonts();
 };
@@ -407,6 +408,19 @@ void tst_WidgetCurveConfigItem::deviceGetters()
     QCOMPARE(item->getShelfQIndex(), 1);
     item->m_btnLowShelf->click();
     QCOMPARE(item->getType(), 2);
+}
+
+void tst_WidgetCurveConfigItem::frequencyEditKeepsTheSentPosition()
+{
+    auto item = makeItem(1, 13);
+    Recorder rec(item.get());
+    // 1035 Hz lies at position 206, shown as 1030Hz; that text alone would read back as 205.
+    typeInto(item->m_editFreq, "1035");
+    QCOMPARE(rec.sent.size(), 1);
+    QCOMPARE(rec.sent[0].bytes.toHex(), QByteArray("ce00"));
+    QCOMPARE(item->m_editFreq->text(), QString("1030Hz"));
+    QCOMPARE(int(item->getFreqIndex()), 206);
+    QCOMPARE(CurveDataManager::getInstance()->getEQParam(1, 13)->freq, 1030.0f);
 }
 
 void tst_WidgetCurveConfigItem::focusEdits()
