@@ -9,6 +9,7 @@
 #include "UI/Widgets/ValueAttributes.h"
 
 #include <QDebug>
+#include <QMetaMethod>
 
 #include <cmath>
 
@@ -73,7 +74,7 @@ void WidgetMainValume_2::on_valueChanged(float value)
     auto* data = RequestData::write(3, VolumeId);
     data->setF32(0, value);
     qDebug() << "on_ComboboxIndexChanged 系统音量= " << value;
-    emit evt_dataChanged(data);
+    send(data);
 }
 
 void WidgetMainValume_2::on_MuteChanged()
@@ -82,6 +83,16 @@ void WidgetMainValume_2::on_MuteChanged()
     auto* data = RequestData::write(static_cast<int>(m_muteSwitch->getKind()), m_muteSwitch->getId());
     data->setU8(0, static_cast<uint8_t>(value));
     qDebug() << "on_MuteSwitchChanged 系统静音= " << value;
+    send(data);
+}
+
+void WidgetMainValume_2::send(RequestData* data)
+{
+    // The record goes to whoever listens; with nobody listening it would be lost.
+    if (!isSignalConnected(QMetaMethod::fromSignal(&Widget::evt_dataChanged))) {
+        delete data;
+        return;
+    }
     emit evt_dataChanged(data);
 }
 

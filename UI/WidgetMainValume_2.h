@@ -11,6 +11,7 @@ class Label;
 class LineEditNum;
 class PushButtonSwitch;
 class Slider;
+struct RequestData;
 struct ValueAttributes;
 
 // Master volume of the unit: a vertical slider and an edit for the system volume
@@ -50,6 +51,8 @@ public slots:
     void setInputAndOutput(bool flag);
 
 private:
+    void send(RequestData* data);
+
     Label* m_caption = nullptr;
     Slider* m_slider = nullptr;
     LineEditNum* m_edit = nullptr;

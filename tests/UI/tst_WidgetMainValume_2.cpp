@@ -30,6 +30,7 @@ private slots:
     void editSendsOneWriteAndMovesTheSlider();
     void editStepsWithinTheRange();
     void muteClicksSendTheNewState();
+    void writesWithoutListenerAreDropped();
     void unitMuteShownWithoutSending();
     void unitVolumeShownWithoutSending_data();
     void unitVolumeShownWithoutSending();
@@ -209,6 +210,20 @@ void tst_WidgetMainValume_2::muteClicksSendTheNewState()
     volume.muteSwitch()->click();
     QCOMPARE(rec.sent.size(), 2);
     QCOMPARE(rec.sent[1].bytes, QByteArray::fromHex("00"));
+}
+
+void tst_WidgetMainValume_2::writesWithoutListenerAreDropped()
+{
+    // Nobody takes the records: they are freed, the controls still follow the user.
+    WidgetMainValume_2 volume;
+    volume.slider()->setValue(300);
+    volume.muteSwitch()->click();
+    QCOMPARE(volume.edit()->text(), QStringLiteral("3.0dB"));
+    QCOMPARE(volume.muteSwitch()->getValue(), 1);
+    barstest::Recorder rec(&volume, 1);
+    volume.muteSwitch()->click();
+    QCOMPARE(rec.sent.size(), 1);
+    QCOMPARE(rec.sent[0].bytes, QByteArray::fromHex("00"));
 }
 
 void tst_WidgetMainValume_2::unitMuteShownWithoutSending()
