@@ -1,10 +1,42 @@
+#include "CommunicationModule/SystemRequest.h"
+#include "UI/AppStartup.h"
+#include "UI/DR43_MainWindow.h"
+#include "UI/GlobalStyle.h"
+#include "config/GlobalXMLConfiguration.h"
 #include "config/Resources.h"
 
 #include <QApplication>
+#include <QDebug>
+#include <QTextCodec>
+
+#include <memory>
+
+int qMain(int argc, char** argv)
+{
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    initV9Resources();
+    g_xmlConfiguration.XMLInit1(QStringLiteral(":/res/xml/450.xml"));
+
+    auto app = std::make_unique<QApplication>(argc, argv);
+    if (QTextCodec* gbk = QTextCodec::codecForName("GBK"))
+        QTextCodec::setCodecForLocale(gbk);
+    qRegisterMetaType<SystemRequest*>("SystemRequest*");
+    reloadGlobalStyle();
+
+    AppStartup::DeviceLink link = AppStartup::startDeviceLink();
+    auto window = std::make_unique<DR43_MainWindow>(nullptr);
+    AppStartup::connectMainWindow(window.get(), link);
+    window->show();
+    const int result = app->exec();
+
+    AppStartup::stopDeviceLink(link);
+    window.reset();
+    app.reset();
+    return result;
+}
 
 int main(int argc, char** argv)
 {
-    initV9Resources();
-    QApplication app(argc, argv);
-    return 0;
+    return qMain(argc, argv);
 }

@@ -1,0 +1,58 @@
+#include "UI/AppStartup.h"
+
+#include "CommunicationModule/CommunicationManager.h"
+#include "CommunicationModule/RequestData.h"
+#include "CommunicationModule/SystemData.h"
+#include "CommunicationModule/SystemRequest.h"
+#include "UI/DR43_MainWindow.h"
+#include "VirtualDeviceModule/VirtualDeviceManager.h"
+
+#include <QDebug>
+
+namespace AppStartup {
+
+DeviceLink startDeviceLink()
+{
+    DeviceLink link;
+    link.communication = CommunicationManager::getInstance();
+    qDebug() << "aaaaaaaaa";
+    const bool opened = link.communication->changeCommunicationMode(CommunicationMode(4));
+    qDebug() << "bbbbbbbbbbb"
+             << "open flag:" << (opened ? "true" : "false");
+    link.device = VirtualDeviceManager::getInstance();
+    QObject::connect(link.communication, &CommunicationManager::evt_recvMessage, link.device,
+        &VirtualDeviceManager::evt_recvMsg, Qt::QueuedConnection);
+    QObject::connect(link.device, &VirtualDeviceManager::evt_sendMsg, link.communication,
+        &CommunicationManager::evt_sendPacket, Qt::QueuedConnection);
+    return link;
+}
+
+void connectMainWindow(DR43_MainWindow* window, const DeviceLink& link)
+{
+    VirtualDeviceManager* device = link.device;
+    QObject::connect(window, &DR43_MainWindow::evt_dataChanged, device, &VirtualDeviceManager::evt_dataChanged,
+        Qt::QueuedConnection);
+    QObject::connect(
+        window, &DR43_MainWindow::evt_systemFunc, device, &VirtualDeviceManager::evt_systemFunc, Qt::QueuedConnection);
+    QObject::connect(
+        device, &VirtualDeviceManager::evt_updateUi, window, &DR43_MainWindow::on_updateUi, Qt::QueuedConnection);
+    QObject::connect(device, &VirtualDeviceManager::evt_systemResult, window, &DR43_MainWindow::on_systemResult,
+        Qt::QueuedConnection);
+    // Runs directly, after the queued relay above was posted: the rebuild comes first
+    // in the device thread.
+    QObject::connect(window, &DR43_MainWindow::evt_dataChanged, device, &VirtualDeviceManager::resetDeviceAttributes);
+    QObject::connect(window, &DR43_MainWindow::evt_RealData, device, &VirtualDeviceManager::evt_RealData);
+}
+
+void stopDeviceLink(DeviceLink& link)
+{
+    // The device thread's heartbeat calls the communication manager: join it first.
+    if (link.device)
+        link.device->stop();
+    delete link.communication;
+    link.communication = nullptr;
+    delete link.device;
+    link.device = nullptr;
+}
+
+} // namespace AppStartup

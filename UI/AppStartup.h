@@ -1,0 +1,28 @@
+#pragma once
+
+class CommunicationManager;
+class DR43_MainWindow;
+class VirtualDeviceManager;
+
+// The wiring of the program's start-up, shared by the entry function and the tests.
+namespace AppStartup {
+
+struct DeviceLink
+{
+    CommunicationManager* communication = nullptr;
+    VirtualDeviceManager* device = nullptr;
+};
+
+// Creates the communication manager on the serial transport and the virtual device
+// manager with its device thread, and connects the two.
+DeviceLink startDeviceLink();
+
+// Connects the window's requests to the device layer and the device layer's reports
+// and results to the window.
+void connectMainWindow(DR43_MainWindow* window, const DeviceLink& link);
+
+// Stops and joins the device thread, then deletes the communication manager (which
+// stops the transport thread) and the virtual device manager.
+void stopDeviceLink(DeviceLink& link);
+
+} // namespace AppStartup

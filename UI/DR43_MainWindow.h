@@ -1,0 +1,354 @@
+#pragma once
+
+#include "CommunicationModule/CommunicationWorker.h"
+#include "UI/LanguageNum.h"
+#include "UI/Widget.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class DialogReset;
+class Label;
+class LineEditNum;
+class PushButtonSwitch;
+class PushButtonSwitchText;
+class QPushButton;
+class QTimer;
+class Slider;
+class WidgetBottom_2;
+class WidgetCenter;
+class WidgetEffect;
+class WidgetMainOutPut;
+class WidgetMic;
+class WidgetMusic;
+class WidgetRouteSetting;
+class WidgetScroll2;
+class WidgetSound;
+class WidgetSub;
+class WidgetSurround;
+class WidgetSystem;
+class WidgetTitle_2;
+class WidgetTitle_3;
+class WidgetTop_2;
+class WidgetWireless;
+struct RequestData;
+struct SystemData;
+
+// The application's one top-level window (frameless, 1200 x 730): caption and title
+// bars, one equaliser area per channel, the bottom bar, the channel buttons, the
+// navigation column with the volume strip, the pages, the work-mode and equaliser
+// buttons and the transfer boxes. It relays every child's request to the device layer,
+// dispatches the unit's values to the part that shows them and shows results in dialogs.
+//
+// The pages of the input, output and system subsystems are placed by their own code
+// (DR43_MainWindowPages.cpp); while a page is absent its hooks do nothing.
+class DR43_MainWindow : public Widget
+{
+    Q_OBJECT
+public:
+    static constexpr int DesignWidth = 1200;
+    static constexpr int DesignHeight = 730;
+    static constexpr int ChannelCount = 17;
+    static constexpr int PageCount = 10;
+    static constexpr int InputCacheSize = 3577;
+    static constexpr int OutputCacheSize = 4053;
+    static constexpr int LoadingCloseMs = 2000;
+    static constexpr int ModeFileLoadingMs = 9000;
+    static constexpr int PagesHideMs = 400;
+    static constexpr int LinkEnableMs = 5000;
+    static constexpr int TipShowMs = 7250;
+    // Magic of a mode file.
+    static constexpr char ModeFileMagic[] = "KT506";
+    // One colour per channel button.
+    static const std::array<const char*, ChannelCount> ChannelColours;
+
+    explicit DR43_MainWindow(Widget* parent = nullptr);
+    ~DR43_MainWindow() override;
+
+    // The language of a language file's bytes: 0 English only for a first byte 0;
+    // any other byte, an empty or a missing file mean Chinese (1).
+    static int languageOfFileBytes(const QByteArray& bytes);
+    // Number of channel buttons for a configured count: at most one per colour.
+    static int channelButtonCount(int configured);
+    // Channel name table: "1".."17" -> {"0": input-view name, "1": output-view name}.
+    static QVariantMap channelTextMap();
+
+    void readTextFile(const QString& path);
+    void writeBinaryFile(const QString& path);
+    void m_SaveModeFile_Init();
+    void collectScaleChildren();
+    void initNavigation();
+
+    // Read-only views for the start-up code and the tests.
+    WidgetTitle_2* titleBar() const { return m_titleBar; }
+    WidgetTitle_3* captionBar() const { return m_captionBar; }
+    WidgetBottom_2* bottomBar() const { return m_bottomBar; }
+    WidgetTop_2* channelTop(int channel) const { return m_channelTops.value(channel, nullptr); }
+    QWidget* currentWidget() const { return m_currentWidget; }
+    int currentChannel() const { return m_currentChannel; }
+    int currentPage() const { return m_currentPage; }
+    int previousPage() const { return m_previousPage; }
+    int language() const { return m_language; }
+    const QList<PushButtonSwitch*>& channelButtons() const { return m_channelButtons; }
+    const QList<PushButtonSwitch*>& pageButtons() const { return m_pageButtons; }
+    const QList<Label*>& pageLabels() const { return m_pageLabels; }
+    const QList<Label*>& volumeLabels() const { return m_volumeLabels; }
+    const QList<Label*>& modeLabels() const { return m_modeLabels; }
+    Slider* volumeSlider(int source) const;
+    LineEditNum* volumeEdit(int source) const;
+    int volumeLimit(int source) const;
+    DialogReset* loadingDialog() const { return m_loadingDialog.get(); }
+    DialogReset* viewLoadingDialog() const { return m_viewLoadingDialog.get(); }
+    Label* loadingLabel() const { return m_loadingLabel; }
+    Label* viewLoadingLabel() const { return m_viewLoadingLabel; }
+    Label* dspSwitchLabel() const { return m_dspSwitchLabel; }
+    PushButtonSwitchText* dspSwitch() const { return m_dspSwitch; }
+    QTimer* closeButtonTimer() const { return m_closeButtonTimer; }
+    QTimer* startTimer() const { return m_startTimer; }
+    WidgetScroll2* channelScroll() const { return m_channelScroll; }
+    QWidget* channelColumn() const { return m_channelColumn; }
+    QPushButton* scrollUpButton() const { return m_scrollUpButton; }
+    QPushButton* scrollDownButton() const { return m_scrollDownButton; }
+    PushButtonSwitch* modeButton(int index) const; // 0 Manual, 1 Auto, 2 Sing, 3 Disco, 4 EQ reset, 5 EQ pass
+    const std::array<uint32_t, 16>& passWords() const { return m_passWords; }
+    const QByteArray& inputCache() const { return m_modeCache1; }
+    const QByteArray& outputCache() const { return m_modeCache2; }
+
+signals:
+    void evt_CommunicationMode(CommunicationMode mode);
+    void evt_dataChanged(RequestData* data);
+    void evt_systemFunc(SystemData* data, bool isEmit);
+    void evt_RealData();
+
+public slots:
+    void on_DisConTips(QStringList Com_List);
+    void on_Combobox_refresh();
+    void on_Switch_Language();
+    void on_PushButtonConnectclick();
+    void on_timeout_Music();
+    void on_Tips(int num);
+    void on_Change_Delay(int num, int val);
+    void on_Sound_Delay(int num, int val);
+    void on_Auto_Change();
+    void on_work_mode(int num);
+    void on_work_Select(int num);
+    void on_Sing_Disco();
+    void on_Music_Volume_Max(int val);
+    void on_Mic_Volume(int val);
+    void on_languageChangChinese();
+    void on_languageChangEnglish();
+    void on_Echo_Volume(int val);
+    void on_EQPass(int num, int val);
+    void on_top_music(float value);
+    void on_top_mic(float value);
+    void on_top_echo(float value);
+    void on_Switch_Widget();
+    void on_saveFile(QString strPath);
+    void on_loadFile(QString strPath);
+    void on_PC_Send_Data();
+    void on_ClearFocus();
+    void on_Tip_Show();
+    void on_updateUi(RequestData* data);
+    void on_systemResult(SystemData* data);
+    void on_languageChanged(LANGUAGE_NUM language);
+    void on_channelChecked(int num);
+    void on_saveModeFile(QString str);
+    void on_saveModeFile2(QString str);
+    void on_cacheModeFile();
+    void on_loadModeFile(QString str);
+    void on_balanceClicked(bool flag);
+    void on_DSPSwitch(int value);
+    void on_routeSwitch(bool value);
+    void on_routeDisabled(bool value);
+    void on_resetUI();
+    void on_soundSourceChanged(int value);
+    void On_chButsChanged();
+    void on_inputAndOutputClicked(bool flag);
+    void On_ScrollChanged();
+    void on_widgetTopShowLoadingDialog(bool value);
+    void on_buttonDSPSwitch_clicked();
+    void on_timeout();
+    void on_PEQ_REST();
+    void on_PEQ_PASS();
+    void on_timeout1();
+    void hideOrShowChannel();
+    QVariantMap initChannelTextMap();
+
+    // Relays of the children's requests: passed on while the device layer listens,
+    // deleted otherwise (nobody else would own them).
+    void relayDataChanged(RequestData* data);
+    void relaySystemFunc(SystemData* data, bool isEmit);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Construction steps (DR43_MainWindow.cpp).
+    void buildBars();
+    void buildChannelAreas();
+    void buildChannelColumn();
+    void buildTransferBoxes();
+    void buildModeButtons();
+    void connectTitleBar();
+    void finishConstruction();
+    DialogReset* makeTransferBox(Label** label, bool closeButtonHidden);
+
+    // Device data (DR43_MainWindowDispatch.cpp).
+    void showVolume(int source, float value);
+    void applyVolumeLimit(int source, int value);
+    void showLinkTimeout();
+    void applyChannelRecord(int channel, const QByteArray& record, bool inputView);
+    void applyLinkRecord(const uint8_t* record, int length);
+
+    // Results (DR43_MainWindowResults.cpp).
+    void showConnectResult(int value);
+
+    // Language (DR43_MainWindowLanguage.cpp).
+    void applyLanguage(int language);
+    void applyCaptionTable(bool chinese);
+    void setWindowTitleFor(bool chinese);
+
+    // Notices (DR43_MainWindowNotices.cpp).
+    DialogReset* makeMessageDialog(const QString& text, int labelHeight = 17);
+    void runMessageDialog(DialogReset* dialog);
+    void showSelfClosingNotice(int ms);
+    // A message dialog with text (modal, deleted when it closes).
+    void showMessage(const QString& text);
+
+    // Sends a write the window builds itself.
+    void sendRequest(RequestData* data);
+
+    // Page hooks (DR43_MainWindowPages.cpp): each page's own code fills them in.
+    void buildPages();
+    void connectPages();
+    bool isEqualiserPage(QWidget* widget) const;
+    void applyPageRecord(int block, const uint8_t* record, int length);
+    void storeLeftPage(int previousPage);
+    void refreshPageView(int index);
+    bool pagePassValue(int index, int* value) const;
+    void setPagesLanguage(int language);
+    void setPagesWindowState(bool maximized);
+    void syncPageGeometry();
+    void restylePageHandles(bool maximized);
+    void redrawCurrentPageCurve();
+    void showSystemValue(int id, const RequestData& data);
+    void clearPageFocus();
+    void fillPageRecords();
+    void showRoutePage(bool visible);
+    void applyRouteRow(int channel, const uint8_t* row);
+    // Output strip and seat delays (the bottom bar's channel strip and seat page).
+    void linkPassSwitches();
+    void applyStripRecord(int channel, const uint8_t* record);
+    void retranslateStrip(LANGUAGE_NUM language);
+    void retranslateRouting();
+
+    // Keyboard and layout.
+    void rescaleChildren();
+
+    // Handle styles for the resize handler: 15 px, 19 px, selected 15 px, selected 19 px.
+    std::array<QString, 4> m_handleStyles;
+    std::array<Label*, 5> m_backgroundLabels {};
+
+    // Navigation column and volume strip (initNavigation).
+    QList<Label*> m_volumeLabels;
+    Slider* m_musicVolumeSlider = nullptr;
+    Slider* m_micVolumeSlider = nullptr;
+    Slider* m_echoVolumeSlider = nullptr;
+    LineEditNum* m_musicVolumeEdit = nullptr;
+    LineEditNum* m_micVolumeEdit = nullptr;
+    LineEditNum* m_echoVolumeEdit = nullptr;
+    QList<PushButtonSwitch*> m_pageButtons;
+    QList<Label*> m_pageLabels;
+    PushButtonSwitch* m_btnChinese = nullptr;
+    PushButtonSwitch* m_btnEnglish = nullptr;
+
+    // Layout captured for the resize handler.
+    QRect m_musicRect;
+    QRect m_windowRect;
+    bool m_firstResizeSeen = false;
+    QRect m_initialWindowRect;
+    bool m_scaleReady = false;
+    QList<QWidget*> m_scaleLabels;
+    QList<QWidget*> m_scaleButtons;
+    QList<QWidget*> m_scaleSliders;
+    QList<QWidget*> m_scaleEdits;
+    QList<QWidget*> m_scaleCombos;
+    QList<QRect> m_scaleLabelRects;
+    QList<QRect> m_scaleButtonRects;
+    QList<QRect> m_scaleSliderRects;
+    QList<QRect> m_scaleEditRects;
+    QList<QRect> m_scaleComboRects;
+
+    // Pages, in navigation order (null while a page's code is absent).
+    QList<Widget*> m_pages;
+    WidgetMusic* m_widgetMusic = nullptr;
+    WidgetSound* m_widgetSound = nullptr;
+    WidgetMic* m_widgetMic = nullptr;
+    WidgetEffect* m_widgetEffect = nullptr;
+    WidgetMainOutPut* m_widgetMainOutPut = nullptr;
+    WidgetCenter* m_widgetCenter = nullptr;
+    WidgetSurround* m_widgetSurround = nullptr;
+    WidgetSub* m_widgetSub = nullptr;
+    WidgetSystem* m_widgetSystem = nullptr;
+    WidgetWireless* m_widgetWireless = nullptr;
+
+    // Bottom row.
+    PushButtonSwitch* m_btnManual = nullptr;
+    PushButtonSwitch* m_btnAuto = nullptr;
+    PushButtonSwitch* m_btnSing = nullptr;
+    PushButtonSwitch* m_btnDisco = nullptr;
+    PushButtonSwitch* m_btnEQReset = nullptr;
+    PushButtonSwitch* m_btnEQPass = nullptr;
+    QList<Label*> m_modeLabels;
+
+    WidgetTitle_3* m_captionBar = nullptr;
+    WidgetTitle_2* m_titleBar = nullptr;
+    int m_currentChannel = 1;
+    QWidget* m_currentWidget = nullptr;
+    WidgetBottom_2* m_bottomBar = nullptr;
+    WidgetRouteSetting* m_routeSetting = nullptr;
+    QMap<int, WidgetTop_2*> m_channelTops;
+    QList<PushButtonSwitch*> m_channelButtons;
+
+    // Transfer boxes: windows of their own, owned here.
+    std::unique_ptr<DialogReset> m_loadingDialog;
+    Label* m_loadingLabel = nullptr;
+    std::unique_ptr<DialogReset> m_viewLoadingDialog;
+    Label* m_viewLoadingLabel = nullptr;
+
+    int m_musicVolumeLimit = 84;
+    int m_micVolumeLimit = 84;
+    int m_echoVolumeLimit = 84;
+    int m_previousPage = 1;
+    int m_currentPage = 1;
+    int m_language = 1;
+    std::array<uint32_t, 16> m_passWords {};
+    std::array<uint32_t, 24> m_inputPassWords {};
+    QTimer* m_startTimer = nullptr;
+
+    // Channel column: the scroller and its content, until the scroll area lands.
+    WidgetScroll2* m_channelScroll = nullptr;
+    QWidget* m_channelColumn = nullptr;
+    QPushButton* m_scrollUpButton = nullptr;
+    QPushButton* m_scrollDownButton = nullptr;
+
+    // Mode-file caches of the input and output view (contents not initialised).
+    QByteArray m_modeCache1;
+    QByteArray m_modeCache2;
+    bool m_modeCache1Filled = false;
+    bool m_modeCache2Filled = false;
+
+    Label* m_dspSwitchLabel = nullptr;
+    PushButtonSwitchText* m_dspSwitch = nullptr;
+    QTimer* m_closeButtonTimer = nullptr;
+};

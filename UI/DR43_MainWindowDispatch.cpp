@@ -1,0 +1,197 @@
+#include "UI/DR43_MainWindow.h"
+
+#include "CommunicationModule/RequestData.h"
+#include "UI/Curve/CurveGlobals.h"
+#include "UI/Dialog.h"
+#include "UI/MainWindowState.h"
+#include "UI/PageRecords.h"
+#include "UI/WidgetBottom_2.h"
+#include "UI/WidgetMainValume_2.h"
+#include "UI/WidgetTitle_2.h"
+#include "UI/WidgetTop_2.h"
+#include "UI/Widgets/PushButtonSwitch.h"
+
+#include <QDebug>
+
+#include <cstring>
+#include <memory>
+
+// Every value the unit reports, routed by parameter id to the part that shows it.
+
+namespace {
+
+struct PageSlot
+{
+    int offset;
+    int size;
+};
+
+// Blocks of id 636 and their store slots; block 2 has none.
+bool pageSlotOf(int block, PageSlot* slot)
+{
+    using namespace PageRecords;
+    switch (block) {
+    case 0:
+        *slot = { MusicOffset, MusicSize };
+        return true;
+    case 1:
+        *slot = { MicOffset, MicSize };
+        return true;
+    case 3:
+        *slot = { EchoOffset, EchoSize };
+        return true;
+    case 4:
+        *slot = { ReverbOffset, ReverbSize };
+        return true;
+    case 5:
+        *slot = { MainOutOffset, OutputSize };
+        return true;
+    case 6:
+        *slot = { CenterOffset, OutputSize };
+        return true;
+    case 7:
+        *slot = { SubOffset, OutputSize };
+        return true;
+    case 8:
+        *slot = { SurroundOffset, OutputSize };
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void DR43_MainWindow::on_updateUi(RequestData* data)
+{
+    if (!data)
+        return;
+    const std::unique_ptr<RequestData> owner(data);
+    const RequestData& d = *data;
+    switch (d.id) {
+    case 1:
+        break;
+    case 3: {
+        const bool linked = d.u8(0) != 0;
+        qDebug() << "DR41_System_Connect_Status" << (linked ? "true" : "false");
+        m_titleBar->setConnectStatus(linked);
+        break;
+    }
+    case 4:
+        qDebug() << "读取模块信息" << d.u8(0);
+        break;
+    case 18:
+        m_titleBar->on_action_11SetUIValue(d.f32(0));
+        break;
+    case 21:
+        m_titleBar->setActiveSource(d.u8(0), d.u8(1), d.u8(2));
+        m_bottomBar->mainVolume()->setVolume(d.f32(3));
+        break;
+    case 24:
+        m_titleBar->setNoiseAutoAnswered(1);
+        break;
+    case 39:
+        on_DSPSwitch(d.u8(0));
+        break;
+    case 43:
+        // The configuration record travels in the payload after its first byte.
+        if (d.payloadLength >= 1 + static_cast<int>(sizeof g_dspConfig))
+            std::memcpy(&g_dspConfig, d.payload + 1, sizeof g_dspConfig);
+        else
+            qWarning() << "设备配置记录不完整" << d.payloadLength;
+        break;
+    case 45:
+        for (int n = 1; n <= 12; ++n) {
+            const uint32_t mask = d.u32(4 * (n - 1));
+            if (WidgetTop_2* top = m_channelTops.value(n, nullptr))
+                top->updatePassData(mask);
+            for (int bit = 0; bit < 32; ++bit)
+                qDebug() << n - 1 << bit << "===" << ((mask >> bit) & 1u);
+        }
+        for (int i = 0; i < 16; ++i)
+            m_passWords[static_cast<size_t>(i)] = d.u32(4 * i);
+        break;
+    case 47:
+        // The input view's masks: kept for the mode-file writer, applied to the input
+        // channels' areas as 45 does for the output view.
+        for (int i = 0; i < 24; ++i)
+            m_inputPassWords[static_cast<size_t>(i)] = d.u32(4 * i);
+        break;
+    case 49:
+        qDebug() << "m_dspSwitch" << d.u8(0);
+        m_dspSwitch->setValue(d.u8(0));
+        break;
+    case 620:
+        if (d.function <= 15)
+            showSystemValue(d.id, d);
+        break;
+    case 622:
+        qDebug() << " RegistryAddr_System_DeviceModeLoad 当前模式:" << d.u16(0);
+        showSystemValue(d.id, d);
+        break;
+    case 623:
+    case 624:
+    case 625:
+    case 626:
+    case 628:
+    case 630:
+    case 639:
+    case 641:
+    case 642:
+        showSystemValue(d.id, d);
+        break;
+    case 627:
+    case 629:
+    case 631:
+        applyVolumeLimit((d.id - 627) / 2, d.u16(0));
+        showSystemValue(d.id, d);
+        break;
+    case 632:
+    case 633:
+    case 634:
+        showVolume(d.id - 632, static_cast<float>(d.u16(0)));
+        break;
+    case 636: {
+        const int block = d.function;
+        qDebug() << " 模式数据： " << block;
+        PageSlot slot {};
+        if (!pageSlotOf(block, &slot))
+            break;
+        applyPageRecord(block, d.payload, slot.size);
+        std::memcpy(g_pageRecords.bytes + slot.offset, d.payload, static_cast<size_t>(slot.size));
+        break;
+    }
+    case 650:
+        if (d.function == 1 || d.function == 2)
+            showSystemValue(d.id, d);
+        break;
+    case 666:
+        showLinkTimeout();
+        break;
+    case 667:
+        on_Tip_Show();
+        break;
+    default:
+        qDebug() << "不识别的属性ID" << d.id;
+        break;
+    }
+}
+
+void DR43_MainWindow::applyVolumeLimit(int source, int value)
+{
+    if (source == 0)
+        m_musicVolumeLimit = value;
+    else if (source == 1)
+        m_micVolumeLimit = value;
+    else
+        m_echoVolumeLimit = value;
+}
+
+void DR43_MainWindow::showLinkTimeout()
+{
+    if (!m_titleBar->isConnected()) {
+        qDebug() << "连接超时";
+        return;
+    }
+    showMessage(g_language == 1 ? tr("连接超时!") : tr("Timeout!"));
+}

@@ -1,0 +1,147 @@
+#include "UI/DR43_MainWindow.h"
+
+#include "CommunicationModule/SystemData.h"
+#include "UI/Curve/CrossoverRules.h"
+#include "UI/Curve/CurveGlobals.h"
+#include "UI/Curve/PEQBandRules.h"
+#include "UI/Curve/WidgetCurveConfig.h"
+#include "UI/Curve/WidgetPass_2.h"
+#include "UI/Dialog.h"
+#include "UI/WidgetBottom_2.h"
+#include "UI/WidgetTitle_2.h"
+#include "UI/WidgetTop_2.h"
+#include "UI/Widgets/PushButton.h"
+#include "VirtualDeviceModule/DeviceFlags.h"
+#include "config/UIGlobalConfig.h"
+
+#include <QDebug>
+#include <QStringList>
+#include <QTimer>
+
+#include <cstring>
+#include <memory>
+
+// Results of the system functions: mode-file channel records, connection results,
+// transfer boxes and firmware results.
+
+namespace {
+
+// A failed file function answers its code with this value and no content.
+constexpr int FileFailed = -2;
+
+} // namespace
+
+void DR43_MainWindow::on_systemResult(SystemData* data)
+{
+    if (!data)
+        return;
+    const std::unique_ptr<SystemData> owner(data);
+    qDebug() << "on_systemResult";
+    switch (data->functionCode) {
+    case 0:
+        if (data->value() == FileFailed) {
+            qWarning() << "模式文件保存失败" << data->path;
+            m_titleBar->showModeFileSaveFailed(data->path);
+        } else {
+            qDebug() << "不识别的属性ID" << data->functionCode;
+        }
+        break;
+    case 1: {
+        if (data->content.isEmpty()) {
+            if (data->value() == FileFailed) {
+                qWarning() << "模式文件无效" << data->path;
+                m_loadingDialog->hide();
+                showMessage(g_language == 1 ? tr("模式文件无效!") : tr("Invalid mode file!"));
+            }
+            break;
+        }
+        int channel = data->byteAt(0);
+        const bool input = g_isInputView;
+        qDebug() << "导入" << channel;
+        if (input) {
+            if (channel > 128)
+                channel -= 128;
+            QStringList keys;
+            for (int key : m_channelTops.keys())
+                keys << QString::number(key);
+            qDebug().noquote() << "(" + keys.join(',') + ")";
+        }
+        applyChannelRecord(channel, data->content, input);
+        break;
+    }
+    case 4:
+        showConnectResult(data->value());
+        break;
+    case 5:
+        m_titleBar->setConnectStatus(false);
+        break;
+    case 10:
+        m_closeButtonTimer->stop();
+        m_loadingDialog->hide();
+        break;
+    case 11:
+        if (m_titleBar->isConnected()) {
+            m_loadingDialog->show();
+            m_closeButtonTimer->start();
+        }
+        break;
+    case 14:
+        m_titleBar->upgradeFinished(data->value());
+        break;
+    default:
+        qDebug() << "不识别的属性ID" << data->functionCode;
+        break;
+    }
+}
+
+void DR43_MainWindow::showConnectResult(int value)
+{
+    QString text;
+    switch (value) {
+    case 1:
+        g_firmwarePending = false;
+        m_titleBar->setConnectStatus(true);
+        return;
+    case 3:
+        if (g_firmwarePending)
+            m_titleBar->upgradeFinished(1);
+        g_firmwarePending = false;
+        m_titleBar->setConnectStatus(false);
+        text = g_language == 1 ? tr("连接超时!") : tr("Timerout !");
+        break;
+    case 4:
+        m_titleBar->setConnectStatus(false);
+        text = g_language == 1 ? tr("连接设备失败!") : tr("Failed to connect device!");
+        break;
+    case 5:
+        m_titleBar->setConnectStatus(false);
+        text = g_language == 1 ? tr("固件版本不匹配!") : tr("Failed to connect device!");
+        break;
+    default:
+        return;
+    }
+    if (!UIGlobalConfig::getInstance()->getUpgradeFlag())
+        showMessage(text);
+}
+
+void DR43_MainWindow::applyChannelRecord(int channel, const QByteArray& record, bool inputView)
+{
+    WidgetTop_2* top = m_channelTops.value(channel, nullptr);
+    if (!top)
+        return;
+    // Input view 210 bytes, output view 238 (the route row first).
+    const int base = inputView ? 0 : 28;
+    if (record.size() < base + 24 + 6 * PEQBandRules::RecordBands) {
+        qWarning() << "通道记录过短" << channel << record.size();
+        return;
+    }
+    const auto* r = reinterpret_cast<const uint8_t*>(record.constData());
+    const uint8_t* c = r + base;
+    top->curveConfig()->updateEQInfo(c + 24, c[22] != 0);
+    if (!inputView)
+        applyRouteRow(channel, r);
+    applyStripRecord(channel, c);
+    DR41ModeFilePFInfo crossover {};
+    std::memcpy(&crossover, c + 10, sizeof crossover);
+    top->passWidget()->updateModuleInfo(&crossover);
+}

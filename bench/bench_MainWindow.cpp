@@ -1,0 +1,76 @@
+#include "UI/DR43_MainWindow.h"
+#include "UI/GlobalStyle.h"
+#include "config/GlobalXMLConfiguration.h"
+#include "config/Resources.h"
+
+#include <QApplication>
+#include <QFile>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <memory>
+
+// Building the main window (all 17 channel areas) and showing it offscreen, and one
+// resize of the whole window.
+
+namespace {
+
+double peakMegabytes()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_ConstructAndShow(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto window = std::make_unique<DR43_MainWindow>(nullptr);
+        window->show();
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(window.get());
+        state.PauseTiming();
+        window.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["peak_MB"] = peakMegabytes();
+}
+BENCHMARK(BM_ConstructAndShow)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_Resize(benchmark::State& state)
+{
+    DR43_MainWindow window(nullptr);
+    window.show();
+    QCoreApplication::processEvents();
+    bool big = false;
+    for (auto _ : state) {
+        big = !big;
+        window.resize(big ? QSize(1600, 973) : QSize(1200, 730));
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_Resize)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    initV9Resources();
+    GlobalXMLConfiguration::XMLInit1(QStringLiteral(":/res/xml/450.xml"));
+    QApplication app(argc, argv);
+    reloadGlobalStyle();
+    QFile::remove(QStringLiteral("./config.bin"));
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
+        if (type >= QtWarningMsg && !msg.isEmpty())
+            fprintf(stderr, "%s\n", qPrintable(msg));
+    });
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "UI/Dialog.h"
+#include "UI/GlobalStyle.h"
+#include "UI/Widgets/Label.h"
+#include "UI/Widgets/PushButton.h"
+#include "config/GlobalXMLConfiguration.h"
+#include "config/Resources.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QStringList>
+#include <QTextEdit>
+#include <QTimer>
+
+// Shared set-up of the main-window tests: resources, configuration and styles as
+// start-up loads them, and a watcher that answers modal dialogs.
+namespace MainWindowTest {
+
+inline void loadStartupState()
+{
+    initV9Resources();
+    GlobalXMLConfiguration::XMLInit1(QStringLiteral(":/res/xml/450.xml"));
+    reloadGlobalStyle();
+}
+
+inline void removeLanguageFile()
+{
+    QFile::remove(QStringLiteral("./config.bin"));
+}
+
+inline void writeLanguageFile(const QByteArray& bytes)
+{
+    QFile file(QStringLiteral("./config.bin"));
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(bytes);
+}
+
+// Closes every modal dialog that opens while it lives and records what it showed.
+class ModalWatcher : public QObject
+{
+public:
+    struct Seen
+    {
+        QString title;
+        QStringList texts;
+    };
+
+    explicit ModalWatcher(QObject* parent = nullptr)
+        : QObject(parent)
+    {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
+        m_timer.start();
+    }
+
+    QList<Seen> seen;
+
+    QStringList allTexts() const
+    {
+        QStringList all;
+        for (const Seen& s : seen)
+            all << s.texts;
+        return all;
+    }
+
+private:
+    void poll()
+    {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        Seen s;
+        QLabel* titleLabel = nullptr;
+        if (auto* frame = qobject_cast<Dialog*>(dialog); frame && frame->getTitleLabel()) {
+            titleLabel = frame->getTitleLabel();
+            s.title = titleLabel->text();
+        }
+        for (QLabel* label : dialog->findChildren<QLabel*>())
+            if (label != titleLabel && !label->text().isEmpty())
+                s.texts << label->text();
+        for (QTextEdit* edit : dialog->findChildren<QTextEdit*>())
+            s.texts << edit->toPlainText();
+        seen << s;
+        dialog->accept();
+    }
+
+    QTimer m_timer;
+};
+
+} // namespace MainWindowTest

@@ -1,0 +1,224 @@
+#include "MainWindowTestSupport.h"
+
+#include "CommunicationModule/RequestData.h"
+#include "UI/DR43_MainWindow.h"
+#include "UI/PageRecords.h"
+#include "UI/WidgetTitle_2.h"
+#include "UI/Widgets/LineEditNum.h"
+#include "UI/Widgets/PushButtonSwitch.h"
+#include "UI/Widgets/Slider.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cstring>
+#include <memory>
+
+// The unit's value reports reach the part of the window that shows them.
+class tst_MainWindowDispatch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void volumesShowOnStrip_data();
+    void volumesShowOnStrip();
+    void volumeLimitClampsUserLevel();
+    void linkStateReachesTitleBar();
+    void passMasksAreKept();
+    void pageRecordsFillTheirSlot_data();
+    void pageRecordsFillTheirSlot();
+    void pageRecordWithoutSlotChangesNothing_data();
+    void pageRecordWithoutSlotChangesNothing();
+    void timeoutNoticeOnlyWhileLinked();
+    void transferTipShowsItself();
+    void pureProcessorSwitchFollowsUnit();
+
+private:
+    static RequestData* report(int id, int function, const QByteArray& payload);
+    std::unique_ptr<DR43_MainWindow> m_window;
+};
+
+RequestData* tst_MainWindowDispatch::report(int id, int function, const QByteArray& payload)
+{
+    auto* data = new RequestData;
+    data->id = id;
+    data->function = static_cast<uint8_t>(function);
+    data->setBytes(0, payload.constData(), payload.size());
+    data->payloadLength = payload.size();
+    return data;
+}
+
+void tst_MainWindowDispatch::initTestCase()
+{
+    MainWindowTest::loadStartupState();
+    MainWindowTest::removeLanguageFile();
+}
+
+void tst_MainWindowDispatch::init()
+{
+    m_window = std::make_unique<DR43_MainWindow>(nullptr);
+}
+
+void tst_MainWindowDispatch::cleanup()
+{
+    m_window.reset();
+}
+
+void tst_MainWindowDispatch::volumesShowOnStrip_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<int>("source");
+    QTest::addColumn<float>("shown");
+    QTest::newRow("music 632=37") << 632 << QByteArray::fromHex("2500") << 0 << 37.0f;
+    QTest::newRow("microphone 633=84") << 633 << QByteArray::fromHex("5400") << 1 << 84.0f;
+    QTest::newRow("effect 634=12") << 634 << QByteArray::fromHex("0c00") << 2 << 12.0f;
+}
+
+void tst_MainWindowDispatch::volumesShowOnStrip()
+{
+    QFETCH(int, id);
+    QFETCH(QByteArray, payload);
+    QFETCH(int, source);
+    QFETCH(float, shown);
+    QSignalSpy sent(m_window.get(), &DR43_MainWindow::evt_dataChanged);
+    m_window->on_updateUi(report(id, 0, payload));
+    QCOMPARE(m_window->volumeEdit(source)->getValue(), shown);
+    QCOMPARE(m_window->volumeSlider(source)->getValue(), shown);
+    for (int other = 0; other < 3; ++other)
+        if (other != source)
+            QCOMPARE(m_window->volumeEdit(other)->getValue(), 0.0f);
+    QCOMPARE(sent.count(), 0); // shown, not sent back
+}
+
+void tst_MainWindowDispatch::volumeLimitClampsUserLevel()
+{
+    std::vector<std::unique_ptr<RequestData>> writes;
+    connect(m_window.get(), &DR43_MainWindow::evt_dataChanged, this,
+        [&writes](RequestData* data) { writes.emplace_back(data); });
+    m_window->on_updateUi(report(627, 0, QByteArray::fromHex("3c00")));
+    QCOMPARE(m_window->volumeLimit(0), 60);
+    QCOMPARE(m_window->volumeLimit(1), 84);
+    m_window->on_top_music(84.0f);
+    QCOMPARE(writes.size(), size_t(1));
+    QCOMPARE(writes[0]->id, 632);
+    QCOMPARE(writes[0]->command, RequestData::Write);
+    QCOMPARE(writes[0]->kind, 5);
+    QCOMPARE(writes[0]->i16(0), int16_t(60));
+    QCOMPARE(m_window->volumeEdit(0)->getValue(), 60.0f);
+    QCOMPARE(m_window->volumeSlider(0)->getValue(), 60.0f);
+}
+
+void tst_MainWindowDispatch::linkStateReachesTitleBar()
+{
+    m_window->on_updateUi(report(3, 0, QByteArray::fromHex("01")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->titleBar()->isConnected(), 3000);
+    m_window->on_updateUi(report(3, 0, QByteArray::fromHex("00")));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->titleBar()->isConnected(), 3000);
+}
+
+void tst_MainWindowDispatch::passMasksAreKept()
+{
+    QByteArray masks;
+    for (int i = 0; i < 16; ++i) {
+        const uint32_t m = 0x80000000u | (1u << i);
+        masks.append(reinterpret_cast<const char*>(&m), 4);
+    }
+    m_window->on_updateUi(report(45, 0, masks));
+    for (int i = 0; i < 16; ++i)
+        QCOMPARE(m_window->passWords()[static_cast<size_t>(i)], 0x80000000u | (1u << i));
+}
+
+void tst_MainWindowDispatch::pageRecordsFillTheirSlot_data()
+{
+    QTest::addColumn<int>("block");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("size");
+    QTest::newRow("block 0 music at 0") << 0 << 0 << 116;
+    QTest::newRow("block 1 microphone at 116") << 1 << 116 << 164;
+    QTest::newRow("block 3 echo at 280") << 3 << 280 << 54;
+    QTest::newRow("block 4 reverb at 334") << 4 << 334 << 48;
+    QTest::newRow("block 5 main output at 382") << 5 << 382 << 244;
+    QTest::newRow("block 6 centre at 626") << 6 << 626 << 244;
+    QTest::newRow("block 7 subwoofer at 870") << 7 << 870 << 244;
+    QTest::newRow("block 8 surround at 1114") << 8 << 1114 << 244;
+}
+
+void tst_MainWindowDispatch::pageRecordsFillTheirSlot()
+{
+    QFETCH(int, block);
+    QFETCH(int, offset);
+    QFETCH(int, size);
+    std::memset(g_pageRecords.bytes, 0xEE, sizeof g_pageRecords.bytes);
+    QByteArray record(300, '\0');
+    for (int i = 0; i < record.size(); ++i)
+        record[i] = static_cast<char>(i + 1);
+    m_window->on_updateUi(report(636, block, record));
+    const QByteArray store(reinterpret_cast<const char*>(g_pageRecords.bytes), PageRecords::Size);
+    QCOMPARE(store.mid(offset, size), record.left(size));
+    QCOMPARE(store.left(offset), QByteArray(offset, '\xEE'));
+    QCOMPARE(store.mid(offset + size), QByteArray(PageRecords::Size - offset - size, '\xEE'));
+}
+
+void tst_MainWindowDispatch::pageRecordWithoutSlotChangesNothing_data()
+{
+    QTest::addColumn<int>("block");
+    QTest::newRow("block 2") << 2;
+    QTest::newRow("block 9") << 9;
+}
+
+void tst_MainWindowDispatch::pageRecordWithoutSlotChangesNothing()
+{
+    QFETCH(int, block);
+    std::memset(g_pageRecords.bytes, 0x5A, sizeof g_pageRecords.bytes);
+    m_window->on_updateUi(report(636, block, QByteArray(244, '\x11')));
+    const QByteArray store(reinterpret_cast<const char*>(g_pageRecords.bytes), PageRecords::Size);
+    QCOMPARE(store, QByteArray(PageRecords::Size, '\x5A'));
+}
+
+void tst_MainWindowDispatch::timeoutNoticeOnlyWhileLinked()
+{
+    MainWindowTest::ModalWatcher watcher;
+    m_window->on_updateUi(report(666, 0, QByteArray()));
+    QTest::qWait(100);
+    QCOMPARE(watcher.seen.size(), 0);
+
+    m_window->titleBar()->setConnectStatus(true);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->titleBar()->isConnected(), 3000);
+    m_window->on_updateUi(report(666, 0, QByteArray()));
+    QTRY_COMPARE_WITH_TIMEOUT(watcher.seen.size(), 1, 3000);
+    QCOMPARE(watcher.seen[0].texts, QStringList { QStringLiteral("连接超时!") });
+    QCOMPARE(watcher.seen[0].title, QStringLiteral("  提示"));
+}
+
+void tst_MainWindowDispatch::transferTipShowsItself()
+{
+    m_window->show();
+    m_window->on_updateUi(report(667, 0, QByteArray()));
+    auto visibleTip = [this] {
+        for (Dialog* d : m_window->findChildren<Dialog*>())
+            if (d->isVisible())
+                for (QLabel* l : d->findChildren<QLabel*>())
+                    if (l->text() == QStringLiteral("数据传输中!"))
+                        return true;
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(visibleTip(), 2000);
+}
+
+void tst_MainWindowDispatch::pureProcessorSwitchFollowsUnit()
+{
+    QSignalSpy sent(m_window.get(), &DR43_MainWindow::evt_dataChanged);
+    m_window->on_updateUi(report(49, 0, QByteArray::fromHex("01")));
+    QCOMPARE(m_window->dspSwitch()->getValue(), 1);
+    m_window->on_updateUi(report(49, 0, QByteArray::fromHex("00")));
+    QCOMPARE(m_window->dspSwitch()->getValue(), 0);
+    QCOMPARE(sent.count(), 0);
+}
+
+QTEST_MAIN(tst_MainWindowDispatch)
+#include "tst_MainWindowDispatch.moc"

@@ -1,0 +1,211 @@
+#include "MainWindowTestSupport.h"
+
+#include "UI/Curve/CurveGlobals.h"
+#include "UI/DR43_MainWindow.h"
+#include "UI/DialogLogger.h"
+#include "UI/Widgets/Label.h"
+#include "UI/Widgets/LineEditNum.h"
+#include "UI/Widgets/PushButtonSwitch.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+// Layout on resize, page switching, notices, timers and the log-window key.
+class tst_MainWindowLayout : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void resizeScalesDirectChildren();
+    void resizeBackToDesignRestores();
+    void pageButtonsSwitchByListIndex_data();
+    void pageButtonsSwitchByListIndex();
+    void samePageTwiceStaysOn();
+    void workModeRowFollowsOutputPages();
+    void tipsCloseThemselves();
+    void tipsFollowLanguage();
+    void portReportListsPortsThenTcp();
+    void startTimerRunsOnce();
+    void controlF1OpensLogWindow();
+
+private:
+    std::unique_ptr<DR43_MainWindow> m_window;
+};
+
+void tst_MainWindowLayout::initTestCase()
+{
+    MainWindowTest::loadStartupState();
+    MainWindowTest::removeLanguageFile();
+}
+
+void tst_MainWindowLayout::init()
+{
+    g_language = 1;
+    m_window = std::make_unique<DR43_MainWindow>(nullptr);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void tst_MainWindowLayout::cleanup()
+{
+    m_window.reset();
+    g_language = 1;
+}
+
+void tst_MainWindowLayout::resizeScalesDirectChildren()
+{
+    LineEditNum* edit = m_window->volumeEdit(0);
+    PushButtonSwitch* button = m_window->pageButtons().at(1);
+    Label* caption = m_window->pageLabels().at(1);
+    m_window->resize(2400, 730);
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->width(), 2400, 2000);
+    QCOMPARE(edit->geometry(), QRect(30, 435, 80, 25));
+    QCOMPARE(button->geometry(), QRect(60, 90, 202, 26));
+    QCOMPARE(caption->geometry(), button->geometry());
+    QCOMPARE(edit->font().pointSize(), 20);
+    QCOMPARE(caption->font().pointSize(), 20);
+    QCOMPARE(caption->font().family(), QStringLiteral("Arial"));
+}
+
+void tst_MainWindowLayout::resizeBackToDesignRestores()
+{
+    LineEditNum* edit = m_window->volumeEdit(2);
+    m_window->resize(1500, 900);
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->size(), QSize(1500, 900), 2000);
+    QVERIFY(edit->geometry() != QRect(105, 435, 40, 25));
+    m_window->resize(1200, 730);
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->size(), QSize(1200, 730), 2000);
+    QCOMPARE(edit->geometry(), QRect(105, 435, 40, 25));
+    QCOMPARE(edit->font().pointSize(), 10);
+}
+
+void tst_MainWindowLayout::pageButtonsSwitchByListIndex_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("y");
+    QTest::newRow("microphone") << 1 << 2 << 90;
+    QTest::newRow("surround at y 290 is page 5") << 4 << 5 << 290;
+    QTest::newRow("centre at y 210 is page 6") << 5 << 6 << 210;
+    QTest::newRow("system") << 8 << 9 << 330;
+}
+
+void tst_MainWindowLayout::pageButtonsSwitchByListIndex()
+{
+    QFETCH(int, index);
+    QFETCH(int, page);
+    QFETCH(int, y);
+    PushButtonSwitch* button = m_window->pageButtons().at(index);
+    QCOMPARE(button->y(), y);
+    button->click();
+    QCOMPARE(m_window->currentPage(), page);
+    QCOMPARE(m_window->previousPage(), 1);
+    QCOMPARE(button->styleSheet(), globalStyle(QStringLiteral("WidgetChannelButton_ON")));
+    for (int i = 0; i < 10; ++i)
+        if (i != index)
+            QCOMPARE(
+                m_window->pageButtons().at(i)->styleSheet(), globalStyle(QStringLiteral("WidgetChannelButton_OFF")));
+}
+
+void tst_MainWindowLayout::samePageTwiceStaysOn()
+{
+    PushButtonSwitch* button = m_window->pageButtons().at(3);
+    button->click();
+    button->click();
+    QCOMPARE(m_window->currentPage(), 4);
+    QCOMPARE(m_window->previousPage(), 4);
+    QCOMPARE(button->styleSheet(), globalStyle(QStringLiteral("WidgetChannelButton_ON")));
+}
+
+void tst_MainWindowLayout::workModeRowFollowsOutputPages()
+{
+    m_window->pageButtons().at(3)->click(); // main output
+    for (int i = 0; i < 4; ++i)
+        QVERIFY(m_window->modeButton(i)->isVisible());
+    m_window->pageButtons().at(8)->click(); // system
+    for (int i = 0; i < 6; ++i)
+        QVERIFY(m_window->modeButton(i)->isHidden());
+    m_window->pageButtons().at(0)->click(); // music
+    for (int i = 0; i < 4; ++i)
+        QVERIFY(m_window->modeButton(i)->isHidden());
+    QVERIFY(m_window->modeButton(4)->isVisible());
+    QVERIFY(m_window->modeButton(5)->isVisible());
+}
+
+namespace {
+
+int visibleNotices(QWidget* window, const QString& text)
+{
+    int n = 0;
+    for (Dialog* d : window->findChildren<Dialog*>())
+        if (d->isVisible())
+            for (QLabel* l : d->findChildren<QLabel*>())
+                if (l->text() == text)
+                    ++n;
+    return n;
+}
+
+} // namespace
+
+void tst_MainWindowLayout::tipsCloseThemselves()
+{
+    QElapsedTimer clock;
+    clock.start();
+    m_window->on_Tips(1);
+    QCOMPARE(visibleNotices(m_window.get(), QStringLiteral("数据传输中!")), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(visibleNotices(m_window.get(), QStringLiteral("数据传输中!")), 0, 3000);
+    QVERIFY(clock.elapsed() >= 900);
+}
+
+void tst_MainWindowLayout::tipsFollowLanguage()
+{
+    g_language = 0;
+    m_window->on_Tips(2);
+    QCOMPARE(visibleNotices(m_window.get(), QStringLiteral("Loading!")), 1);
+}
+
+void tst_MainWindowLayout::portReportListsPortsThenTcp()
+{
+    MainWindowTest::ModalWatcher watcher;
+    m_window->on_DisConTips({ QStringLiteral("COM3"), QStringLiteral("COM5") });
+    QCOMPARE(watcher.seen.size(), 1);
+    const QString text = watcher.seen[0].texts.join('\n');
+    const int com3 = text.indexOf(QStringLiteral("打开端口:COM3\n发送连机请求\n检测响应有误!\n关闭端口COM3\n"));
+    const int com5 = text.indexOf(QStringLiteral("打开端口:COM5\n发送连机请求\n检测响应有误!\n关闭端口COM5\n"));
+    const int tcp
+        = text.indexOf(QStringLiteral("尝试通过TCP(IP:127.0.0.1 , Port:8889)连接\n通过TCP连接失败!\n连接失败!"));
+    QVERIFY(com3 >= 0);
+    QVERIFY(com5 > com3);
+    QVERIFY(tcp > com5);
+    QCOMPARE(watcher.seen[0].title, QStringLiteral("  连接状态"));
+}
+
+void tst_MainWindowLayout::startTimerRunsOnce()
+{
+    QVERIFY(m_window->startTimer()->isActive() || m_window->startTimer()->interval() == 100);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->startTimer()->isActive(), 2000);
+}
+
+void tst_MainWindowLayout::controlF1OpensLogWindow()
+{
+    QPointer<DialogLogger> before = g_dialogLogger;
+    QTest::keyClick(m_window.get(), Qt::Key_F1);
+    QCOMPARE(g_dialogLogger.data(), before.data());
+    QTest::keyClick(m_window.get(), Qt::Key_T, Qt::ControlModifier);
+    QCOMPARE(g_dialogLogger.data(), before.data());
+    QTest::keyClick(m_window.get(), Qt::Key_F1, Qt::ControlModifier);
+    QVERIFY(g_dialogLogger);
+    QVERIFY(g_dialogLogger.data() != before.data());
+    QVERIFY(g_dialogLogger->isVisible());
+    g_dialogLogger->close();
+}
+
+QTEST_MAIN(tst_MainWindowLayout)
+#include "tst_MainWindowLayout.moc"

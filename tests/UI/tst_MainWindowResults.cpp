@@ -1,0 +1,159 @@
+#include "MainWindowTestSupport.h"
+
+#include "CommunicationModule/SystemData.h"
+#include "UI/Curve/CurveGlobals.h"
+#include "UI/DR43_MainWindow.h"
+#include "UI/WidgetTitle_2.h"
+#include "VirtualDeviceModule/DeviceFlags.h"
+#include "config/UIGlobalConfig.h"
+
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+// Results of the system functions: connection results in dialogs, the transfer box.
+class tst_MainWindowResults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void connectFailuresShowDialog_data();
+    void connectFailuresShowDialog();
+    void connectFailureDuringUpgradeShowsNoDialog();
+    void connectSuccessShowsLinkOnly();
+    void transferBoxOnlyWhileLinked();
+    void transferBoxClosesOnEnd();
+    void progressCodesAreNotActedOn();
+    void invalidModeFileResultIsShown();
+
+private:
+    std::unique_ptr<DR43_MainWindow> m_window;
+};
+
+void tst_MainWindowResults::initTestCase()
+{
+    MainWindowTest::loadStartupState();
+    MainWindowTest::removeLanguageFile();
+}
+
+void tst_MainWindowResults::init()
+{
+    g_language = 1;
+    g_firmwarePending = false;
+    UIGlobalConfig::getInstance()->setUpgradeFlag(false);
+    m_window = std::make_unique<DR43_MainWindow>(nullptr);
+}
+
+void tst_MainWindowResults::cleanup()
+{
+    m_window.reset();
+    g_language = 1;
+}
+
+void tst_MainWindowResults::connectFailuresShowDialog_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("timeout, Chinese") << 3 << 1 << QStringLiteral("连接超时!") << QStringLiteral("  提示");
+    QTest::newRow("timeout, English") << 3 << 0 << QStringLiteral("Timerout !") << QStringLiteral("  Tips");
+    QTest::newRow("no device, Chinese") << 4 << 1 << QStringLiteral("连接设备失败!") << QStringLiteral("  提示");
+    QTest::newRow("no device, English") << 4 << 0 << QStringLiteral("Failed to connect device!")
+                                        << QStringLiteral("  Tips");
+    QTest::newRow("firmware mismatch, Chinese")
+        << 5 << 1 << QStringLiteral("固件版本不匹配!") << QStringLiteral("  提示");
+}
+
+void tst_MainWindowResults::connectFailuresShowDialog()
+{
+    QFETCH(int, value);
+    QFETCH(int, language);
+    QFETCH(QString, text);
+    QFETCH(QString, title);
+    g_language = language;
+    m_window->titleBar()->setConnectStatus(true);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->titleBar()->isConnected(), 3000);
+    MainWindowTest::ModalWatcher watcher;
+    m_window->on_systemResult(new SystemData(4, value));
+    QTRY_COMPARE_WITH_TIMEOUT(watcher.seen.size(), 1, 3000);
+    QCOMPARE(watcher.seen[0].texts, QStringList { text });
+    QCOMPARE(watcher.seen[0].title, title);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->titleBar()->isConnected(), 3000);
+}
+
+void tst_MainWindowResults::connectFailureDuringUpgradeShowsNoDialog()
+{
+    UIGlobalConfig::getInstance()->setUpgradeFlag(true);
+    MainWindowTest::ModalWatcher watcher;
+    m_window->on_systemResult(new SystemData(4, 4));
+    QTest::qWait(150);
+    QCOMPARE(watcher.seen.size(), 0);
+    UIGlobalConfig::getInstance()->setUpgradeFlag(false);
+}
+
+void tst_MainWindowResults::connectSuccessShowsLinkOnly()
+{
+    g_firmwarePending = true;
+    MainWindowTest::ModalWatcher watcher;
+    m_window->on_systemResult(new SystemData(4, 1));
+    QVERIFY(!g_firmwarePending);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->titleBar()->isConnected(), 3000);
+    QCOMPARE(watcher.seen.size(), 0);
+}
+
+void tst_MainWindowResults::transferBoxOnlyWhileLinked()
+{
+    m_window->on_systemResult(new SystemData(11));
+    QVERIFY(!m_window->loadingDialog()->isVisible());
+    QVERIFY(!m_window->closeButtonTimer()->isActive());
+
+    m_window->titleBar()->setConnectStatus(true);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->titleBar()->isConnected(), 3000);
+    m_window->on_systemResult(new SystemData(11));
+    QVERIFY(m_window->loadingDialog()->isVisible());
+    QVERIFY(m_window->closeButtonTimer()->isActive());
+    QVERIFY(!m_window->loadingDialog()->getCloseButton()->isVisible());
+    // After 2 s the user may close it.
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->loadingDialog()->getCloseButton()->isVisible(), 4000);
+    QVERIFY(!m_window->closeButtonTimer()->isActive());
+}
+
+void tst_MainWindowResults::transferBoxClosesOnEnd()
+{
+    m_window->titleBar()->setConnectStatus(true);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->titleBar()->isConnected(), 3000);
+    m_window->on_systemResult(new SystemData(11));
+    QVERIFY(m_window->loadingDialog()->isVisible());
+    m_window->on_systemResult(new SystemData(10));
+    QVERIFY(!m_window->loadingDialog()->isVisible());
+    QVERIFY(!m_window->closeButtonTimer()->isActive());
+}
+
+void tst_MainWindowResults::progressCodesAreNotActedOn()
+{
+    MainWindowTest::ModalWatcher watcher;
+    m_window->on_systemResult(new SystemData(8, 50));
+    m_window->on_systemResult(new SystemData(9, 50));
+    QTest::qWait(100);
+    QCOMPARE(watcher.seen.size(), 0);
+    QVERIFY(!m_window->loadingDialog()->isVisible());
+}
+
+void tst_MainWindowResults::invalidModeFileResultIsShown()
+{
+    MainWindowTest::ModalWatcher watcher;
+    auto* result = new SystemData(1, -2);
+    result->path = QStringLiteral("/tmp/none.dat");
+    m_window->on_systemResult(result);
+    QTRY_COMPARE_WITH_TIMEOUT(watcher.seen.size(), 1, 3000);
+    QCOMPARE(watcher.seen[0].texts, QStringList { QStringLiteral("模式文件无效!") });
+}
+
+QTEST_MAIN(tst_MainWindowResults)
+#include "tst_MainWindowResults.moc"
