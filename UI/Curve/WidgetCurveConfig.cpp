@@ -164,7 +164,12 @@ WidgetCurveConfig::WidgetCurveConfig(int firstIndex, int channel, int bandCount,
     m_timer->start();
 }
 
-WidgetCurveConfig::~WidgetCurveConfig() = default;
+WidgetCurveConfig::~WidgetCurveConfig()
+{
+    // Band editors losing focus while they go must not reach a half-destroyed panel.
+    for (QObject* child : children())
+        disconnect(child, nullptr, this, nullptr);
+}
 
 void WidgetCurveConfig::buildBand(int b, float q, const QString& sliderStyle, const QString& sliderActiveStyle)
 {
@@ -192,11 +197,11 @@ void WidgetCurveConfig::buildBand(int b, float q, const QString& sliderStyle, co
     connect(item, &WidgetCurveConfigItem::evt_drawOnPainting, this, &WidgetCurveConfig::evt_drawOnPainting);
     connect(item, &WidgetCurveConfigItem::evt_ConfigChanged, this, &WidgetCurveConfig::evt_ConfigChanged);
     connect(item, &WidgetCurveConfigItem::evt_ConfigLightChanged, this, &WidgetCurveConfig::evt_ConfigLightChanged);
-    connect(item, &Widget::evt_dataChanged, this, &Widget::evt_dataChanged);
+    connect(item, &Widget::evt_dataChanged, this, qOverload<RequestData*>(&WidgetCurveConfig::handOver));
     connect(
         item, &WidgetCurveConfigItem::evt_checkSwitchValueChanged, this, &WidgetCurveConfig::onCheckSwitchValueChanged);
     connect(item, &WidgetCurveConfigItem::evt_Hide_L_R_Btn, this, &WidgetCurveConfig::evt_Hide_L_R_Btn);
-    connect(item, &Widget::evt_systemFunc, this, &Widget::evt_systemFunc);
+    connect(item, &Widget::evt_systemFunc, this, qOverload<SystemData*, bool>(&WidgetCurveConfig::handOver));
 }
 
 void WidgetCurveConfig::applyBackground()

@@ -16,6 +16,8 @@ class QResizeEvent;
 class QTimer;
 class WidgetCurveConfigItem;
 struct DR43EQInfo;
+struct RequestData;
+struct SystemData;
 
 // Parametric-equaliser panel of one channel: a row of band editors with column
 // captions, a background picture, and a hidden pass switch and reset buttons. Sends
@@ -110,6 +112,8 @@ private:
     void resetSendsChannel6();
     void resetSendsChannel7();
     void scheduleResetSends(int channel);
+    void handOver(RequestData* data);
+    void handOver(SystemData* data, bool isEmit = false);
     void emitHeartbeat(bool on);
     void emitReread();
     void emitBandWrite(int id, int value);

@@ -88,6 +88,13 @@ WidgetCurveConfigItem::WidgetCurveConfigItem(int band, int channel, QWidget* par
     QTimer::singleShot(kArmDelayMs, this, [this] { m_armed = true; });
 }
 
+WidgetCurveConfigItem::~WidgetCurveConfigItem()
+{
+    // Children losing focus while they go must not call into a half-destroyed item.
+    for (QObject* child : children())
+        disconnect(child, nullptr, this, nullptr);
+}
+
 void WidgetCurveConfigItem::initItem(WidgetCurveConfigItem* item, int pointId, float Hz, float Q, int x, int y, int w,
     int h, QString sliderStyle, QString editStyle, QString sliderActiveStyle)
 {

@@ -14,6 +14,7 @@ class PushButtonSwitch;
 class PushButtonSystem;
 class Slider;
 class QResizeEvent;
+struct RequestData;
 
 // Decimals of a frequency text: 1 below 1000 Hz, else 0 (logs its argument).
 int g_FreValue_DecCount(float value);
@@ -27,6 +28,7 @@ class WidgetCurveConfigItem : public Widget
     Q_OBJECT
 public:
     WidgetCurveConfigItem(int band, int channel, QWidget* parent = nullptr);
+    ~WidgetCurveConfigItem() override;
 
     static void initItem(WidgetCurveConfigItem* item, int pointId, float Hz, float Q, int x, int y, int w, int h,
         QString sliderStyle, QString editStyle, QString sliderActiveStyle);
@@ -125,6 +127,8 @@ private:
     // Writes the band into the curve model (when set up) and announces it.
     void writeBand(int type, float Q, float gain, bool draw = true);
     void sendParam(int field, int value);
+    // Emits the record to its owner-to-be; without a receiver it is freed here.
+    void handOver(RequestData* data);
     void applyGain(float gain);
     void applyFreq();
     void applyQ(float Q);

@@ -11,6 +11,7 @@
 #include "UI/Widgets/Slider.h"
 
 #include <QDebug>
+#include <QMetaMethod>
 #include <QSignalBlocker>
 
 #include <cmath>
@@ -50,6 +51,15 @@ void WidgetCurveConfigItem::sendParam(int field, int value)
         return;
     auto* data = RequestData::write(5, id);
     data->setI16(0, int16_t(value));
+    handOver(data);
+}
+
+void WidgetCurveConfigItem::handOver(RequestData* data)
+{
+    if (!isSignalConnected(QMetaMethod::fromSignal(&Widget::evt_dataChanged))) {
+        delete data;
+        return;
+    }
     emit evt_dataChanged(data);
 }
 

@@ -184,5 +184,5 @@ void WidgetCurveConfigItem::sendBandRecord()
     data->setF32(0, m_editFreq->getFreq());
     data->setU8(4, uint8_t(int(m_editGain->getValue() * 10.0f + 120.0f)));
     data->setU8(5, uint8_t(int(m_editQ->getValue() * 10.0f)));
-    emit evt_dataChanged(data);
+    handOver(data);
 }

@@ -12,6 +12,7 @@
 #include "VirtualDeviceModule/DeviceFlags.h"
 
 #include <QDebug>
+#include <QMetaMethod>
 #include <QTimer>
 
 using namespace PEQBandRules;
@@ -22,27 +23,46 @@ constexpr int kRereadDelayMs = 1000;
 constexpr int kHeartbeatFunction = 16;
 } // namespace
 
+void WidgetCurveConfig::handOver(RequestData* data)
+{
+    // The receiver owns the record; with none connected nobody would free it.
+    if (!isSignalConnected(QMetaMethod::fromSignal(&Widget::evt_dataChanged))) {
+        delete data;
+        return;
+    }
+    emit evt_dataChanged(data);
+}
+
+void WidgetCurveConfig::handOver(SystemData* data, bool isEmit)
+{
+    if (!isSignalConnected(QMetaMethod::fromSignal(&Widget::evt_systemFunc))) {
+        delete data;
+        return;
+    }
+    emit evt_systemFunc(data, isEmit);
+}
+
 void WidgetCurveConfig::emitBandWrite(int id, int value)
 {
     if (id < 0)
         return;
     auto* data = RequestData::write(5, id);
     data->setI16(0, int16_t(value));
-    emit evt_dataChanged(data);
+    handOver(data);
 }
 
 void WidgetCurveConfig::emitHeartbeat(bool on)
 {
     auto* data = new SystemData(kHeartbeatFunction, on ? 1 : 0);
     data->tag = 0;
-    emit evt_systemFunc(data, false);
+    handOver(data);
 }
 
 void WidgetCurveConfig::emitReread()
 {
     auto* data = new SystemData(g_isInputView ? 12 : 7, 0);
     data->tag = 2;
-    emit evt_systemFunc(data, false);
+    handOver(data);
 }
 
 void WidgetCurveConfig::emitPassMask(uint8_t channelByte, uint32_t mask)
@@ -50,7 +70,7 @@ void WidgetCurveConfig::emitPassMask(uint8_t channelByte, uint32_t mask)
     auto* data = RequestData::write(33, passMaskId(g_isInputView));
     data->setU8(0, channelByte);
     data->setU32(1, mask);
-    emit evt_dataChanged(data);
+    handOver(data);
 }
 
 void WidgetCurveConfig::on_valuePEQPASSChanged()
@@ -248,10 +268,10 @@ void WidgetCurveConfig::on_resetCurrent()
     auto* reset = RequestData::write(2, 7);
     reset->setU8(0, channelByte);
     qDebug() << "重置当前 = " << channelByte;
-    emit evt_dataChanged(reset);
+    handOver(reset);
     auto* read = RequestData::read(2, 4);
     read->setU8(0, channelByte);
-    emit evt_dataChanged(read);
+    handOver(read);
 }
 
 void WidgetCurveConfig::on_resetAll()
@@ -259,6 +279,6 @@ void WidgetCurveConfig::on_resetAll()
     auto* reset = RequestData::write(2, 7);
     reset->setU8(0, 255);
     qDebug() << "重置通道 = " << 255;
-    emit evt_dataChanged(reset);
+    handOver(reset);
     emitReread();
 }

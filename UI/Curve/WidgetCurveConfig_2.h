@@ -13,6 +13,7 @@ class WidgetCurveConfig_2 : public Widget
     Q_OBJECT
 public:
     WidgetCurveConfig_2(int firstIndex, int channel, QWidget* parent = nullptr);
+    ~WidgetCurveConfig_2() override;
 
     void retranslateUi();
     int getEQPass() const;

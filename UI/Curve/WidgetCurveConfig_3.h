@@ -11,6 +11,7 @@ class WidgetCurveConfig_3 : public Widget
     Q_OBJECT
 public:
     WidgetCurveConfig_3(int firstIndex, int channel, QWidget* parent = nullptr);
+    ~WidgetCurveConfig_3() override;
 
     void retranslateUi();
     int getEQPass() const;

@@ -14,6 +14,8 @@
 #include "UI/Widgets/ValueAttributes.h"
 #include "UI/Widgets/WidgetSliderGroup.h"
 
+#include <QMetaMethod>
+
 using namespace CrossoverRules;
 
 namespace {
@@ -86,6 +88,13 @@ WidgetPass_2::WidgetPass_2(int paramBase, int channel, QWidget* parent)
     buildControls();
     emit evt_drawOnPainting();
     resize(167, 404);
+}
+
+WidgetPass_2::~WidgetPass_2()
+{
+    // Controls losing focus while they go must not reach a half-destroyed panel.
+    for (QObject* child : children())
+        disconnect(child, nullptr, this, nullptr);
 }
 
 void WidgetPass_2::buildControls()
@@ -221,6 +230,11 @@ void WidgetPass_2::sendFilter(int id, float freq, int slope, int family)
     data->setF32(15, freq);
     data->setU8(19, uint8_t(slope));
     data->setU8(20, uint8_t(family));
+    // The receiver owns the record; with none connected nobody would free it.
+    if (!isSignalConnected(QMetaMethod::fromSignal(&Widget::evt_dataChanged))) {
+        delete data;
+        return;
+    }
     emit evt_dataChanged(data);
 }
 

@@ -20,6 +20,7 @@ class WidgetPass_2 : public Widget
     Q_OBJECT
 public:
     WidgetPass_2(int paramBase, int channel, QWidget* parent = nullptr);
+    ~WidgetPass_2() override;
 
     void syncWidgetData();
     void updateModuleInfo(DR41ModeFilePFInfo* info);

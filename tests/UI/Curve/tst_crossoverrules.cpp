@@ -134,10 +134,12 @@ void tst_CrossoverRules::recordLayout()
     const QByteArray bytes = QByteArray::fromHex("0000a04103010000a0420502");
     DR41ModeFilePFInfo info;
     memcpy(&info, bytes.constData(), sizeof info);
-    QCOMPARE(info.hpfFreq, 20.0f);
+    const float hpf = info.hpfFreq;
+    const float lpf = info.lpfFreq;
+    QCOMPARE(hpf, 20.0f);
     QCOMPARE(int(info.hpfSlope), 3);
     QCOMPARE(int(info.hpfType), 1);
-    QCOMPARE(info.lpfFreq, 80.0f);
+    QCOMPARE(lpf, 80.0f);
     QCOMPARE(int(info.lpfSlope), 5);
     QCOMPARE(int(info.lpfType), 2);
 }

@@ -122,6 +122,7 @@ void tst_PEQHostWiring::qStepFromTheCurve()
 void tst_PEQHostWiring::renderPage()
 {
     Page page(1);
+    Recorder rec(&page);
     page.panel->setStyleSheet("WidgetCurveConfig{border-image:url(:/res/img/T450_PC/Music_bak_img2.png);}");
     const float gains[] = { 4.0f, -6.0f, 3.0f, 0.0f, -3.0f, 6.0f, 2.0f };
     for (int b = 1; b <= 7; ++b) {

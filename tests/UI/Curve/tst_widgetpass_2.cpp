@@ -313,8 +313,10 @@ void tst_WidgetPass_2::unitSettingsOutOfRange()
     WidgetPass_2 pass(55, 11);
     DR41ModeFilePFInfo info { 10.0f, 9, 3, 30000.0f, 3, 0 };
     pass.updateModuleInfo(&info);
-    QCOMPARE(info.hpfFreq, 19.6f);
-    QCOMPARE(info.lpfFreq, 20600.0f);
+    const float hpf = info.hpfFreq;
+    const float lpf = info.lpfFreq;
+    QCOMPARE(hpf, 19.6f);
+    QCOMPARE(lpf, 20600.0f);
     QCOMPARE(pass.highPassGroup()->edit()->text(), QString("OFF"));
     // Bytes out of range leave the stored slope and family.
     QCOMPARE(pass.highPassSlope(), 3);
