@@ -13,6 +13,9 @@
 
 int qMain(int argc, char** argv)
 {
+    // Nothing here draws with OpenGL: without the X11 GL integration no GL driver is loaded.
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     initV9Resources();

@@ -16,7 +16,9 @@
 
 #include <QDebug>
 #include <QMetaMethod>
+#include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 
 namespace {
@@ -60,7 +62,7 @@ DR43_MainWindow::DR43_MainWindow(Widget* parent)
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     qDebug() << " this->resize(1200,730);";
     resize(DesignWidth, DesignHeight);
-    setStyleSheet(globalStyle(QStringLiteral("WidgetMain")));
+    applyWindowStyle();
 
     // 3. Background pictures, hidden.
     struct Picture
@@ -130,6 +132,34 @@ DR43_MainWindow::~DR43_MainWindow()
     for (int n = 1; n <= ChannelCount; ++n)
         ui->setFocusGroup(n, {});
     ui->switchFocusGroup(1);
+}
+
+QString DR43_MainWindow::borderImageOf(const QString& sheet)
+{
+    static const QRegularExpression rule(
+        QStringLiteral("^\\s*DR43_MainWindow\\s*\\{\\s*border-image\\s*:\\s*url\\(([^)]+)\\)\\s*;?\\s*\\}\\s*$"));
+    const QRegularExpressionMatch m = rule.match(sheet);
+    return m.hasMatch() ? m.captured(1).trimmed() : QString();
+}
+
+void DR43_MainWindow::applyWindowStyle()
+{
+    const QString sheet = globalStyle(QStringLiteral("WidgetMain"));
+    const QString image = borderImageOf(sheet);
+    if (!image.isEmpty() && m_background.load(image))
+        return;
+    setStyleSheet(sheet);
+}
+
+void DR43_MainWindow::paintEvent(QPaintEvent* event)
+{
+    if (m_background.isNull()) {
+        Widget::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(rect(), m_background);
 }
 
 void DR43_MainWindow::buildBars()

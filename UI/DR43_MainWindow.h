@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QMap>
+#include <QPixmap>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -79,6 +80,9 @@ public:
     static int languageOfFileBytes(const QByteArray& bytes);
     // Number of channel buttons for a configured count: at most one per colour.
     static int channelButtonCount(int configured);
+    // The picture of a "WidgetMain" sheet made only of the window's border-image rule;
+    // empty for any other sheet (which is then set on the window as it is).
+    static QString borderImageOf(const QString& sheet);
     // Channel name table: "1".."17" -> {"0": input-view name, "1": output-view name}.
     static QVariantMap channelTextMap();
 
@@ -191,6 +195,7 @@ public slots:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     // Construction steps (DR43_MainWindow.cpp).
@@ -254,6 +259,11 @@ private:
 
     // Keyboard and layout.
     void rescaleChildren();
+
+    // Applies the "WidgetMain" look. Its one rule, a border-image of the window, is
+    // painted here: a sheet on the window itself would put every descendant of all 17
+    // channel areas under style-sheet styling. Other sheets are set as they are.
+    void applyWindowStyle();
 
     // Handle styles for the resize handler: 15 px, 19 px, selected 15 px, selected 19 px.
     std::array<QString, 4> m_handleStyles;
@@ -351,4 +361,5 @@ private:
     Label* m_dspSwitchLabel = nullptr;
     PushButtonSwitchText* m_dspSwitch = nullptr;
     QTimer* m_closeButtonTimer = nullptr;
+    QPixmap m_background;
 };

@@ -11,6 +11,8 @@
 QT_WARNING_PUSH
 QT_WARNING_DISABLE_DEPRECATED
 
+const uint RadioUSerData::Id = QObject::registerUserData();
+
 RadioUSerData* RadioUSerData::of(const QWidget* child)
 {
     return static_cast<RadioUSerData*>(child->userData(Id));

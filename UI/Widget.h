@@ -12,7 +12,9 @@ struct SystemData;
 class RadioUSerData : public QObjectUserData
 {
 public:
-    static constexpr uint Id = 256;
+    // A registered id: a high fixed id would make every child carry a user-data
+    // table of that many slots.
+    static const uint Id;
 
     double xRatio = 0.0;
     double yRatio = 0.0;

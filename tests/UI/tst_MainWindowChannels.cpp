@@ -64,6 +64,8 @@ private slots:
     void requestsWithoutListenerAreDeleted();
     void requestsReachListener();
     void windowShowsWhatItShould();
+    void windowPaintsItsSkinWithoutCascadingSheet_data();
+    void windowPaintsItsSkinWithoutCascadingSheet();
 
 private:
     static void loadConfigurationWithChannels(int channels);
@@ -277,6 +279,15 @@ void tst_MainWindowChannels::windowShowsWhatItShould()
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     QCOMPARE(m_window->size(), QSize(1200, 730));
+    // The skin's picture is painted; no sheet on the window cascades to the areas.
+    QVERIFY(m_window->styleSheet().isEmpty());
+    const QImage shot = m_window->grab().toImage();
+    const QImage skin = QImage(QStringLiteral(":/res/img/T450_PC/v9_backimg3.png"))
+                            .scaled(1200, 730, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QColor a = shot.pixelColor(600, 720);
+    const QColor b = skin.pixelColor(600, 720);
+    QVERIFY2(qAbs(a.red() - b.red()) <= 8 && qAbs(a.green() - b.green()) <= 8 && qAbs(a.blue() - b.blue()) <= 8,
+        qPrintable(a.name() + " vs " + b.name()));
     QVERIFY(m_window->windowFlags() & Qt::FramelessWindowHint);
     QVERIFY(m_window->captionBar()->isVisible());
     QVERIFY(m_window->titleBar()->isVisible());
@@ -306,6 +317,28 @@ void tst_MainWindowChannels::windowShowsWhatItShould()
     QCOMPARE(m_window->modeButton(2)->getValue(), 1);
     for (int n = 2; n <= 17; ++n)
         QVERIFY(m_window->channelTop(n)->isHidden());
+}
+
+void tst_MainWindowChannels::windowPaintsItsSkinWithoutCascadingSheet_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("image");
+    QTest::newRow("the skin's rule") << QStringLiteral(
+        "DR43_MainWindow{border-image:url(:/res/img/T450_PC/v9_backimg3.png);}")
+                                     << QStringLiteral(":/res/img/T450_PC/v9_backimg3.png");
+    QTest::newRow("blanks and a line break")
+        << QStringLiteral(" DR43_MainWindow {\n border-image : url( :/a.png ) }\n") << QStringLiteral(":/a.png");
+    QTest::newRow("another property") << QStringLiteral("DR43_MainWindow{background:red;}") << QString();
+    QTest::newRow("two rules") << QStringLiteral("DR43_MainWindow{border-image:url(:/a.png);}QLabel{color:red;}")
+                               << QString();
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void tst_MainWindowChannels::windowPaintsItsSkinWithoutCascadingSheet()
+{
+    QFETCH(QString, sheet);
+    QFETCH(QString, image);
+    QCOMPARE(DR43_MainWindow::borderImageOf(sheet), image);
 }
 
 QTEST_MAIN(tst_MainWindowChannels)
