@@ -15,6 +15,7 @@
 #include "config/UIGlobalConfig.h"
 
 #include <QDebug>
+#include <QImageReader>
 #include <QMetaMethod>
 #include <QPainter>
 #include <QPushButton>
@@ -33,6 +34,7 @@ const char* const kChannelOnStyle
 const char* const kChannelOffStyle
     = "PushButtonSwitch{font-size:12px;color:#FFFFFF;background-color:#232C36;border:1px solid #232C36;}"
       "PushButtonSwitch:disabled{color:rgb(117,121,125);background:rgb(25,32,39);}";
+const char* const kDeferredSheet = "v9DeferredSheet";
 const char* const kDspCaptionStyle
     = "font-size:12px;font-family:Microsoft YaHei;font-weight:400;color:rgb(255,255,255);";
 
@@ -73,10 +75,13 @@ DR43_MainWindow::DR43_MainWindow(Widget* parent)
     const Picture pictures[5] = { { "view1_widget_effect_111.png", QRect(0, 200, 1200, 230) },
         { "main_widget_view5.png", QRect(0, 436, 1200, 264) }, { "bar2.png", QRect(20, 80, 1000, 60) },
         { "bar2.png", QRect(20, 150, 1000, 46) }, { "pic2222.png", QRect(120, 448, 1000, 249) } };
+    // Their pictures are large; each takes its sheet when it is first shown.
     for (int i = 0; i < 5; ++i) {
         auto* label = new Label(this);
-        Label::initRect(label, QString(), pictures[i].rect,
+        Label::initRect(label, QString(), pictures[i].rect, QString());
+        label->setProperty(kDeferredSheet,
             QStringLiteral("Label{border-image:url(:/res/img/Images/%1);}").arg(QLatin1String(pictures[i].image)));
+        label->installEventFilter(this);
         label->hide();
         m_backgroundLabels[static_cast<size_t>(i)] = label;
     }
@@ -146,19 +151,41 @@ void DR43_MainWindow::applyWindowStyle()
 {
     const QString sheet = globalStyle(QStringLiteral("WidgetMain"));
     const QString image = borderImageOf(sheet);
-    if (!image.isEmpty() && m_background.load(image))
+    if (!image.isEmpty() && QImageReader(image).canRead()) {
+        m_backgroundFile = image;
         return;
+    }
     setStyleSheet(sheet);
+}
+
+bool DR43_MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show) {
+        const QVariant sheet = watched->property(kDeferredSheet);
+        if (sheet.isValid()) {
+            watched->setProperty(kDeferredSheet, QVariant());
+            static_cast<QWidget*>(watched)->setStyleSheet(sheet.toString());
+        }
+    }
+    return Widget::eventFilter(watched, event);
 }
 
 void DR43_MainWindow::paintEvent(QPaintEvent* event)
 {
-    if (m_background.isNull()) {
+    if (m_backgroundFile.isEmpty()) {
         Widget::paintEvent(event);
         return;
     }
+    // Only the picture at the window's present size is kept: the skin's is drawn for
+    // twice the design size.
+    const QSize pixels = size() * devicePixelRatioF();
+    if (m_background.size() != pixels) {
+        QImageReader reader(m_backgroundFile);
+        reader.setScaledSize(pixels);
+        m_background = QPixmap::fromImage(reader.read());
+        m_background.setDevicePixelRatio(devicePixelRatioF());
+    }
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawPixmap(rect(), m_background);
 }
 

@@ -126,6 +126,7 @@ public:
     const std::array<uint32_t, 16>& passWords() const { return m_passWords; }
     const QByteArray& inputCache() const { return m_modeCache1; }
     const QByteArray& outputCache() const { return m_modeCache2; }
+    Label* backgroundLabel(int index) const { return m_backgroundLabels.at(static_cast<size_t>(index)); }
 
 signals:
     void evt_CommunicationMode(CommunicationMode mode);
@@ -196,6 +197,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Construction steps (DR43_MainWindow.cpp).
@@ -361,5 +363,6 @@ private:
     Label* m_dspSwitchLabel = nullptr;
     PushButtonSwitchText* m_dspSwitch = nullptr;
     QTimer* m_closeButtonTimer = nullptr;
+    QString m_backgroundFile;
     QPixmap m_background;
 };

@@ -298,6 +298,15 @@ void tst_MainWindowChannels::windowShowsWhatItShould()
     QVERIFY(m_window->scrollDownButton()->isHidden());
     QVERIFY(m_window->dspSwitch()->isHidden());
     QVERIFY(m_window->dspSwitchLabel()->isHidden());
+    // The five pictures stay hidden and decode nothing until one is shown.
+    for (int i = 0; i < 5; ++i) {
+        QVERIFY(m_window->backgroundLabel(i)->isHidden());
+        QVERIFY(m_window->backgroundLabel(i)->styleSheet().isEmpty());
+    }
+    m_window->backgroundLabel(4)->show();
+    QCOMPARE(m_window->backgroundLabel(4)->styleSheet(),
+        QStringLiteral("Label{border-image:url(:/res/img/Images/pic2222.png);}"));
+    m_window->backgroundLabel(4)->hide();
     QVERIFY(!m_window->loadingDialog()->isVisible());
     QVERIFY(!m_window->viewLoadingDialog()->isVisible());
     // Eight page buttons offered; sound field and wireless hidden.
