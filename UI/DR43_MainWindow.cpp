@@ -176,16 +176,18 @@ void DR43_MainWindow::paintEvent(QPaintEvent* event)
         Widget::paintEvent(event);
         return;
     }
-    // Only the picture at the window's present size is kept: the skin's is drawn for
-    // twice the design size.
-    const QSize pixels = size() * devicePixelRatioF();
-    if (m_background.size() != pixels) {
+    // The skin's picture is drawn for twice the design size; one copy at the design
+    // size is kept and stretched over the window.
+    const qreal ratio = devicePixelRatioF();
+    if (m_background.isNull() || !qFuzzyCompare(m_background.devicePixelRatio(), ratio)) {
         QImageReader reader(m_backgroundFile);
-        reader.setScaledSize(pixels);
+        reader.setScaledSize(QSize(DesignWidth, DesignHeight) * ratio);
         m_background = QPixmap::fromImage(reader.read());
-        m_background.setDevicePixelRatio(devicePixelRatioF());
+        m_background.setDevicePixelRatio(ratio);
     }
     QPainter painter(this);
+    if (size() != QSize(DesignWidth, DesignHeight))
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawPixmap(rect(), m_background);
 }
 
