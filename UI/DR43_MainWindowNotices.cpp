@@ -105,6 +105,7 @@ void DR43_MainWindow::on_DisConTips(QStringList Com_List)
     box->setModal(true);
     if (box->exec() == QDialog::Accepted)
         qDebug() << "确定";
+    box->deleteLater();
 }
 
 void DR43_MainWindow::on_widgetTopShowLoadingDialog(bool value)
