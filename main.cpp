@@ -22,8 +22,13 @@ int qMain(int argc, char** argv)
     g_xmlConfiguration.XMLInit1(QStringLiteral(":/res/xml/450.xml"));
 
     auto app = std::make_unique<QApplication>(argc, argv);
+#ifdef Q_OS_WIN
     if (QTextCodec* gbk = QTextCodec::codecForName("GBK"))
         QTextCodec::setCodecForLocale(gbk);
+#else
+    // File names here are UTF-8: a GBK locale codec would turn every non-ASCII path
+    // (mode files, presets, archives) into one that does not exist.
+#endif
     qRegisterMetaType<SystemRequest*>("SystemRequest*");
     reloadGlobalStyle();
 
