@@ -2,6 +2,7 @@
 #include "UI/AppStartup.h"
 #include "UI/DR43_MainWindow.h"
 #include "UI/GlobalStyle.h"
+#include "UI/SkinFonts.h"
 #include "config/GlobalXMLConfiguration.h"
 #include "config/Resources.h"
 
@@ -30,6 +31,7 @@ int qMain(int argc, char** argv)
     // (mode files, presets, archives) into one that does not exist.
 #endif
     qRegisterMetaType<SystemRequest*>("SystemRequest*");
+    installSkinFontSubstitutes();
     reloadGlobalStyle();
 
     AppStartup::DeviceLink link = AppStartup::startDeviceLink();
