@@ -6,6 +6,8 @@
 #include "CommunicationModule/SystemRequest.h"
 #include "UI/DR43_MainWindow.h"
 #include "VirtualDeviceModule/VirtualDeviceManager.h"
+#include "config/Environment.h"
+#include "config/GlobalState.h"
 
 #include <QDebug>
 
@@ -14,6 +16,9 @@ namespace AppStartup {
 DeviceLink startDeviceLink()
 {
     DeviceLink link;
+    // The unit's access point until the system page sets an address of its own.
+    setTcpIpAddress(Environment::unitAddress());
+    setTcpPort(Environment::unitPort());
     link.communication = CommunicationManager::getInstance();
     qDebug() << "aaaaaaaaa";
     const bool opened = link.communication->changeCommunicationMode(CommunicationMode(4));
