@@ -8,6 +8,7 @@
 #include "CommunicationModule/DeviceFrame.h"
 #include "CommunicationModule/RequestData.h"
 #include "CommunicationModule/SystemRequest.h"
+#include "support/RequestFrames.h"
 #include "support/SimUnit.h"
 
 #include <QPointer>
@@ -20,28 +21,7 @@
 
 namespace {
 
-SystemRequest* makeRequest(uint8_t command, uint8_t module, uint8_t function, const QByteArray& payload = {})
-{
-    auto* data = new RequestData(7, 1, command);
-    data->module = module;
-    data->function = function;
-    data->payloadLength = payload.size();
-    data->setBytes(0, payload.constData(), payload.size());
-    auto* request = new SystemRequest;
-    request->setRequestData(data);
-    request->setSendLength(packRequest(request->sendBuffer(), data));
-    return request;
-}
-
-QByteArray frameOf(const SystemRequest* request)
-{
-    return QByteArray(reinterpret_cast<const char*>(request->sendBuffer()), request->sendLength());
-}
-
-QByteArray replyOf(const SystemRequest* request)
-{
-    return QByteArray(reinterpret_cast<const char*>(request->recvBuffer()), request->recvLength());
-}
+using namespace RequestFrames;
 
 // Collects the requests a manager gives back, and deletes them at the end.
 struct Returned

@@ -6,6 +6,7 @@
 #include "CommunicationModule/LinkState.h"
 #include "CommunicationModule/RequestData.h"
 #include "CommunicationModule/SystemRequest.h"
+#include "support/RequestFrames.h"
 #include "support/SimUnit.h"
 
 #include <QElapsedTimer>
@@ -19,40 +20,11 @@
 
 namespace {
 
-SystemRequest* makeRequest(
-    uint8_t command, uint8_t module, uint8_t function, const QByteArray& payload = {}, int delay = 0)
-{
-    auto* data = new RequestData(7, 1, command);
-    data->module = module;
-    data->function = function;
-    data->payloadLength = payload.size();
-    data->setBytes(0, payload.constData(), payload.size());
-    auto* request = new SystemRequest;
-    request->setRequestData(data);
-    request->setSendLength(packRequest(request->sendBuffer(), data));
-    request->setDelay(delay);
-    return request;
-}
+using namespace RequestFrames;
 
 SystemRequest* makeHeartbeat()
 {
     return makeRequest(0xB7, 0x0A, 0x20, QByteArray::fromHex("6600"));
-}
-
-QByteArray frameOf(const SystemRequest* request)
-{
-    return QByteArray(reinterpret_cast<const char*>(request->sendBuffer()), request->sendLength());
-}
-
-QByteArray replyOf(const SystemRequest* request)
-{
-    return QByteArray(reinterpret_cast<const char*>(request->recvBuffer()), request->recvLength());
-}
-
-qint64 median(QList<qint64> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
 }
 
 } // namespace

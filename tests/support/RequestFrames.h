@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+
+#include <cstdint>
+
+class SystemRequest;
+
+// Requests as the device executor hands them to a transport, for the transport tests.
+namespace RequestFrames {
+
+// A kind-7 request carrying payload, with its frame encoded and the given send delay.
+SystemRequest* makeRequest(
+    uint8_t command, uint8_t module, uint8_t function, const QByteArray& payload = {}, int delay = 0);
+QByteArray frameOf(const SystemRequest* request);
+QByteArray replyOf(const SystemRequest* request);
+qint64 median(QList<qint64> values);
+
+} // namespace RequestFrames
