@@ -15,6 +15,7 @@
 #include "config/UIGlobalConfig.h"
 
 #include <QDebug>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QMetaMethod>
 #include <QPainter>
@@ -170,18 +171,30 @@ bool DR43_MainWindow::eventFilter(QObject* watched, QEvent* event)
     return Widget::eventFilter(watched, event);
 }
 
+QString DR43_MainWindow::pictureForRatio(const QString& file, qreal ratio)
+{
+    if (ratio <= 1.0)
+        return file;
+    const int dot = file.lastIndexOf(QLatin1Char('.'));
+    const QString twice = dot < 0 ? file + QStringLiteral("@2x") : file.left(dot) + QStringLiteral("@2x") + file.mid(dot);
+    return QFileInfo::exists(twice) ? twice : file;
+}
+
 void DR43_MainWindow::paintEvent(QPaintEvent* event)
 {
     if (m_backgroundFile.isEmpty()) {
         Widget::paintEvent(event);
         return;
     }
-    // The skin's picture is drawn for twice the design size; one copy at the design
-    // size is kept and stretched over the window.
+    // The skin's picture comes at the design size and at twice it: the one for the
+    // screen's pixel ratio is decoded once, at the design size, and stretched over the
+    // window when it is resized.
     const qreal ratio = devicePixelRatioF();
     if (m_background.isNull() || !qFuzzyCompare(m_background.devicePixelRatio(), ratio)) {
-        QImageReader reader(m_backgroundFile);
-        reader.setScaledSize(QSize(DesignWidth, DesignHeight) * ratio);
+        QImageReader reader(pictureForRatio(m_backgroundFile, ratio));
+        const QSize pixels = QSize(DesignWidth, DesignHeight) * ratio;
+        if (reader.size() != pixels)
+            reader.setScaledSize(pixels);
         m_background = QPixmap::fromImage(reader.read());
         m_background.setDevicePixelRatio(ratio);
     }
@@ -223,22 +236,16 @@ void DR43_MainWindow::buildBars()
     // pass switch, and that switch reports to the strip (linkPassSwitches).
     for (WidgetTop_2* top : qAsConst(m_channelTops))
         connect(m_bottomBar, &WidgetBottom_2::evt_freqTypeChanged, top, &WidgetTop_2::evt_freqTypeChanged);
+    connect(m_bottomBar, &WidgetBottom_2::evt_freqTypeChanged, this, &DR43_MainWindow::on_areaFreqTypeChanged);
     linkPassSwitches();
 }
 
 void DR43_MainWindow::buildChannelAreas()
 {
-    for (int n = 1; n <= ChannelCount; ++n) {
-        auto* top = new WidgetTop_2(50 + 40 * (n - 1), n, 31, this);
-        top->move(0, 56);
-        top->hide();
-        connect(top, &Widget::evt_dataChanged, this, &DR43_MainWindow::relayDataChanged);
-        connect(top, &WidgetTop_2::evt_ShowLoadingDialog, this, &DR43_MainWindow::on_widgetTopShowLoadingDialog);
-        connect(top, &Widget::evt_systemFunc, this, &DR43_MainWindow::relaySystemFunc);
-        connect(top, &WidgetTop_2::evt_balanceClicked, this, &DR43_MainWindow::on_balanceClicked);
-        m_channelTops.insert(n, top);
-    }
-    m_currentWidget = m_channelTops.first();
+    // Channel 1's area is on show at start; the others are built on first use and
+    // meanwhile only their channels' models exist (DR43_MainWindowAreas.cpp).
+    m_currentWidget = makeChannelArea(1);
+    initChannelModels();
     m_currentWidget->show();
 }
 

@@ -3,6 +3,7 @@
 #include "CommunicationModule/CommunicationWorker.h"
 #include "UI/LanguageNum.h"
 #include "UI/Widget.h"
+#include "VirtualDeviceModule/ModeFile.h"
 
 #include <QByteArray>
 #include <QList>
@@ -41,6 +42,7 @@ class WidgetTitle_2;
 class WidgetTitle_3;
 class WidgetTop_2;
 class WidgetWireless;
+struct DR41ModeFilePFInfo;
 struct RequestData;
 struct SystemData;
 
@@ -83,6 +85,9 @@ public:
     // The picture of a "WidgetMain" sheet made only of the window's border-image rule;
     // empty for any other sheet (which is then set on the window as it is).
     static QString borderImageOf(const QString& sheet);
+    // The picture to decode for a screen of this pixel ratio: file, or its "@2x"
+    // twin beside it when the ratio is above 1 and the twin exists.
+    static QString pictureForRatio(const QString& file, qreal ratio);
     // Channel name table: "1".."17" -> {"0": input-view name, "1": output-view name}.
     static QVariantMap channelTextMap();
 
@@ -96,7 +101,19 @@ public:
     WidgetTitle_2* titleBar() const { return m_titleBar; }
     WidgetTitle_3* captionBar() const { return m_captionBar; }
     WidgetBottom_2* bottomBar() const { return m_bottomBar; }
+    // The area of a channel once it is built (null before); channelArea builds it on
+    // first use (DR43_MainWindowAreas.cpp).
     WidgetTop_2* channelTop(int channel) const { return m_channelTops.value(channel, nullptr); }
+    WidgetTop_2* channelArea(int channel);
+    bool isChannelAreaBuilt(int channel) const { return m_channelTops.contains(channel); }
+    // The band editor's EQ pass of the channel's area for the current bank.
+    int channelEQPass(int channel) const;
+    // A mode file's channel record as far as the channel's equaliser fills it (crossover,
+    // EQ pass, bands); the strip's and the seat page's fields stay zero.
+    ModeFile::ChannelRecord channelEqualiserRecord(int channel) const;
+    // Orders for every channel area, remembered for the areas built later.
+    void setAreasBalance(bool flag);
+    void setAreasInputAndOutput(bool flag);
     QWidget* currentWidget() const { return m_currentWidget; }
     int currentChannel() const { return m_currentChannel; }
     int currentPage() const { return m_currentPage; }
@@ -203,6 +220,20 @@ private:
     // Construction steps (DR43_MainWindow.cpp).
     void buildBars();
     void buildChannelAreas();
+
+    // Channel areas built on first use (DR43_MainWindowAreas.cpp).
+    void initChannelModels();
+    WidgetTop_2* makeChannelArea(int channel);
+    WidgetTop_2* buildChannelArea(int channel);
+    void applyAreaState(WidgetTop_2* top);
+    void retranslateArea(WidgetTop_2* top);
+    static void applyAreaInputAndOutput(WidgetTop_2* top, bool flag);
+    void retranslateAreas();
+    void loadAreaBackgrounds();
+    void setAreaPassMask(int channel, uint32_t mask);
+    void applyAreaBands(int channel, const uint8_t* bands, bool pass);
+    void applyAreaCrossover(int channel, DR41ModeFilePFInfo* crossover);
+    void on_areaFreqTypeChanged(int index, int value);
     void buildChannelColumn();
     void buildTransferBoxes();
     void buildModeButtons();
@@ -329,7 +360,24 @@ private:
     QWidget* m_currentWidget = nullptr;
     WidgetBottom_2* m_bottomBar = nullptr;
     WidgetRouteSetting* m_routeSetting = nullptr;
-    QMap<int, WidgetTop_2*> m_channelTops;
+    QMap<int, WidgetTop_2*> m_channelTops; // the areas built so far
+
+    // What an area not built yet would show besides the model: its band editors' pass
+    // switches (from the last mask report) and its EQ pass switch (from the last
+    // channel record; -1 none).
+    struct PendingArea
+    {
+        uint32_t bandPass = 0;
+        bool bandPassSet = false;
+        int eqPass = -1;
+    };
+    std::array<PendingArea, ChannelCount> m_pendingAreas {};
+    // Orders given to every area: -1 never, else the last flag; which came last.
+    int m_areasBalance = -1;
+    int m_areasInput = -1;
+    bool m_areasBalanceLast = false;
+    bool m_areasRetranslated = false;
+    bool m_areasBackgroundsLoaded = false;
     QList<PushButtonSwitch*> m_channelButtons;
 
     // Transfer boxes: windows of their own, owned here.

@@ -77,7 +77,7 @@ void DR43_MainWindow::hideOrShowChannel()
 
 void DR43_MainWindow::on_channelChecked(int num)
 {
-    WidgetTop_2* top = m_channelTops.value(num, nullptr);
+    WidgetTop_2* top = channelArea(num);
     if (!top) {
         qWarning() << "on_channelChecked: 无此通道" << num;
         return;
@@ -133,8 +133,7 @@ void DR43_MainWindow::on_routeDisabled(bool value)
 void DR43_MainWindow::on_balanceClicked(bool flag)
 {
     qDebug() << "on_balanceClicked" << (flag ? "true" : "false");
-    for (WidgetTop_2* top : qAsConst(m_channelTops))
-        top->setBalance(flag);
+    setAreasBalance(flag);
 }
 
 void DR43_MainWindow::m_SaveModeFile_Init()

@@ -103,8 +103,7 @@ void DR43_MainWindow::on_updateUi(RequestData* data)
     case 45:
         for (int n = 1; n <= 12; ++n) {
             const uint32_t mask = d.u32(4 * (n - 1));
-            if (WidgetTop_2* top = m_channelTops.value(n, nullptr))
-                top->updatePassData(mask);
+            setAreaPassMask(n, mask);
             for (int bit = 0; bit < 32; ++bit)
                 qDebug() << n - 1 << bit << "===" << ((mask >> bit) & 1u);
         }

@@ -117,12 +117,7 @@ void DR43_MainWindow::on_languageChanged(LANGUAGE_NUM language)
     m_bottomBar->mainVolume()->setLanguage(language);
     retranslateRouting();
     m_bottomBar->setLanguage(language);
-    for (WidgetTop_2* top : qAsConst(m_channelTops)) {
-        top->balanceShow()->retranslateUi();
-        top->curveConfig()->retranslateUi();
-        top->passWidget()->retranslateUi();
-        top->eqModeSwitch()->setValue(static_cast<uint8_t>(top->eqModeSwitch()->getValue()));
-    }
+    retranslateAreas();
 
     // The view box follows g_language in Chinese, the loading box does not.
     const bool tipsChinese = chinese && g_language == 1;

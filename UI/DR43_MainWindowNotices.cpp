@@ -133,8 +133,7 @@ void DR43_MainWindow::on_timeout()
 {
     m_startTimer->stop();
     m_titleBar->updateLogo();
-    for (WidgetTop_2* top : qAsConst(m_channelTops))
-        top->curve()->updateBackground();
+    loadAreaBackgrounds();
 }
 
 void DR43_MainWindow::keyPressEvent(QKeyEvent* event)

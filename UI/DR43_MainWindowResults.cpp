@@ -62,7 +62,7 @@ void DR43_MainWindow::on_systemResult(SystemData* data)
             if (channel > 128)
                 channel -= 128;
             QStringList keys;
-            for (int key : m_channelTops.keys())
+            for (int key = 1; key <= ChannelCount; ++key)
                 keys << QString::number(key);
             qDebug().noquote() << "(" + keys.join(',') + ")";
         }
@@ -126,8 +126,7 @@ void DR43_MainWindow::showConnectResult(int value)
 
 void DR43_MainWindow::applyChannelRecord(int channel, const QByteArray& record, bool inputView)
 {
-    WidgetTop_2* top = m_channelTops.value(channel, nullptr);
-    if (!top)
+    if (channel < 1 || channel > ChannelCount)
         return;
     // Input view 210 bytes, output view 238 (the route row first).
     const int base = inputView ? 0 : 28;
@@ -137,11 +136,11 @@ void DR43_MainWindow::applyChannelRecord(int channel, const QByteArray& record, 
     }
     const auto* r = reinterpret_cast<const uint8_t*>(record.constData());
     const uint8_t* c = r + base;
-    top->curveConfig()->updateEQInfo(c + 24, c[22] != 0);
+    applyAreaBands(channel, c + 24, c[22] != 0);
     if (!inputView)
         applyRouteRow(channel, r);
     applyStripRecord(channel, c);
     DR41ModeFilePFInfo crossover {};
     std::memcpy(&crossover, c + 10, sizeof crossover);
-    top->passWidget()->updateModuleInfo(&crossover);
+    applyAreaCrossover(channel, &crossover);
 }

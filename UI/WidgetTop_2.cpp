@@ -11,14 +11,22 @@
 #include "UI/WidgetBalanceShow.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/PushButtonSwitch.h"
+#include "UI/Widgets/SwitchSheet.h"
 #include "config/UIGlobalConfig.h"
 
+#include <QPainter>
 #include <QShowEvent>
 
 WidgetTop_2::WidgetTop_2(int paramBase, int channel, int bandCount, QWidget* parent)
     : Widget(parent)
     , m_channel(channel)
 {
+    // A flat colour is painted here; any other sheet is set before the children exist
+    // (set afterwards it would restyle all of them).
+    const QString sheet = globalStyle(QStringLiteral("WidgetNQGFMain"));
+    m_flatBackground = SwitchSheet::flatBackground(sheet, QStringLiteral("WidgetTop_2"));
+    if (!m_flatBackground.isValid())
+        setStyleSheet(sheet);
     // The channel's curve data must exist before any editor is built.
     CurveDataManager::getInstance()->addCurveData(channel);
 
@@ -47,7 +55,6 @@ WidgetTop_2::WidgetTop_2(int paramBase, int channel, int bandCount, QWidget* par
     connectEditors();
 
     resize(DesignWidth, DesignHeight);
-    setStyleSheet(globalStyle(QStringLiteral("WidgetNQGFMain")));
 
     m_balanceShow = new WidgetBalanceShow(this);
     m_balanceShow->move(48, 192);
@@ -114,6 +121,16 @@ void WidgetTop_2::setInputAndOutput(bool flag)
 void WidgetTop_2::updatePassData(uint32_t iValue)
 {
     m_curveConfig->setPassData(iValue);
+}
+
+void WidgetTop_2::paintEvent(QPaintEvent* event)
+{
+    if (!m_flatBackground.isValid()) {
+        Widget::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    painter.fillRect(rect(), m_flatBackground);
 }
 
 void WidgetTop_2::showEvent(QShowEvent* event)

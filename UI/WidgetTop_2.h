@@ -2,6 +2,8 @@
 
 #include "UI/Widget.h"
 
+#include <QColor>
+
 #include <cstdint>
 
 class Label;
@@ -47,6 +49,7 @@ public slots:
     void on_balanceClicked();
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -59,4 +62,5 @@ private:
     PushButtonSwitchText* m_eqModeSwitch = nullptr;
     WidgetBalanceShow* m_balanceShow = nullptr;
     Label* m_balanceLine = nullptr;
+    QColor m_flatBackground; // the look's colour when it is one flat colour
 };

@@ -12,8 +12,9 @@
 
 #include <memory>
 
-// Building the main window (all 17 channel areas) and showing it offscreen, and one
-// resize of the whole window.
+// Building the main window (channel 1's area; the others come on first use) and showing
+// it offscreen, a channel's area shown for the first time, and one resize of the whole
+// window. Start-up from process start to the first paint: bench_startup / startup.sh.
 
 namespace {
 
@@ -39,6 +40,25 @@ void BM_ConstructAndShow(benchmark::State& state)
     state.counters["peak_MB"] = peakMegabytes();
 }
 BENCHMARK(BM_ConstructAndShow)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_FirstChannelShow(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto window = std::make_unique<DR43_MainWindow>(nullptr);
+        window->show();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        window->on_channelChecked(9);
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(window.get());
+        state.PauseTiming();
+        window.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstChannelShow)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_Resize(benchmark::State& state)
 {

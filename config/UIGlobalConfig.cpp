@@ -91,6 +91,14 @@ void UIGlobalConfig::saveFocusGroup(int id)
         column.clear();
 }
 
+void UIGlobalConfig::restoreFocusState(const FocusState& state)
+{
+    m_currentFocusList = state.current;
+    m_focusIndex = state.index;
+    m_focusColumns = state.columns;
+    m_defaultGroupActive = state.defaultActive;
+}
+
 void UIGlobalConfig::setFocusGroup(int id, const QList<QWidget*>& widgets)
 {
     m_focusGroups.insert(id, widgets);

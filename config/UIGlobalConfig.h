@@ -50,6 +50,22 @@ public:
     void switchFocusGroup(int id);
     void selectDefaultFocusGroup(int variant);
 
+    bool hasFocusGroup(int id) const { return m_focusGroups.contains(id); }
+    QList<QWidget*> focusGroup(int id) const { return m_focusGroups.value(id); }
+
+    // The working state of the focus walk: the current list and position, the columns a
+    // panel's registration fills and whether the default group is on. A panel built while
+    // the window is in use registers inside a saved copy, so the user's list stays.
+    struct FocusState
+    {
+        QList<QWidget*> current;
+        int index = 0;
+        std::array<QList<QWidget*>, 3> columns;
+        bool defaultActive = false;
+    };
+    FocusState saveFocusState() const { return { m_currentFocusList, m_focusIndex, m_focusColumns, m_defaultGroupActive }; }
+    void restoreFocusState(const FocusState& state);
+
 private:
     UIGlobalConfig() = default;
 

@@ -1,6 +1,7 @@
 // Handles and information box of a curve.
 #include "UI/Curve/CurveData.h"
 
+#include "UI/Curve/CurveDataManager.h"
 #include "UI/Curve/InfoShowGroup.h"
 #include "UI/Curve/PushButtonEQ.h"
 #include "UI/GlobalStyle.h"
@@ -28,7 +29,9 @@ PushButtonEQ* CurveData::createEQButton(int id, QWidget* parent)
         PushButtonEQ::init(button, "H", 0, 0, 36, 16, kPassStyle, kPassStyle);
     else
         PushButtonEQ::init(button, QString::number(id), 0, 0, 20, 20, kBandStyle, kBandStyle);
-    m_buttons.insert(id, button);
+    // A canvas built while the model is frozen keeps the live handle of an earlier one.
+    if (!CurveDataManager::getInstance()->isFrozen() || !m_buttons.value(id))
+        m_buttons.insert(id, button);
     return button;
 }
 
@@ -116,7 +119,8 @@ InfoShowGroup* CurveData::createInfoShowGroup(QWidget* canvas)
 {
     // The box belongs to its canvas (its label and Q handles are the canvas's children).
     auto* box = new InfoShowGroup(canvas, canvas);
-    m_infoShowGroup = box;
+    if (!CurveDataManager::getInstance()->isFrozen() || !m_infoShowGroup)
+        m_infoShowGroup = box;
     return box;
 }
 

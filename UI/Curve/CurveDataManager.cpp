@@ -56,10 +56,21 @@ bool CurveDataManager::isSameChannelType(int channel) const
     return d && current && d->getChannelType() == current->getChannelType();
 }
 
+CurveDataManager::ModelFreeze::ModelFreeze(CurveDataManager* manager)
+    : m_manager(manager)
+{
+    ++m_manager->m_frozen;
+}
+
+CurveDataManager::ModelFreeze::~ModelFreeze()
+{
+    --m_manager->m_frozen;
+}
+
 void CurveDataManager::setEQParam(int channel, int pointId, EQPointParam param)
 {
     CurveData* d = getCurveData(channel);
-    if (!d)
+    if (!d || m_frozen > 0)
         return;
     d->setEQParam(pointId, param);
     const auto it = m_linkGroups.constFind(d->getLinkGroup());

@@ -34,6 +34,21 @@ public:
     bool isSameChannelType(int channel) const;
 
     void setEQParam(int channel, int pointId, EQPointParam param);
+    // While frozen, point writes are ignored and canvases keep the layout, handles and
+    // information box that an earlier canvas registered: editors built after start-up
+    // take their values from the model instead of resetting it (see ModelFreeze).
+    bool isFrozen() const { return m_frozen > 0; }
+    class ModelFreeze
+    {
+    public:
+        explicit ModelFreeze(CurveDataManager* manager);
+        ~ModelFreeze();
+        ModelFreeze(const ModelFreeze&) = delete;
+        ModelFreeze& operator=(const ModelFreeze&) = delete;
+
+    private:
+        CurveDataManager* m_manager;
+    };
     EQPointParam* getEQParam(int channel, int pointId) const;
     void lockEQPoint(int channel, int pointId);
     void unlockEQPoint(int channel, int pointId);
@@ -61,4 +76,5 @@ private:
     QMap<int, QList<CurveData*>> m_linkGroups;
     QMap<int, CurveData*> m_curves;
     int m_currentChannel = 1;
+    int m_frozen = 0;
 };

@@ -70,13 +70,6 @@ QSize pageSize(int channel)
     }
 }
 
-float defaultQ()
-{
-    const float q = GlobalXMLConfiguration::GetUIConfigureAttributes(QStringLiteral("450")).Q31;
-    // Without a configuration the bands take the configured default of 1.0.
-    return q > 0.0f ? q : 1.0f;
-}
-
 QPalette whiteTextPalette()
 {
     QPalette palette;
@@ -85,6 +78,13 @@ QPalette whiteTextPalette()
 }
 
 } // namespace
+
+float WidgetCurveConfig::defaultBandQ()
+{
+    const float q = GlobalXMLConfiguration::GetUIConfigureAttributes(QStringLiteral("450")).Q31;
+    // Without a configuration the bands take the configured default of 1.0.
+    return q > 0.0f ? q : 1.0f;
+}
 
 WidgetCurveConfig::WidgetCurveConfig(int firstIndex, int channel, int bandCount, QWidget* parent)
     : Widget(parent)
@@ -98,7 +98,7 @@ WidgetCurveConfig::WidgetCurveConfig(int firstIndex, int channel, int bandCount,
     m_background = new Label(this);
     m_backgroundStyle = backgroundStyle(channel);
 
-    const float q = defaultQ();
+    const float q = defaultBandQ();
     const QString sliderStyle = globalStyle(QStringLiteral("WidgetNQGFSlider"));
     const QString sliderActiveStyle = globalStyle(QStringLiteral("WidgetNQGFSlider_ON"));
     for (int b = 1; b <= m_bandCount; ++b)
@@ -304,7 +304,7 @@ void WidgetCurveConfig::initItems(int channel)
     CurveData* curve = manager->getCurveData(channel);
     if (!curve)
         curve = manager->addCurveData(channel);
-    const float q = defaultQ();
+    const float q = defaultBandQ();
     const QString sliderStyle = globalStyle(QStringLiteral("WidgetNQGFSlider"));
     const QString sliderActiveStyle = globalStyle(QStringLiteral("WidgetNQGFSlider_ON"));
     const QString editStyle = QString::fromUtf8(kColumnEditStyle);

@@ -1,5 +1,6 @@
 #include "UI/Curve/WidgetCurveConfig.h"
 
+#include "UI/Curve/CurveData.h"
 #include "UI/Curve/CurveDataManager.h"
 #include "UI/Curve/DR43EQInfo.h"
 #include "UI/Curve/EQScales.h"
@@ -77,6 +78,45 @@ void WidgetCurveConfig::updateEQInfo(const uchar* bands, bool pass)
     m_passSwitch->setValue(pass ? 1 : 0);
     emit evt_PEQPASSChanged(m_passSwitch->getValue());
     emit evt_ConfigChanged(9999);
+}
+
+void WidgetCurveConfig::initModel(int channel)
+{
+    if (channel < 1 || channel > 7)
+        return;
+    CurveDataManager* manager = CurveDataManager::getInstance();
+    CurveData* curve = manager->getCurveData(channel);
+    if (!curve)
+        curve = manager->addCurveData(channel);
+    // What a band editor's set-up writes: a peak at the default frequency as its field
+    // shows it, 0 dB, the default Q to one decimal, not passed.
+    const float q = oneDecimal(defaultBandQ());
+    for (int b = 1; b <= MaxBands; ++b) {
+        curve->addEQPoint(b, EQ_KIND_BAND);
+        EQPointParam p;
+        p.filterType = 0;
+        p.Q = q;
+        p.gain = 0.0f;
+        p.freq = displayFreq(float(qBound(0, freqToPosition(defaultFreq(channel, b)), kMaxFreqPosition)));
+        manager->setEQParam(channel, b, p);
+    }
+}
+
+void WidgetCurveConfig::updateEQInfoModel(int channel, const uchar* bands, uint32_t passMask)
+{
+    // updateEQInfo's writes for a channel whose panel is not built: its band editors'
+    // pass switches are the bits of passMask.
+    CurveDataManager* manager = CurveDataManager::getInstance();
+    for (int n = 1; bands && n <= RecordBands; ++n) {
+        const uchar* rec = bands + 6 * (n - 1);
+        EQPointParam p;
+        p.filterType = 0;
+        p.Q = 1.0f;
+        p.gain = float(int(rec[4]) * 2 - 240) / 10.0f;
+        p.freq = readFloat(rec);
+        p.pass = (passMask >> (n - 1)) & 1u;
+        manager->setEQParam(channel, n, p);
+    }
 }
 
 void WidgetCurveConfig::syncWidgetData()

@@ -111,7 +111,9 @@ void WidgetOnPainting::updateCoordinate()
     ++m_layoutCount;
     if (!m_curveData)
         return;
-    applyCurveLayout(m_curveData, width(), height());
+    // A canvas built while the model is frozen keeps the layout an earlier canvas gave it.
+    if (!CurveDataManager::getInstance()->isFrozen() || m_curveData->layoutWidth() <= 0)
+        applyCurveLayout(m_curveData, width(), height());
     m_curveData->initGrid();
     // Each canvas gives its own handles their ranges: the curve data registers only the
     // handles of the canvas built last for the channel.

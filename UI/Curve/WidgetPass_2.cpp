@@ -47,13 +47,6 @@ WidgetPass_2::WidgetPass_2(int paramBase, int channel, QWidget* parent)
     , m_channel(channel)
 {
     m_curveManager = CurveDataManager::getInstance();
-    CurveData* curve = m_curveManager->getCurveData(channel);
-    // A panel built on its own (before the main window's areas) makes the model it needs.
-    if (!curve)
-        curve = m_curveManager->addCurveData(channel);
-    curve->addEQPoint(kLowPassPointId, EQ_KIND_LOW_PASS);
-    curve->addEQPoint(kHighPassPointId, EQ_KIND_HIGH_PASS);
-
     m_hpfFreq = OffHighPass;
     m_lpfFreq = OffLowPass;
     m_hpfQ = familyQ(0);
@@ -68,26 +61,37 @@ WidgetPass_2::WidgetPass_2(int paramBase, int channel, QWidget* parent)
     m_lpfSlope = 3;
     m_paramBase = paramBase;
     m_requestKind = 13;
-
-    // The subwoofer's curve starts with its low-pass at 19.7 Hz; the member keeps 20600.
-    EQPointParam low;
-    low.filterType = 3;
-    low.Q = 0.64f;
-    low.freq = channel == 7 ? 19.7f : OffLowPass;
-    low.slope = 3;
-    m_curveManager->setEQParam(m_channel, kLowPassPointId, low);
-    emit evt_drawOnPainting();
-    EQPointParam high;
-    high.filterType = 4;
-    high.Q = 0.64f;
-    high.freq = OffHighPass;
-    high.slope = 3;
-    m_curveManager->setEQParam(m_channel, kHighPassPointId, high);
+    initModel(channel);
     emit evt_drawOnPainting();
 
     buildControls();
     emit evt_drawOnPainting();
     resize(167, 404);
+}
+
+void WidgetPass_2::initModel(int channel)
+{
+    CurveDataManager* manager = CurveDataManager::getInstance();
+    CurveData* curve = manager->getCurveData(channel);
+    // A panel built on its own (before the main window's areas) makes the model it needs.
+    if (!curve)
+        curve = manager->addCurveData(channel);
+    curve->addEQPoint(kLowPassPointId, EQ_KIND_LOW_PASS);
+    curve->addEQPoint(kHighPassPointId, EQ_KIND_HIGH_PASS);
+
+    // The subwoofer's curve starts with its low-pass at 19.7 Hz; the panel's member keeps 20600.
+    EQPointParam low;
+    low.filterType = 3;
+    low.Q = 0.64f;
+    low.freq = channel == 7 ? 19.7f : OffLowPass;
+    low.slope = 3;
+    manager->setEQParam(channel, kLowPassPointId, low);
+    EQPointParam high;
+    high.filterType = 4;
+    high.Q = 0.64f;
+    high.freq = OffHighPass;
+    high.slope = 3;
+    manager->setEQParam(channel, kHighPassPointId, high);
 }
 
 WidgetPass_2::~WidgetPass_2()

@@ -22,8 +22,14 @@ public:
     WidgetPass_2(int paramBase, int channel, QWidget* parent = nullptr);
     ~WidgetPass_2() override;
 
+    // The channel's crossover points as a new panel sets them (made when missing).
+    static void initModel(int channel);
     void syncWidgetData();
     void updateModuleInfo(DR41ModeFilePFInfo* info);
+    // What updateModuleInfo and on_freqTypeChanged do to the model, for a channel whose
+    // panel is not built yet.
+    static void updateModuleInfoModel(int channel, DR41ModeFilePFInfo* info);
+    static void freqTypeChangedModel(int channel, int value);
     void retranslateUi();
     QList<QWidget*> getFocusWidgets() const;
     void setHPFType(float q, int mode);

@@ -319,6 +319,77 @@ void WidgetPass_2::updateModuleInfo(DR41ModeFilePFInfo* info)
     emit evt_drawOnPainting();
 }
 
+namespace {
+
+// A crossover point as a panel's members would rewrite it: type, Q, frequency, family
+// and slope; the other fields as a new record gives them.
+EQPointParam filterPoint(const EQPointParam& from, float freq)
+{
+    EQPointParam p;
+    p.filterType = from.filterType;
+    p.Q = from.Q;
+    p.freq = freq;
+    p.family = from.family;
+    p.slope = from.slope;
+    return p;
+}
+
+} // namespace
+
+// The twins below do to the model what the slots above do, for a channel whose panel is
+// not built: its members are what its points hold.
+
+void WidgetPass_2::updateModuleInfoModel(int channel, DR41ModeFilePFInfo* info)
+{
+    CurveDataManager* manager = CurveDataManager::getInstance();
+    const EQPointParam* highPoint = manager->getEQParam(channel, kHighPassPointId);
+    const EQPointParam* lowPoint = manager->getEQParam(channel, kLowPassPointId);
+    if (!info || !highPoint || !lowPoint)
+        return;
+    qDebug() << "updateModuleInfo HPF_freq : " << info->hpfFreq << "HPF_slope: " << info->hpfSlope
+             << "HPF_type: " << info->hpfType;
+    EQPointParam high = filterPoint(*highPoint, highPoint->freq);
+    EQPointParam low = filterPoint(*lowPoint, lowPoint->freq);
+    if (isSlope(info->hpfSlope)) {
+        high.slope = info->hpfSlope;
+        high.filterType = CrossoverRules::highPassType(info->hpfSlope);
+    }
+    if (isFamily(info->hpfType)) {
+        high.family = info->hpfType;
+        high.Q = familyQ(info->hpfType);
+    }
+    if (isSlope(info->lpfSlope)) {
+        low.slope = info->lpfSlope;
+        low.filterType = CrossoverRules::lowPassType(info->lpfSlope);
+    }
+    if (isFamily(info->lpfType)) {
+        low.family = info->lpfType;
+        low.Q = familyQ(info->lpfType);
+    }
+    if (!(info->hpfFreq >= OffHighPass))
+        info->hpfFreq = OffHighPass;
+    if (!(info->lpfFreq <= OffLowPass))
+        info->lpfFreq = OffLowPass;
+    high.freq = info->hpfFreq;
+    manager->setEQParam(channel, kHighPassPointId, high);
+    low.freq = info->lpfFreq;
+    manager->setEQParam(channel, kLowPassPointId, low);
+}
+
+void WidgetPass_2::freqTypeChangedModel(int channel, int value)
+{
+    CurveDataManager* manager = CurveDataManager::getInstance();
+    const EQPointParam* highPoint = manager->getEQParam(channel, kHighPassPointId);
+    const EQPointParam* lowPoint = manager->getEQParam(channel, kLowPassPointId);
+    if (!highPoint || !lowPoint)
+        return;
+    qDebug() << "on_freqTypeChanged" << channel << value;
+    const SpeakerPreset preset = speakerPreset(value, g_dspConfig.freqs);
+    const EQPointParam high = filterPoint(*highPoint, preset.highPass);
+    manager->setEQParam(channel, kLowPassPointId, filterPoint(*lowPoint, preset.lowPass));
+    manager->setEQParam(channel, kHighPassPointId, high);
+}
+
 void WidgetPass_2::syncWidgetData()
 {
     const EQPointParam* high = m_curveManager->getEQParam(m_channel, kHighPassPointId);

@@ -61,7 +61,7 @@ void Combobox::setDesignStyle(const QString& style)
 
 void Combobox::rescaleStyleSheet()
 {
-    setStyleSheet(StyleRescale::rescale(m_designStyle, height(), m_designHeight, true));
+    StyleRescale::applyRescaled(this, m_designStyle, m_designHeight, true);
 }
 
 void Combobox::on_indexChanged(int index)
@@ -89,7 +89,7 @@ void Combobox::resizeEvent(QResizeEvent* event)
 {
     const QSize size = event->size();
     const QSize oldSize = event->oldSize();
-    QTimer::singleShot(10, this, [this, size, oldSize] {
+    StyleRescale::schedule(this, [this, size, oldSize] {
         rescaleStyleSheet();
         QResizeEvent late(size, oldSize);
         QComboBox::resizeEvent(&late);

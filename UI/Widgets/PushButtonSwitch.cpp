@@ -1,5 +1,7 @@
 #include "UI/Widgets/PushButtonSwitch.h"
 
+#include "UI/Widgets/SwitchSheet.h"
+
 #include <QCoreApplication>
 
 PushButtonSwitch::PushButtonSwitch(QWidget* parent)
@@ -20,6 +22,7 @@ void PushButtonSwitch::init(PushButtonSwitch* button, const QString& text, int x
     button->resize(w, h);
     button->m_onStyle = onStyle;
     button->m_offStyle = offStyle;
+    button->m_sheet = SwitchSheet::combine(onStyle, offStyle);
     button->applyState(info.state != 0);
 }
 
@@ -38,18 +41,27 @@ void PushButtonSwitch::setValue(uint8_t value)
 
 void PushButtonSwitch::setOnStyle()
 {
-    setStyleSheet(m_onStyle);
+    showLook(true);
 }
 
 void PushButtonSwitch::setOffStyle()
 {
-    setStyleSheet(m_offStyle);
+    showLook(false);
+}
+
+void PushButtonSwitch::showLook(bool on)
+{
+    m_lookOn = on;
+    if (m_sheet.isEmpty())
+        setStyleSheet(on ? m_onStyle : m_offStyle);
+    else
+        SwitchSheet::apply(this, m_sheet, on);
 }
 
 void PushButtonSwitch::applyState(bool on)
 {
     m_state = on ? 1 : 0;
-    setStyleSheet(on ? m_onStyle : m_offStyle);
+    showLook(on);
 }
 
 void PushButtonSwitch::on_click()
@@ -94,6 +106,7 @@ void PushButtonSwitchText::init(PushButtonSwitchText* button, const QString& off
     button->resize(w, h);
     button->m_onStyle = onStyle;
     button->m_offStyle = offStyle;
+    button->m_sheet = SwitchSheet::combine(onStyle, offStyle);
     button->applyState(info.state != 0);
 }
 
@@ -113,7 +126,11 @@ void PushButtonSwitchText::setValue(uint8_t value)
 void PushButtonSwitchText::applyState(bool on)
 {
     m_state = on ? 1 : 0;
-    setStyleSheet(on ? m_onStyle : m_offStyle);
+    m_lookOn = on;
+    if (m_sheet.isEmpty())
+        setStyleSheet(on ? m_onStyle : m_offStyle);
+    else
+        SwitchSheet::apply(this, m_sheet, on);
     const QByteArray source = (on ? m_onText : m_offText).toUtf8();
     setText(QCoreApplication::translate("PushButtonSwitchText", source.constData()));
 }

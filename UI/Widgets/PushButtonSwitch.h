@@ -32,6 +32,8 @@ public:
     uint32_t getKind() const { return m_kind; }
     void setOnStyle();
     void setOffStyle();
+    // The look on show: the on or the off style text.
+    const QString& currentStyle() const { return m_lookOn ? m_onStyle : m_offStyle; }
 
 signals:
     void evt_dataChanged(RequestData* data);
@@ -42,10 +44,13 @@ private slots:
 
 private:
     void applyState(bool on);
+    void showLook(bool on);
 
     uint8_t m_state = 0;
     QString m_onStyle;
     QString m_offStyle;
+    QString m_sheet; // both looks in one sheet (SwitchSheet); empty: set one by one
+    bool m_lookOn = false;
     int m_onValue = 0;
     int m_offValue = 0;
     uint16_t m_id = 0;
@@ -67,6 +72,7 @@ public:
     void setValue(uint8_t value);
     uint16_t getId() const { return m_id; }
     uint32_t getKind() const { return m_kind; }
+    const QString& currentStyle() const { return m_lookOn ? m_onStyle : m_offStyle; }
 
 signals:
     void evt_dataChanged(RequestData* data);
@@ -81,6 +87,8 @@ private:
     uint8_t m_state = 0;
     QString m_onStyle;
     QString m_offStyle;
+    QString m_sheet;
+    bool m_lookOn = false;
     int m_onValue = 0;
     int m_offValue = 0;
     QString m_offText;

@@ -151,7 +151,7 @@ void Slider::stepDown()
 
 void Slider::rescaleStyleSheet()
 {
-    setStyleSheet(StyleRescale::rescale(m_designStyle, height(), m_designHeight));
+    StyleRescale::applyRescaled(this, m_designStyle, m_designHeight);
 }
 
 void Slider::on_valueChanged(int value)
@@ -295,5 +295,5 @@ void Slider::resizeEvent(QResizeEvent* event)
 {
     QSlider::resizeEvent(event);
     if (m_autoScale)
-        QTimer::singleShot(10, this, &Slider::rescaleStyleSheet);
+        StyleRescale::schedule(this, [this] { rescaleStyleSheet(); });
 }

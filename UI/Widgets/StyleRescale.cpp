@@ -1,6 +1,13 @@
 #include "UI/Widgets/StyleRescale.h"
 
+#include <QCoreApplication>
+#include <QHash>
+#include <QPointer>
 #include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include <vector>
 
 namespace StyleRescale {
 
@@ -59,6 +66,69 @@ QString rescale(const QString& designStyle, int presentHeight, int designHeight,
         result += QStringLiteral("\r\n");
     }
     return result;
+}
+
+namespace {
+
+struct Pending
+{
+    QPointer<QWidget> widget;
+    std::function<void()> run;
+};
+
+struct Queue
+{
+    std::vector<Pending> items;
+    QHash<QWidget*, size_t> index;
+    bool timerStarted = false;
+};
+
+Queue& queue()
+{
+    static Queue q;
+    return q;
+}
+
+void runPass()
+{
+    Queue& q = queue();
+    std::vector<Pending> items;
+    items.swap(q.items);
+    q.index.clear();
+    q.timerStarted = false;
+    for (Pending& p : items)
+        if (p.widget)
+            p.run();
+}
+
+} // namespace
+
+void schedule(QWidget* widget, std::function<void()> run)
+{
+    Queue& q = queue();
+    const auto it = q.index.constFind(widget);
+    if (it != q.index.constEnd() && q.items[*it].widget == widget) {
+        q.items[*it].run = std::move(run);
+    } else {
+        q.index.insert(widget, q.items.size());
+        q.items.push_back({ widget, std::move(run) });
+    }
+    if (!q.timerStarted) {
+        q.timerStarted = true;
+        QTimer::singleShot(10, QCoreApplication::instance(), runPass);
+    }
+}
+
+void applyRescaled(QWidget* widget, const QString& designStyle, int designHeight, bool withFontSize)
+{
+    static QHash<QString, QString> cache;
+    const QString key = QString::number(widget->height()) + QLatin1Char('/') + QString::number(designHeight)
+        + (withFontSize ? QLatin1Char('f') : QLatin1Char('-')) + designStyle;
+    auto it = cache.constFind(key);
+    if (it == cache.constEnd())
+        it = cache.insert(key, rescale(designStyle, widget->height(), designHeight, withFontSize));
+    if (widget->styleSheet() != *it)
+        widget->setStyleSheet(*it);
 }
 
 } // namespace StyleRescale

@@ -3,7 +3,6 @@
 #include "UI/Widgets/StyleRescale.h"
 
 #include <QResizeEvent>
-#include <QTimer>
 
 mSlider::mSlider(QWidget* parent)
     : QSlider(parent)
@@ -20,12 +19,12 @@ void mSlider::setScaledStyleSheet(QString style)
 
 void mSlider::rescaleStyleSheet()
 {
-    setStyleSheet(StyleRescale::rescale(m_designStyle, height(), m_designHeight));
+    StyleRescale::applyRescaled(this, m_designStyle, m_designHeight);
 }
 
 void mSlider::resizeEvent(QResizeEvent* event)
 {
     QSlider::resizeEvent(event);
     if (m_autoScale)
-        QTimer::singleShot(10, this, &mSlider::rescaleStyleSheet);
+        StyleRescale::schedule(this, [this] { rescaleStyleSheet(); });
 }

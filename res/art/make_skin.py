@@ -6,7 +6,8 @@ The pictures are written by hand here as SVG. Those the program names with a
 stay sharp when the window is enlarged or shown on a high-DPI screen; the
 pictures used only by our own style sheets stay SVG (res/img/T450_PC/skin).
 
-Run from anywhere:  python3 res/art/make_skin.py
+Run from anywhere:  python3 res/art/make_skin.py [picture ...]
+(with picture names, e.g. T450_PC/v9_backimg3.png, only those are written).
 Needs g++, pkg-config and the Qt 5 Svg development files (scripts/deps.sh).
 """
 import os
@@ -704,8 +705,10 @@ def pictures():
     png(T + "no_but.png", connect_button("disabled"), 3)
     png(T + "no_but1.png", dark_button(100, 26), 3)
 
-    # Main window.
-    png(T + "v9_backimg3.png", main_background(), 2)
+    # Main window: the picture at its shown size, and twice that for high-DPI screens
+    # (Qt picks "@2x" by the device pixel ratio).
+    png(T + "v9_backimg3.png", main_background(), 1)
+    png(T + "v9_backimg3@2x.png", main_background(), 2)
 
     # Switch faces: off, hover and on.
     png(T + "Lan_But.png", dark_button(70, 26), 3)
@@ -839,6 +842,9 @@ def build_renderer(workdir):
 
 def main():
     items = pictures()
+    wanted = set(sys.argv[1:])
+    if wanted:
+        items = [item for item in items if item[0] in wanted]
     with tempfile.TemporaryDirectory() as work:
         jobs = []
         for name, doc, scale in items:

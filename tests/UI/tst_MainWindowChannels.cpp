@@ -140,10 +140,10 @@ void tst_MainWindowChannels::configuredChannelsGiveButtons()
         QCOMPARE(b->getId(), uint16_t(n));
         QCOMPARE(b->text(), QStringLiteral("CH%1").arg(n));
     }
-    // The 17 channel areas are built all the same.
+    // The 17 channel areas are there all the same (built on first use).
     for (int n = 1; n <= 17; ++n)
-        QVERIFY(m_window->channelTop(n));
-    QVERIFY(!m_window->channelTop(18));
+        QVERIFY(m_window->channelArea(n));
+    QVERIFY(!m_window->channelArea(18));
 }
 
 void tst_MainWindowChannels::channelOutsideRangeIsIgnored_data()
@@ -249,7 +249,7 @@ void tst_MainWindowChannels::requestsWithoutListenerAreDeleted()
     g_watched = &watched;
     g_freed = &freed;
     emit m_window->titleBar()->evt_dataChanged(data);
-    emit m_window->channelTop(3)->evt_systemFunc(func, false);
+    emit m_window->channelArea(3)->evt_systemFunc(func, false);
     g_watched = nullptr;
     g_freed = nullptr;
     QCOMPARE(freed.size(), size_t(2));
@@ -263,7 +263,7 @@ void tst_MainWindowChannels::requestsReachListener()
         m_window.get(), &DR43_MainWindow::evt_dataChanged, this, [&got](RequestData* data) { got.emplace_back(data); });
     auto* data = RequestData::write(5, 632);
     emit m_window->bottomBar()->evt_dataChanged(data);
-    emit m_window->channelTop(17)->evt_dataChanged(RequestData::write(11, 100));
+    emit m_window->channelArea(17)->evt_dataChanged(RequestData::write(11, 100));
     QCOMPARE(got.size(), size_t(2));
     QCOMPARE(got[0].get(), data);
     QCOMPARE(got[1]->id, 100);
@@ -324,8 +324,10 @@ void tst_MainWindowChannels::windowShowsWhatItShould()
     QVERIFY(m_window->modeButton(5)->isVisible());
     QCOMPARE(m_window->modeButton(0)->getValue(), 1);
     QCOMPARE(m_window->modeButton(2)->getValue(), 1);
+    // The other areas are not even built until they are first needed.
     for (int n = 2; n <= 17; ++n)
-        QVERIFY(m_window->channelTop(n)->isHidden());
+        QVERIFY(!m_window->channelTop(n));
+    QVERIFY(m_window->channelArea(2)->isHidden());
 }
 
 void tst_MainWindowChannels::windowPaintsItsSkinWithoutCascadingSheet_data()
