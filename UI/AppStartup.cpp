@@ -5,13 +5,35 @@
 #include "CommunicationModule/SystemData.h"
 #include "CommunicationModule/SystemRequest.h"
 #include "UI/DR43_MainWindow.h"
+#include "UI/GlobalStyle.h"
+#include "UI/SkinFonts.h"
 #include "VirtualDeviceModule/VirtualDeviceManager.h"
 #include "config/Environment.h"
 #include "config/GlobalState.h"
+#include "config/GlobalXMLConfiguration.h"
+#include "config/Resources.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 
 namespace AppStartup {
+
+void prepareProcess()
+{
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    initV9Resources();
+    g_xmlConfiguration.XMLInit1(QStringLiteral(":/res/xml/450.xml"));
+}
+
+void prepareApplication()
+{
+    qRegisterMetaType<SystemRequest*>("SystemRequest*");
+    installSkinFontSubstitutes();
+    reloadGlobalStyle();
+}
 
 DeviceLink startDeviceLink()
 {

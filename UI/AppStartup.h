@@ -13,6 +13,14 @@ struct DeviceLink
     VirtualDeviceManager* device = nullptr;
 };
 
+// Start-up before the application object exists: no X11 GL integration (nothing here
+// draws with OpenGL), the high-DPI attributes, the resources and the XML configuration.
+void prepareProcess();
+
+// Start-up once the application object exists: the request pointer type for queued
+// signals, the skin's font stand-ins and the style map, before the first widget.
+void prepareApplication();
+
 // Creates the communication manager on the serial transport and the virtual device
 // manager with its device thread, and connects the two.
 DeviceLink startDeviceLink();

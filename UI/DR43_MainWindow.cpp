@@ -136,7 +136,7 @@ DR43_MainWindow::~DR43_MainWindow()
     // The focus groups hold the editors of the channel areas, which go with us.
     UIGlobalConfig* ui = UIGlobalConfig::getInstance();
     for (int n = 1; n <= ChannelCount; ++n)
-        ui->setFocusGroup(n, {});
+        ui->removeFocusGroup(n);
     ui->switchFocusGroup(1);
 }
 
@@ -176,7 +176,8 @@ QString DR43_MainWindow::pictureForRatio(const QString& file, qreal ratio)
     if (ratio <= 1.0)
         return file;
     const int dot = file.lastIndexOf(QLatin1Char('.'));
-    const QString twice = dot < 0 ? file + QStringLiteral("@2x") : file.left(dot) + QStringLiteral("@2x") + file.mid(dot);
+    const QString twice
+        = dot < 0 ? file + QStringLiteral("@2x") : file.left(dot) + QStringLiteral("@2x") + file.mid(dot);
     return QFileInfo::exists(twice) ? twice : file;
 }
 

@@ -226,6 +226,7 @@ private:
     WidgetTop_2* makeChannelArea(int channel);
     WidgetTop_2* buildChannelArea(int channel);
     void applyAreaState(WidgetTop_2* top);
+    void reloadAreaBands(WidgetTop_2* top, int eqPass);
     void retranslateArea(WidgetTop_2* top);
     static void applyAreaInputAndOutput(WidgetTop_2* top, bool flag);
     void retranslateAreas();
@@ -362,14 +363,17 @@ private:
     WidgetRouteSetting* m_routeSetting = nullptr;
     QMap<int, WidgetTop_2*> m_channelTops; // the areas built so far
 
-    // What an area not built yet would show besides the model: its band editors' pass
-    // switches (from the last mask report) and its EQ pass switch (from the last
-    // channel record; -1 none).
+    // What reached the channel of an area not built yet, besides the model: the last
+    // band pass mask, whether a channel record loaded its bands (with its EQ pass) and
+    // which of the two came last, and whether its crossover points were loaded.
     struct PendingArea
     {
         uint32_t bandPass = 0;
         bool bandPassSet = false;
-        int eqPass = -1;
+        int eqPass = 0;
+        bool bandsLoaded = false;
+        bool maskAfterBands = false;
+        bool crossoverLoaded = false;
     };
     std::array<PendingArea, ChannelCount> m_pendingAreas {};
     // Orders given to every area: -1 never, else the last flag; which came last.

@@ -1,9 +1,13 @@
 #include "UI/DR43_MainWindow.h"
 
+#include "CommunicationModule/RequestData.h"
+#include "CommunicationModule/SystemData.h"
 #include "UI/Curve/CurveData.h"
 #include "UI/Curve/CurveDataManager.h"
+#include "UI/Curve/PEQBandRules.h"
 #include "UI/Curve/WidgetCurve.h"
 #include "UI/Curve/WidgetCurveConfig.h"
+#include "UI/Curve/WidgetCurveConfigItem.h"
 #include "UI/Curve/WidgetPass_2.h"
 #include "UI/WidgetBalanceShow.h"
 #include "UI/WidgetBottom_2.h"
@@ -76,6 +80,8 @@ WidgetTop_2* DR43_MainWindow::buildChannelArea(int channel)
     const bool hadGroup = ui->hasFocusGroup(channel);
     const QList<QWidget*> oldGroup = ui->focusGroup(channel);
 
+    // The band editor registers its group in an empty working list, as at start-up.
+    ui->restoreFocusState(UIGlobalConfig::FocusState());
     WidgetTop_2* top = nullptr;
     {
         // The editors take their values from the model; they must not reset it.
@@ -125,14 +131,29 @@ void DR43_MainWindow::applyAreaState(WidgetTop_2* top)
     }
     if (m_areasBackgroundsLoaded)
         top->curve()->updateBackground();
-    if (pending.bandPassSet)
+    // What the channel's reports did to the editors, in the order they came; the values
+    // themselves are in the model. Showing the area reloads every editor anyway.
+    if (pending.bandsLoaded && pending.maskAfterBands) {
+        reloadAreaBands(top, pending.eqPass);
         top->updatePassData(pending.bandPass);
-    if (pending.eqPass >= 0) {
-        top->curveConfig()->passSwitch()->setValue(static_cast<uint8_t>(pending.eqPass));
-        emit top->curveConfig()->evt_PEQPASSChanged(top->curveConfig()->passSwitch()->getValue());
+    } else {
+        if (pending.bandPassSet)
+            top->updatePassData(pending.bandPass);
+        if (pending.bandsLoaded)
+            reloadAreaBands(top, pending.eqPass);
     }
-    top->curveConfig()->syncWidgetData();
-    top->passWidget()->syncWidgetData();
+    if (pending.crossoverLoaded)
+        top->passWidget()->syncWidgetData();
+}
+
+void DR43_MainWindow::reloadAreaBands(WidgetTop_2* top, int eqPass)
+{
+    WidgetCurveConfig* config = top->curveConfig();
+    for (int n = 1; n <= PEQBandRules::RecordBands; ++n)
+        if (WidgetCurveConfigItem* item = config->item(n))
+            item->on_CurveChanged(false);
+    config->passSwitch()->setValue(static_cast<uint8_t>(eqPass));
+    emit config->evt_PEQPASSChanged(config->passSwitch()->getValue());
 }
 
 void DR43_MainWindow::retranslateArea(WidgetTop_2* top)
@@ -190,6 +211,7 @@ void DR43_MainWindow::setAreaPassMask(int channel, uint32_t mask)
     PendingArea& pending = m_pendingAreas[static_cast<size_t>(channel - 1)];
     pending.bandPass = mask;
     pending.bandPassSet = true;
+    pending.maskAfterBands = true;
 }
 
 void DR43_MainWindow::applyAreaBands(int channel, const uint8_t* bands, bool pass)
@@ -202,21 +224,27 @@ void DR43_MainWindow::applyAreaBands(int channel, const uint8_t* bands, bool pas
     // The band editors' pass switches are the ones the last mask report gave them.
     WidgetCurveConfig::updateEQInfoModel(channel, bands, pending.bandPassSet ? pending.bandPass : 0);
     pending.eqPass = pass ? 1 : 0;
+    pending.bandsLoaded = true;
+    pending.maskAfterBands = false;
 }
 
 void DR43_MainWindow::applyAreaCrossover(int channel, DR41ModeFilePFInfo* crossover)
 {
-    if (WidgetTop_2* top = m_channelTops.value(channel, nullptr))
+    if (WidgetTop_2* top = m_channelTops.value(channel, nullptr)) {
         top->passWidget()->updateModuleInfo(crossover);
-    else
-        WidgetPass_2::updateModuleInfoModel(channel, crossover);
+        return;
+    }
+    WidgetPass_2::updateModuleInfoModel(channel, crossover);
+    m_pendingAreas[static_cast<size_t>(channel - 1)].crossoverLoaded = true;
 }
 
 void DR43_MainWindow::on_areaFreqTypeChanged(int index, int value)
 {
     // Built areas take the signal themselves.
-    if (index >= 1 && index <= ChannelCount && !m_channelTops.contains(index))
-        WidgetPass_2::freqTypeChangedModel(index, value);
+    if (index < 1 || index > ChannelCount || m_channelTops.contains(index))
+        return;
+    WidgetPass_2::freqTypeChangedModel(index, value);
+    m_pendingAreas[static_cast<size_t>(index - 1)].crossoverLoaded = true;
 }
 
 int DR43_MainWindow::channelEQPass(int channel) const

@@ -1,10 +1,5 @@
-#include "CommunicationModule/SystemRequest.h"
 #include "UI/AppStartup.h"
 #include "UI/DR43_MainWindow.h"
-#include "UI/GlobalStyle.h"
-#include "UI/SkinFonts.h"
-#include "config/GlobalXMLConfiguration.h"
-#include "config/Resources.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -62,19 +57,12 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("V9PC_SERIAL_PORTS"))
         qputenv("V9PC_SERIAL_PORTS", "");
     qputenv("QT_LOGGING_RULES", "*.debug=false");
-    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
-        qputenv("QT_XCB_GL_INTEGRATION", "none");
     QFile::remove(QStringLiteral("./config.bin"));
 
     // The same steps, in the same order, as the program's main().
-    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
-    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
-    initV9Resources();
-    g_xmlConfiguration.XMLInit1(QStringLiteral(":/res/xml/450.xml"));
+    AppStartup::prepareProcess();
     auto app = std::make_unique<QApplication>(argc, argv);
-    qRegisterMetaType<SystemRequest*>("SystemRequest*");
-    installSkinFontSubstitutes();
-    reloadGlobalStyle();
+    AppStartup::prepareApplication();
 
     AppStartup::DeviceLink link = AppStartup::startDeviceLink();
     auto window = std::make_unique<DR43_MainWindow>(nullptr);

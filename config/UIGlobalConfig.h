@@ -51,6 +51,7 @@ public:
     void selectDefaultFocusGroup(int variant);
 
     bool hasFocusGroup(int id) const { return m_focusGroups.contains(id); }
+    void removeFocusGroup(int id) { m_focusGroups.remove(id); }
     QList<QWidget*> focusGroup(int id) const { return m_focusGroups.value(id); }
 
     // The working state of the focus walk: the current list and position, the columns a
@@ -63,7 +64,10 @@ public:
         std::array<QList<QWidget*>, 3> columns;
         bool defaultActive = false;
     };
-    FocusState saveFocusState() const { return { m_currentFocusList, m_focusIndex, m_focusColumns, m_defaultGroupActive }; }
+    FocusState saveFocusState() const
+    {
+        return { m_currentFocusList, m_focusIndex, m_focusColumns, m_defaultGroupActive };
+    }
     void restoreFocusState(const FocusState& state);
 
 private:

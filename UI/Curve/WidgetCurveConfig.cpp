@@ -89,6 +89,9 @@ float WidgetCurveConfig::defaultBandQ()
 WidgetCurveConfig::WidgetCurveConfig(int firstIndex, int channel, int bandCount, QWidget* parent)
     : Widget(parent)
 {
+    // The panel's own sheet (none in the skin) comes before its children, so that setting
+    // it never restyles them.
+    setStyleSheet(globalStyle(QStringLiteral("WidgetCurveConfig")));
     resize(1006, 300);
     m_channel = channel;
     m_firstIndex = firstIndex;
@@ -129,7 +132,6 @@ WidgetCurveConfig::WidgetCurveConfig(int firstIndex, int channel, int bandCount,
     m_labelQ = new Label(this);
     m_labelGain = new Label(this);
     m_labelFreq = new Label(this);
-    setStyleSheet(globalStyle(QStringLiteral("WidgetCurveConfig")));
     // The captions take their own sheet in place of the style map's one.
     const QString caption = QString::fromUtf8(kCaptionStyle);
     Label::init(m_labelType, tr("类型 :"), 6, 224, 39, 22, caption);

@@ -28,7 +28,7 @@ bool limitToState(const QString& sheet, const QString& state, QString* out)
         QStringList selectors;
         for (QString selector : text.mid(pos, open - pos).split(QLatin1Char(','))) {
             selector = selector.trimmed();
-            static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_#.-]*(::?[A-Za-z-]+)*$"));
+            static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_#.-]*(::?!?[A-Za-z-]+)*$"));
             if (!plain.match(selector).hasMatch())
                 return false;
             const int colon = selector.indexOf(QLatin1Char(':'));
@@ -78,8 +78,8 @@ void apply(QWidget* widget, const QString& combined, bool on)
 
 QColor flatBackground(const QString& sheet, const QString& className)
 {
-    static const QRegularExpression rule(
-        QStringLiteral("^\\s*([A-Za-z_][A-Za-z0-9_]*)\\s*\\{\\s*background-color\\s*:\\s*(#[0-9A-Fa-f]{3,8})\\s*;?\\s*\\}\\s*$"));
+    static const QRegularExpression rule(QStringLiteral(
+        "^\\s*([A-Za-z_][A-Za-z0-9_]*)\\s*\\{\\s*background-color\\s*:\\s*(#[0-9A-Fa-f]{3,8})\\s*;?\\s*\\}\\s*$"));
     const QRegularExpressionMatch m = rule.match(sheet);
     if (!m.hasMatch() || m.captured(1) != className)
         return QColor();

@@ -10,6 +10,7 @@
 #include "UI/Curve/WidgetCurveConfigItem.h"
 #include "UI/Curve/WidgetPass_2.h"
 #include "UI/DR43_MainWindow.h"
+#include "UI/MainWindowState.h"
 #include "UI/PageRecords.h"
 #include "UI/WidgetBalanceShow.h"
 #include "UI/WidgetBottom_2.h"
@@ -26,6 +27,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <array>
 #include <cstring>
 #include <memory>
 
@@ -67,17 +69,18 @@ namespace {
 QByteArray channelRecordBytes(int channel)
 {
     // Output view: the 28-byte route row, then the 210-byte channel record.
-    QByteArray r(238, '\0');
-    uint8_t* c = reinterpret_cast<uint8_t*>(r.data()) + 28;
-    DR41ModeFilePFInfo crossover { 80.0f + channel, uint8_t(channel % 8), uint8_t(channel % 3), 9000.0f - channel, 9, 1 };
+    std::array<uint8_t, 238> r {};
+    uint8_t* c = r.data() + 28;
+    const DR41ModeFilePFInfo crossover { 80.0f + float(channel), uint8_t(channel % 8), uint8_t(channel % 3),
+        9000.0f - float(channel), 9, 1 };
     std::memcpy(c + 10, &crossover, sizeof crossover);
     c[22] = 1; // EQ pass
     for (int n = 1; n <= 15; ++n) {
-        const float hz = 40.0f * n + channel;
-        std::memcpy(c + 24 + 6 * (n - 1), &hz, 4);
+        const float hz = 40.0f * float(n) + float(channel);
+        std::memcpy(c + 24 + 6 * (n - 1), &hz, sizeof hz);
         c[24 + 6 * (n - 1) + 4] = uint8_t(100 + n + channel);
     }
-    return r;
+    return QByteArray(reinterpret_cast<const char*>(r.data()), int(r.size()));
 }
 
 QString describePoint(const EQPointParam& p)
@@ -179,6 +182,9 @@ tst_MainWindowAreas::Outcome tst_MainWindowAreas::runScenario(bool buildAllFirst
 {
     Outcome outcome;
     DR43_MainWindow window(nullptr);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        qWarning() << "window not exposed";
     if (buildAllFirst)
         for (int n = 1; n <= DR43_MainWindow::ChannelCount; ++n)
             window.channelArea(n);
@@ -289,8 +295,8 @@ void tst_MainWindowAreas::lateAreaFollowsTheWindowSize()
     window.on_channelChecked(11);
     QCOMPARE(window.channelTop(11)->geometry(), one);
     QCOMPARE(one, QRect(0, 84, 1800, 606));
-    // Its own children keep their proportions as well.
-    QCOMPARE(window.channelTop(11)->curveConfig()->geometry(), window.channelTop(1)->curveConfig()->geometry());
+    // Its own children keep their proportions as well: the band editor of (10, 227, 1006, 300).
+    QCOMPARE(window.channelTop(11)->curveConfig()->geometry(), QRect(15, 341, 1509, 450));
     window.resize(1200, 730);
     QCoreApplication::processEvents();
     QCOMPARE(window.channelTop(11)->geometry(), QRect(0, 56, 1200, 404));
@@ -300,8 +306,7 @@ void tst_MainWindowAreas::lateAreaSendsItsWrites()
 {
     DR43_MainWindow window(nullptr);
     std::vector<std::unique_ptr<RequestData>> sent;
-    connect(&window, &DR43_MainWindow::evt_dataChanged, this,
-        [&sent](RequestData* data) { sent.emplace_back(data); });
+    connect(&window, &DR43_MainWindow::evt_dataChanged, this, [&sent](RequestData* data) { sent.emplace_back(data); });
     // The EQ pass of channel 3 goes to the unit as id 134; a band's pass switch as a mask of id 46.
     WidgetTop_2* top = window.channelArea(3);
     top->curveConfig()->passSwitch()->click();

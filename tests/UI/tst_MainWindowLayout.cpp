@@ -107,11 +107,11 @@ void tst_MainWindowLayout::pageButtonsSwitchByListIndex()
     button->click();
     QCOMPARE(m_window->currentPage(), page);
     QCOMPARE(m_window->previousPage(), 1);
-    QCOMPARE(button->styleSheet(), globalStyle(QStringLiteral("WidgetChannelButton_ON")));
+    QCOMPARE(button->currentStyle(), globalStyle(QStringLiteral("WidgetChannelButton_ON")));
     for (int i = 0; i < 10; ++i)
         if (i != index)
             QCOMPARE(
-                m_window->pageButtons().at(i)->styleSheet(), globalStyle(QStringLiteral("WidgetChannelButton_OFF")));
+                m_window->pageButtons().at(i)->currentStyle(), globalStyle(QStringLiteral("WidgetChannelButton_OFF")));
 }
 
 void tst_MainWindowLayout::samePageTwiceStaysOn()
@@ -121,7 +121,7 @@ void tst_MainWindowLayout::samePageTwiceStaysOn()
     button->click();
     QCOMPARE(m_window->currentPage(), 4);
     QCOMPARE(m_window->previousPage(), 4);
-    QCOMPARE(button->styleSheet(), globalStyle(QStringLiteral("WidgetChannelButton_ON")));
+    QCOMPARE(button->currentStyle(), globalStyle(QStringLiteral("WidgetChannelButton_ON")));
 }
 
 void tst_MainWindowLayout::workModeRowFollowsOutputPages()

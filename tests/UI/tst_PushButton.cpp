@@ -100,7 +100,7 @@ void TestPushButton::switchSetValueIsSilent()
     QSignalSpy spy(&b, &PushButtonSwitch::evt_valueChanged);
     b.setValue(1);
     QCOMPARE(b.getValue(), 1);
-    QCOMPARE(b.styleSheet(), QString("ON{}"));
+    QCOMPARE(b.currentStyle(), QString("ON{}"));
     QCOMPARE(spy.count(), 0);
 }
 
@@ -113,7 +113,7 @@ void TestPushButton::switchClickEmitsOnce()
     QTest::mouseClick(&b, Qt::LeftButton);
     QCOMPARE(spy.count(), 1);
     QCOMPARE(b.getValue(), 0);
-    QCOMPARE(b.styleSheet(), QString("OFF{}"));
+    QCOMPARE(b.currentStyle(), QString("OFF{}"));
     QTest::mouseClick(&b, Qt::LeftButton);
     QCOMPARE(spy.count(), 2);
     QCOMPARE(b.getValue(), 1);
@@ -148,7 +148,7 @@ void TestPushButton::switchValueTable()
         &b, "", 0, 0, 10, 10, "ON{}", "OFF{}", onValue, offValue, SwitchParamInfo { uint8_t(startOn), 1, 1 });
     b.setValue(uint8_t(set));
     QCOMPARE(b.getValue(), value);
-    QCOMPARE(b.styleSheet(), style);
+    QCOMPARE(b.currentStyle(), style);
 }
 
 void TestPushButton::switchOnValue256NeverTurnsOn()
@@ -166,7 +166,7 @@ void TestPushButton::switchInitialStateOn()
     PushButtonSwitch b;
     PushButtonSwitch::init(&b, "M", 5, 6, 30, 20, "ON{}", "OFF{}", 1, 0, SwitchParamInfo { 9, 100, 7 });
     QCOMPARE(b.getValue(), 1);
-    QCOMPARE(b.styleSheet(), QString("ON{}"));
+    QCOMPARE(b.currentStyle(), QString("ON{}"));
     QCOMPARE(b.text(), QString("M"));
     QCOMPARE(b.geometry(), QRect(5, 6, 30, 20));
     QCOMPARE(b.getId(), uint16_t(100));
@@ -178,11 +178,11 @@ void TestPushButton::switchLooksWithoutStateChange()
     PushButtonSwitch b;
     PushButtonSwitch::init(&b, "", 0, 0, 10, 10, "ON{}", "OFF{}", 1, 0, SwitchParamInfo {});
     b.setOnStyle();
-    QCOMPARE(b.styleSheet(), QString("ON{}"));
+    QCOMPARE(b.currentStyle(), QString("ON{}"));
     QCOMPARE(b.getValue(), 0);
     b.setValue(1);
     b.setOffStyle();
-    QCOMPARE(b.styleSheet(), QString("OFF{}"));
+    QCOMPARE(b.currentStyle(), QString("OFF{}"));
     QCOMPARE(b.getValue(), 1);
 }
 
@@ -227,7 +227,7 @@ void TestPushButton::switchTextShowsTranslatedText()
     QTest::mouseClick(&b, Qt::LeftButton);
     QCOMPARE(spy.count(), 1);
     QCOMPARE(b.text(), QString("180°"));
-    QCOMPARE(b.styleSheet(), QString("ON{}"));
+    QCOMPARE(b.currentStyle(), QString("ON{}"));
     b.setValue(0);
     QCOMPARE(b.text(), QString("0°"));
     QCOMPARE(spy.count(), 1);

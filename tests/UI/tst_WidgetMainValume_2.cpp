@@ -80,7 +80,11 @@ void tst_WidgetMainValume_2::construction()
     QCOMPARE(w->parentWidget(), &volume);
     QCOMPARE(w->geometry(), geometry);
     QVERIFY(!globalStyle(style).isEmpty());
-    QCOMPARE(w->styleSheet(), globalStyle(style));
+    // A switch holds both looks in one sheet; the look on show is its off look.
+    if (auto* sw = qobject_cast<PushButtonSwitch*>(w))
+        QCOMPARE(sw->currentStyle(), globalStyle(style));
+    else
+        QCOMPARE(w->styleSheet(), globalStyle(style));
 
     QCOMPARE(volume.caption()->text(), QStringLiteral("总音量"));
     QCOMPARE(volume.caption()->alignment(), Qt::AlignCenter);
@@ -206,7 +210,7 @@ void tst_WidgetMainValume_2::muteClicksSendTheNewState()
     QCOMPARE(rec.sent[0].id, 13);
     QCOMPARE(rec.sent[0].command, 0xB7);
     QCOMPARE(rec.sent[0].bytes, QByteArray::fromHex("01"));
-    QCOMPARE(volume.muteSwitch()->styleSheet(), globalStyle(QStringLiteral("WidgetMainValumeMute")));
+    QCOMPARE(volume.muteSwitch()->currentStyle(), globalStyle(QStringLiteral("WidgetMainValumeMute")));
     volume.muteSwitch()->click();
     QCOMPARE(rec.sent.size(), 2);
     QCOMPARE(rec.sent[1].bytes, QByteArray::fromHex("00"));

@@ -98,7 +98,10 @@ void tst_WidgetTop_2::construction()
     QCOMPARE(page.channel(), channel);
     QVERIFY(CurveDataManager::getInstance()->getCurveData(channel) != nullptr);
     QCOMPARE(page.size(), QSize(1200, 404));
-    QCOMPARE(page.styleSheet(), globalStyle(QStringLiteral("WidgetNQGFMain")));
+    // Its look, one flat colour, is painted rather than set as a sheet over its children.
+    QVERIFY(page.styleSheet().isEmpty());
+    QVERIFY(globalStyle(QStringLiteral("WidgetNQGFMain")).contains(QStringLiteral("#1A212B")));
+    QCOMPARE(page.grab().toImage().pixelColor(600, 200), QColor(QStringLiteral("#1A212B")));
 
     QCOMPARE(page.passWidget()->parentWidget(), &page);
     QCOMPARE(page.passWidget()->pos(), QPoint(1025, 0));
@@ -115,7 +118,7 @@ void tst_WidgetTop_2::construction()
     QCOMPARE(sw->getId(), uint16_t(baseOf(channel) + 6));
     QCOMPARE(sw->getKind(), uint32_t(2));
     QCOMPARE(sw->text(), QStringLiteral("参数\n均衡"));
-    QCOMPARE(sw->styleSheet(), globalStyle(QStringLiteral("WidgetTopCurve_OFF")));
+    QCOMPARE(sw->currentStyle(), globalStyle(QStringLiteral("WidgetTopCurve_OFF")));
 
     QCOMPARE(page.balanceShow()->geometry(), QRect(48, 192, 961, 26));
     QCOMPARE(page.balanceLine()->geometry(), QRect(48, 192, 961, 26));
@@ -153,7 +156,7 @@ void tst_WidgetTop_2::setBalanceShowsChartWithoutSignal()
     QCOMPARE(rec.sent.size(), 0);
     QCOMPARE(page.eqModeSwitch()->getValue(), 1);
     QCOMPARE(page.eqModeSwitch()->text(), QStringLiteral("图示\n均衡"));
-    QCOMPARE(page.eqModeSwitch()->styleSheet(), globalStyle(QStringLiteral("WidgetTopCurve_ON")));
+    QCOMPARE(page.eqModeSwitch()->currentStyle(), globalStyle(QStringLiteral("WidgetTopCurve_ON")));
     QVERIFY(!page.balanceShow()->isHidden());
     QVERIFY(page.balanceLine()->isHidden());
     // In the graphic view only the band gains stay editable.

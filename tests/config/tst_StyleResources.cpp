@@ -584,7 +584,8 @@ void TestStyleResources::namedPicturesAreSharpPngs_data()
     QTest::newRow("T450_PC/ununited_but.png") << QStringLiteral(":/res/img/T450_PC/ununited_but.png") << 127 << 26;
     QTest::newRow("T450_PC/no_but.png") << QStringLiteral(":/res/img/T450_PC/no_but.png") << 127 << 26;
     QTest::newRow("T450_PC/no_but1.png") << QStringLiteral(":/res/img/T450_PC/no_but1.png") << 100 << 26;
-    QTest::newRow("T450_PC/v9_backimg3.png") << QStringLiteral(":/res/img/T450_PC/v9_backimg3.png") << 1200 << 730;
+    QTest::newRow("T450_PC/v9_backimg3@2x.png")
+        << QStringLiteral(":/res/img/T450_PC/v9_backimg3@2x.png") << 1200 << 730;
     QTest::newRow("T450_PC/Lan_But.png") << QStringLiteral(":/res/img/T450_PC/Lan_But.png") << 70 << 26;
     QTest::newRow("T450_PC/btn_off.png") << QStringLiteral(":/res/img/T450_PC/btn_off.png") << 70 << 26;
     QTest::newRow("T450_PC/Lan_On.png") << QStringLiteral(":/res/img/T450_PC/Lan_On.png") << 70 << 26;

@@ -50,15 +50,25 @@ void tst_SwitchSheet::combine_data()
                                     << "PushButtonSwitch[v9on=\"true\"]{color:red;}"
                                        "PushButtonSwitch[v9on=\"false\"]{color:blue;}";
     QTest::newRow("pseudo-states keep their place")
-        << "PushButtonSwitch{a:1;}PushButtonSwitch:disabled{b:2;}" << "QPushButton:hover:!pressed{c:3;}"
+        << "PushButtonSwitch{a:1;}PushButtonSwitch:disabled{b:2;}"
+        << "QPushButton:hover:!pressed{c:3;}"
         << "PushButtonSwitch[v9on=\"true\"]{a:1;}PushButtonSwitch[v9on=\"true\"]:disabled{b:2;}"
            "QPushButton[v9on=\"false\"]:hover:!pressed{c:3;}";
-    QTest::newRow("selector lists") << "A,B{x:1;}" << ""
+    QTest::newRow("selector lists") << "A,B{x:1;}"
+                                    << ""
                                     << "A[v9on=\"true\"],B[v9on=\"true\"]{x:1;}";
-    QTest::newRow("empty looks") << "" << "" << "";
-    QTest::newRow("bare declarations cannot carry the state") << "color:red;" << "A{x:1;}" << "";
-    QTest::newRow("combinators cannot carry the state") << "A B{x:1;}" << "A{x:1;}" << "";
-    QTest::newRow("an unclosed rule") << "A{x:1;" << "A{x:1;}" << "";
+    QTest::newRow("empty looks") << ""
+                                 << ""
+                                 << "";
+    QTest::newRow("bare declarations cannot carry the state") << "color:red;"
+                                                              << "A{x:1;}"
+                                                              << "";
+    QTest::newRow("combinators cannot carry the state") << "A B{x:1;}"
+                                                        << "A{x:1;}"
+                                                        << "";
+    QTest::newRow("an unclosed rule") << "A{x:1;"
+                                      << "A{x:1;}"
+                                      << "";
 }
 
 void tst_SwitchSheet::combine()
@@ -92,8 +102,8 @@ void tst_SwitchSheet::switchShowsEachLookWithOneSheet()
 
     // A look that cannot carry the state is set one by one, as it is.
     PushButtonSwitchText text;
-    PushButtonSwitchText::init(&text, QStringLiteral("a"), QStringLiteral("b"), 0, 0, 40, 20, QStringLiteral("color:red;"),
-        QStringLiteral("color:blue;"), 1, 0, SwitchParamInfo { 1, 7, 2 });
+    PushButtonSwitchText::init(&text, QStringLiteral("a"), QStringLiteral("b"), 0, 0, 40, 20,
+        QStringLiteral("color:red;"), QStringLiteral("color:blue;"), 1, 0, SwitchParamInfo { 1, 7, 2 });
     QCOMPARE(text.styleSheet(), QStringLiteral("color:red;"));
     QCOMPARE(text.text(), QStringLiteral("b"));
     text.setValue(0);
@@ -114,7 +124,8 @@ void tst_SwitchSheet::switchLooksMatchTheirOwnSheets()
         PushButton alone;
         alone.setText(QStringLiteral("直通"));
         alone.resize(37, 25);
-        alone.setStyleSheet(QString(state ? on : off).replace(QStringLiteral("PushButtonSwitch"), QStringLiteral("PushButton")));
+        alone.setStyleSheet(
+            QString(state ? on : off).replace(QStringLiteral("PushButtonSwitch"), QStringLiteral("PushButton")));
         QCOMPARE(combined.grab().toImage(), alone.grab().toImage());
     }
 }
@@ -138,13 +149,18 @@ void tst_SwitchSheet::flatBackground_data()
     QTest::addColumn<QString>("sheet");
     QTest::addColumn<QString>("className");
     QTest::addColumn<QColor>("colour");
-    QTest::newRow("the area's sheet") << "WidgetTop_2{background-color:#1A212B;}" << "WidgetTop_2" << QColor("#1A212B");
-    QTest::newRow("blanks") << " WidgetTop_2 { background-color : #123 }\n" << "WidgetTop_2" << QColor("#123");
-    QTest::newRow("another class") << "Widget{background-color:#1A212B;}" << "WidgetTop_2" << QColor();
-    QTest::newRow("another property") << "WidgetTop_2{border-image:url(a.png);}" << "WidgetTop_2" << QColor();
-    QTest::newRow("two rules") << "WidgetTop_2{background-color:#111;}Label{color:#fff;}" << "WidgetTop_2"
-                               << QColor();
-    QTest::newRow("empty") << "" << "WidgetTop_2" << QColor();
+    QTest::newRow("the area's sheet") << "WidgetTop_2{background-color:#1A212B;}"
+                                      << "WidgetTop_2" << QColor("#1A212B");
+    QTest::newRow("blanks") << " WidgetTop_2 { background-color : #123 }\n"
+                            << "WidgetTop_2" << QColor("#123");
+    QTest::newRow("another class") << "Widget{background-color:#1A212B;}"
+                                   << "WidgetTop_2" << QColor();
+    QTest::newRow("another property") << "WidgetTop_2{border-image:url(a.png);}"
+                                      << "WidgetTop_2" << QColor();
+    QTest::newRow("two rules") << "WidgetTop_2{background-color:#111;}Label{color:#fff;}"
+                               << "WidgetTop_2" << QColor();
+    QTest::newRow("empty") << ""
+                           << "WidgetTop_2" << QColor();
 }
 
 void tst_SwitchSheet::flatBackground()
