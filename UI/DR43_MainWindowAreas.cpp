@@ -11,12 +11,15 @@
 #include "UI/Curve/WidgetPass_2.h"
 #include "UI/WidgetBalanceShow.h"
 #include "UI/WidgetBottom_2.h"
+#include "UI/WidgetTitle_2.h"
 #include "UI/WidgetTop_2.h"
 #include "UI/Widgets/PushButtonSwitch.h"
 #include "VirtualDeviceModule/ModeFile.h"
 #include "config/UIGlobalConfig.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QTranslator>
 
 // The 17 channel areas. Only channel 1's, which is on show at start, is built with the
 // window; every other one is built when it is first shown or first needed. Until then
@@ -82,12 +85,19 @@ WidgetTop_2* DR43_MainWindow::buildChannelArea(int channel)
 
     // The band editor registers its group in an empty working list, as at start-up.
     ui->restoreFocusState(UIGlobalConfig::FocusState());
+    // Built as at start-up, before any translation was installed: its texts are the
+    // sources until a relabelling of the areas, which is replayed below.
+    QTranslator* translator = m_titleBar ? m_titleBar->installedTranslator() : nullptr;
+    if (translator)
+        QCoreApplication::removeTranslator(translator);
     WidgetTop_2* top = nullptr;
     {
         // The editors take their values from the model; they must not reset it.
         const CurveDataManager::ModelFreeze freeze(CurveDataManager::getInstance());
         top = makeChannelArea(channel);
     }
+    if (translator)
+        QCoreApplication::installTranslator(translator);
 
     // A group that a page registered for the channel since start-up stays; otherwise the
     // area's own group gets the bottom bar's fields as every group had them at start.
@@ -99,6 +109,10 @@ WidgetTop_2* DR43_MainWindow::buildChannelArea(int channel)
 
     if (m_bottomBar)
         connect(m_bottomBar, &WidgetBottom_2::evt_freqTypeChanged, top, &WidgetTop_2::evt_freqTypeChanged);
+    // In the stacking order where it would have been: with channel 1's area, under
+    // everything built after the areas (navigation, pages, bars).
+    if (WidgetTop_2* first = m_channelTops.value(1, nullptr); first && first != top)
+        top->stackUnder(first);
 
     // Proportions as recorded at start-up against the design size, then the present size.
     RadioUSerData::record(top, DesignWidth, DesignHeight);

@@ -41,6 +41,8 @@ class WidgetTitle_2 : public Widget
 {
     Q_OBJECT
 public:
+    // The English translation while it is installed, else null.
+    QTranslator* installedTranslator() { return m_translatorInstalled ? &m_translator : nullptr; }
     // Design size of the bar.
     static constexpr int DesignWidth = 1200;
     static constexpr int DesignHeight = 55;

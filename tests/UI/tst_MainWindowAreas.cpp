@@ -24,6 +24,8 @@
 #include "VirtualDeviceModule/ModeFile.h"
 #include "config/UIGlobalConfig.h"
 
+#include <QComboBox>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -47,6 +49,8 @@ private slots:
     void modeFileAndBackupDoNotDependOnShownAreas();
     void lateAreaKeepsFocusGroupsAsAtStart();
     void lateAreaFollowsTheWindowSize();
+    void lateAreaTextsAsAtStart_data();
+    void lateAreaTextsAsAtStart();
     void lateAreaSendsItsWrites();
 
 private:
@@ -222,6 +226,11 @@ void tst_MainWindowAreas::onlyTheAreaOnShowIsBuiltAtStart()
     QVERIFY(!window.channelTop(9)->isHidden());
     QVERIFY(window.channelTop(1)->isHidden());
     QVERIFY(!window.isChannelAreaBuilt(8));
+    // It lies where channel 1's lies in the stacking order: under the navigation and bars.
+    const QObjectList& order = window.children();
+    QCOMPARE(order.indexOf(window.channelTop(9)) + 1, order.indexOf(window.channelTop(1)));
+    QVERIFY(order.indexOf(window.channelTop(9)) < order.indexOf(window.pageButtons().first()));
+    QVERIFY(order.indexOf(window.channelTop(9)) < order.indexOf(window.volumeLabels().first()));
 }
 
 void tst_MainWindowAreas::lateAreasShowWhatReachedThem()
@@ -300,6 +309,43 @@ void tst_MainWindowAreas::lateAreaFollowsTheWindowSize()
     window.resize(1200, 730);
     QCoreApplication::processEvents();
     QCOMPARE(window.channelTop(11)->geometry(), QRect(0, 56, 1200, 404));
+}
+
+void tst_MainWindowAreas::lateAreaTextsAsAtStart_data()
+{
+    QTest::addColumn<QByteArray>("languageFile");
+    QTest::addColumn<bool>("relabel");
+    QTest::newRow("Chinese") << QByteArray(1, '\1') << false;
+    QTest::newRow("English from the language file") << QByteArray(1, '\0') << false;
+    QTest::newRow("English, areas relabelled") << QByteArray(1, '\0') << true;
+}
+
+void tst_MainWindowAreas::lateAreaTextsAsAtStart()
+{
+    // A late area's texts are those of one built with the window, in every language state.
+    QFETCH(QByteArray, languageFile);
+    QFETCH(bool, relabel);
+    MainWindowTest::writeLanguageFile(languageFile);
+    DR43_MainWindow window(nullptr);
+    if (relabel)
+        window.on_languageChanged(LANGUAGE_ENGLISH);
+    window.on_balanceClicked(true);
+    auto texts = [](WidgetTop_2* top) {
+        QStringList t;
+        for (QLabel* label : top->balanceShow()->findChildren<QLabel*>())
+            t << label->text();
+        t << top->eqModeSwitch()->text() << top->curveConfig()->passSwitch()->text();
+        for (QLabel* label : top->curveConfig()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+            t << label->text();
+        for (QComboBox* combo : top->passWidget()->findChildren<QComboBox*>())
+            t << combo->itemText(0);
+        return t;
+    };
+    const QStringList first = texts(window.channelTop(1));
+    QCOMPARE(texts(window.channelArea(12)), first);
+    QCOMPARE(first.contains(QStringLiteral("Bass")), relabel);
+    MainWindowTest::removeLanguageFile();
+    window.on_languageChangChinese();
 }
 
 void tst_MainWindowAreas::lateAreaSendsItsWrites()
