@@ -1,10 +1,14 @@
+#include "CommunicationModule/RequestData.h"
 #include "UI/DR43_MainWindow.h"
 #include "UI/GlobalStyle.h"
+#include "UI/Widgets/Slider.h"
 #include "config/GlobalXMLConfiguration.h"
 #include "config/Resources.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 
 #include <benchmark/benchmark.h>
 
@@ -59,6 +63,34 @@ void BM_FirstChannelShow(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FirstChannelShow)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A user's step of the music level (Up on its slider) until the write leaves the window
+// for the device layer.
+void BM_KeyToRequest(benchmark::State& state)
+{
+    DR43_MainWindow window(nullptr);
+    window.show();
+    QCoreApplication::processEvents();
+    QElapsedTimer clock;
+    qint64 total = 0;
+    int count = 0;
+    QObject::connect(&window, &DR43_MainWindow::evt_dataChanged, [&](RequestData* data) {
+        total += clock.nsecsElapsed();
+        ++count;
+        delete data;
+    });
+    Slider* slider = window.volumeSlider(0);
+    bool up = true;
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, up ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier);
+        clock.start();
+        QCoreApplication::sendEvent(slider, &press);
+        up = !up;
+    }
+    state.counters["us_per_write"] = count ? double(total) / count / 1000.0 : 0.0;
+    state.counters["writes"] = count;
+}
+BENCHMARK(BM_KeyToRequest)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 void BM_Resize(benchmark::State& state)
 {
