@@ -27,7 +27,7 @@ for ((i = 0; i < runs; i++)); do
 done
 median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 printf 'runs                      %d\n' "$runs"
-printf 'wall to first paint (ms)  median %.1f  (process start to exit after the paint)\n' "$(echo "$(median "${walls[@]}") / 1000" | bc -l)"
+printf 'wall to first paint (ms)  median %s  (process start to exit after the paint)\n' "$(median "${walls[@]}" | awk '{printf "%.1f", $1 / 1000}')"
 printf 'main() to first paint (ms) median %s\n' "$(median "${paints[@]}")"
 printf 'peak RSS (MB)             median %s\n' "$(median "${rss[@]}")"
 
