@@ -1,5 +1,6 @@
 #include "UI/DR43_MainWindow.h"
 
+#include "CommunicationModule/DeviceChangeNotifier.h"
 #include "CommunicationModule/RequestData.h"
 #include "CommunicationModule/SystemData.h"
 #include "UI/Dialog.h"
@@ -103,8 +104,8 @@ DR43_MainWindow::DR43_MainWindow(Widget* parent)
     buildTransferBoxes(); // 14, 15, 17
     hideOrShowChannel(); // 16
     // 18. Mode-file caches.
-    m_modeCache1 = QByteArray(InputCacheSize, '\0');
-    m_modeCache2 = QByteArray(OutputCacheSize, '\0');
+    m_inputCache = QByteArray(InputCacheSize, '\0');
+    m_outputCache = QByteArray(OutputCacheSize, '\0');
 
     // 19. Pure-processor switch.
     m_dspSwitchLabel = new Label(this);
@@ -129,6 +130,7 @@ DR43_MainWindow::DR43_MainWindow(Widget* parent)
     connectPages(); // 26
 
     finishConstruction(); // 27 to 35
+    setDeviceNotifier(DeviceChangeNotifier::create());
 }
 
 DR43_MainWindow::~DR43_MainWindow()
@@ -380,6 +382,10 @@ void DR43_MainWindow::buildModeButtons()
     connect(m_btnDisco, &PushButtonSwitch::evt_valueChanged, this, &DR43_MainWindow::on_Sing_Disco);
     connect(m_btnManual, &PushButtonSwitch::evt_valueChanged, this, &DR43_MainWindow::on_Auto_Change);
     connect(m_btnAuto, &PushButtonSwitch::evt_valueChanged, this, &DR43_MainWindow::on_Auto_Change);
+    m_bankLockTimer = new QTimer(this);
+    m_bankLockTimer->setSingleShot(true);
+    m_bankLockTimer->setInterval(BankLockMs);
+    connect(m_bankLockTimer, &QTimer::timeout, this, &DR43_MainWindow::updateBankButtons);
 
     // 25. Auto and Sing on; the work-mode row hidden until an output page is shown.
     m_btnAuto->setValue(1);
@@ -462,6 +468,11 @@ void DR43_MainWindow::finishConstruction()
 
 void DR43_MainWindow::relayDataChanged(RequestData* data)
 {
+    if (m_soundFieldMuted && data && sender() && sender() == m_pages.value(7)) {
+        qDebug() << "声场页只显示延时, 不再发送" << data->id;
+        delete data;
+        return;
+    }
     sendRequest(data);
 }
 

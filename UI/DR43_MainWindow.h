@@ -26,7 +26,9 @@ class PushButtonSwitchText;
 class QPushButton;
 class QTimer;
 class Slider;
+class DeviceChangeNotifier;
 class WidgetBottom_2;
+class WidgetCurveConfig;
 class WidgetCenter;
 class WidgetEffect;
 class WidgetMainOutPut;
@@ -69,6 +71,9 @@ public:
     static constexpr int PagesHideMs = 400;
     static constexpr int LinkEnableMs = 5000;
     static constexpr int TipShowMs = 7250;
+    static constexpr int BankLockMs = 2000;
+    static constexpr int ViewSwitchNoticeMs = 2000;
+    static constexpr int SendAllNoticeMs = 5050;
     // Magic of a mode file.
     static constexpr char ModeFileMagic[] = "KT506";
     // One colour per channel button.
@@ -108,6 +113,8 @@ public:
     bool isChannelAreaBuilt(int channel) const { return m_channelTops.contains(channel); }
     // The band editor's EQ pass of the channel's area for the current bank.
     int channelEQPass(int channel) const;
+    // Its band pass mask as the band editor holds it (or will, once built).
+    uint32_t channelPassMask(int channel) const;
     // A mode file's channel record as far as the channel's equaliser fills it (crossover,
     // EQ pass, bands); the strip's and the seat page's fields stay zero.
     ModeFile::ChannelRecord channelEqualiserRecord(int channel) const;
@@ -141,8 +148,16 @@ public:
     QPushButton* scrollDownButton() const { return m_scrollDownButton; }
     PushButtonSwitch* modeButton(int index) const; // 0 Manual, 1 Auto, 2 Sing, 3 Disco, 4 EQ reset, 5 EQ pass
     const std::array<uint32_t, 16>& passWords() const { return m_passWords; }
-    const QByteArray& inputCache() const { return m_modeCache1; }
-    const QByteArray& outputCache() const { return m_modeCache2; }
+    const std::array<uint32_t, 24>& inputPassWords() const { return m_inputPassWords; }
+    const QByteArray& inputCache() const { return m_inputCache; }
+    const QByteArray& outputCache() const { return m_outputCache; }
+    bool inputCacheFilled() const { return m_inputCacheFilled; }
+    bool outputCacheFilled() const { return m_outputCacheFilled; }
+    // The 6,593 bytes of a mode file built from both caches and both views' pass masks.
+    QByteArray modeFileContent() const;
+    QTimer* bankLockTimer() const { return m_bankLockTimer; }
+    bool isSendingAll() const { return m_sendAllRunning; }
+    DeviceChangeNotifier* deviceNotifier() const { return m_deviceNotifier; }
     Label* backgroundLabel(int index) const { return m_backgroundLabels.at(static_cast<size_t>(index)); }
 
 signals:
@@ -210,11 +225,64 @@ public slots:
     void relayDataChanged(RequestData* data);
     void relaySystemFunc(SystemData* data, bool isEmit);
 
+    // USB devices arriving and leaving, as the device notifier reports them (logged).
+    void on_deviceArrived(const QString& name, quint16 vid, quint16 pid);
+    void on_deviceRemoved(const QString& name, quint16 vid, quint16 pid);
+
+public:
+    // The notifier whose USB arrivals and removals the window logs; the window owns it
+    // (the constructor installs the platform's).
+    void setDeviceNotifier(DeviceChangeNotifier* notifier);
+    // Nothing calls it: on Windows it registers the window for HID interface
+    // notifications; elsewhere it checks that the notifier watches.
+    void RegisterDevice();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+#ifdef Q_OS_WIN
+    // Device-change messages: logged, and interface arrivals and removals handed to the
+    // notifier; never taken from the default handling.
+    bool nativeEvent(const QByteArray& eventType, void* message, long* result) override;
+    bool winEvent(void* message, long* result);
+#endif
+
+    // Where the pages meet the window (DR43_MainWindowPages.cpp). Each page's code fills
+    // its share; while a page is absent they do nothing. Virtual so that tests can stand
+    // in for pages.
+    //
+    // Page records by block (0 music, 1 microphone, 3 echo, 4 reverb, 5 main output,
+    // 6 centre, 7 subwoofer, 8 surround): the page's get-data record, false while the
+    // page is absent; and its set-data function (shows, sends nothing).
+    virtual bool readPageRecord(int block, uint8_t* record, int size);
+    virtual void applyPageRecord(int block, const uint8_t* record, int length);
+    // The main-output page's band editor activates its band 5 after the next load.
+    virtual void setMainOutputBandFiveFlag(bool on);
+    // The band editor of equaliser page index 0..6, null for other pages.
+    virtual WidgetCurveConfig* pageCurveConfig(int index) const;
+    // The four output pages: enabled in Manual, greyed in Auto.
+    virtual void setOutputPagesEnabled(bool enabled);
+    // Focus of the output pages after a work-mode change (afterWorkMode) or a bank switch.
+    virtual void clearOutputPagesFocus(bool afterWorkMode);
+    // Delay num (4, 5 main output left/right, 6 centre, 7 subwoofer, 8, 16 surround
+    // left/right) stored as the output page's value, in tenths of a millisecond.
+    virtual void storeOutputDelay(int num, int value);
+    // The sound-field page shows delay num in ms and moves its speaker.
+    virtual void showSoundFieldDelay(int num, float ms);
+    // The system page marks a level (0 music, 1 microphone, 2 effect) that a new limit
+    // cut back, for sending again.
+    virtual void markVolumeLimited(int source, int value);
+    // A channel's strip fields of a 210-byte channel record: mute (byte 0), phase (1),
+    // gain (float at 2), seat delay (float at 6), frequency type (23); read and applied.
+    virtual void stripRecordOf(int channel, uint8_t* record);
+    virtual void applyStripRecord(int channel, const uint8_t* record);
+    // A channel's 28-byte route row (g_routeTable row channel - 1), read and applied.
+    virtual void routeRowOf(int channel, uint8_t* row);
+    virtual void applyRouteRow(int channel, const uint8_t* row);
+    // Places a page in the page list (buildPages; tests).
+    void setPage(int index, Widget* page);
 
 private:
     // Construction steps (DR43_MainWindow.cpp).
@@ -232,7 +300,7 @@ private:
     void retranslateAreas();
     void loadAreaBackgrounds();
     void setAreaPassMask(int channel, uint32_t mask);
-    void applyAreaBands(int channel, const uint8_t* bands, bool pass);
+    void applyAreaBands(int channel, const uint8_t* bands, int pass);
     void applyAreaCrossover(int channel, DR41ModeFilePFInfo* crossover);
     void on_areaFreqTypeChanged(int index, int value);
     void buildChannelColumn();
@@ -247,6 +315,7 @@ private:
     void applyVolumeLimit(int source, int value);
     void showLinkTimeout();
     void applyChannelRecord(int channel, const QByteArray& record, bool inputView);
+    void applyInputPassMasks(const RequestData& data);
     void applyLinkRecord(const uint8_t* record, int length);
 
     // Results (DR43_MainWindowResults.cpp).
@@ -260,9 +329,30 @@ private:
     // Notices (DR43_MainWindowNotices.cpp).
     DialogReset* makeMessageDialog(const QString& text, int labelHeight = 17);
     void runMessageDialog(DialogReset* dialog);
-    void showSelfClosingNotice(int ms);
+    // The self-closing "data transfer" notice, a child of the window or a window of its own.
+    void showSelfClosingNotice(int ms, bool ownWindow = false);
     // A message dialog with text (modal, deleted when it closes).
     void showMessage(const QString& text);
+    void showBackupSaved(const QString& path);
+
+    // Work mode (DR43_MainWindowWorkMode.cpp).
+    void enterWorkMode(bool manual);
+    void updateBankButtons();
+    void switchOutputBanks(bool toDisco);
+    void syncEQPassButton();
+    int currentEqualiserPage() const;
+
+    // Page records (DR43_MainWindowRecords.cpp).
+    void showPageRecord(int block, const uint8_t* record, int length);
+    bool storePageBlock(int block);
+    // Stores the bank (Disco when discoBank) of an output page's record into its slot.
+    bool storeOutputBank(int block, bool discoBank);
+    void sendAllRow(int row, const QByteArray& store);
+    void sendHeartbeatSwitch(int value);
+
+    // Mode-file cache (DR43_MainWindowModeFile.cpp).
+    QByteArray channelRecord(int channel, bool outputView);
+    void cacheView(bool inputView);
 
     // Sends a write the window builds itself.
     void sendRequest(RequestData* data);
@@ -271,10 +361,8 @@ private:
     void buildPages();
     void connectPages();
     bool isEqualiserPage(QWidget* widget) const;
-    void applyPageRecord(int block, const uint8_t* record, int length);
     void storeLeftPage(int previousPage);
     void refreshPageView(int index);
-    bool pagePassValue(int index, int* value) const;
     void setPagesLanguage(int language);
     void setPagesWindowState(bool maximized);
     void syncPageGeometry();
@@ -284,10 +372,8 @@ private:
     void clearPageFocus();
     void fillPageRecords();
     void showRoutePage(bool visible);
-    void applyRouteRow(int channel, const uint8_t* row);
     // Output strip and seat delays (the bottom bar's channel strip and seat page).
     void linkPassSwitches();
-    void applyStripRecord(int channel, const uint8_t* record);
     void retranslateStrip(LANGUAGE_NUM language);
     void retranslateRouting();
 
@@ -364,13 +450,16 @@ private:
     QMap<int, WidgetTop_2*> m_channelTops; // the areas built so far
 
     // What reached the channel of an area not built yet, besides the model: the last
-    // band pass mask, whether a channel record loaded its bands (with its EQ pass) and
-    // which of the two came last, and whether its crossover points were loaded.
+    // band pass mask, whether a channel record loaded its bands (with its EQ pass, which
+    // becomes the pass of the bank then in force) and which of the two came last, and
+    // whether its crossover points were loaded.
     struct PendingArea
     {
         uint32_t bandPass = 0;
         bool bandPassSet = false;
         int eqPass = 0;
+        int singPass = 0;
+        int discoPass = 0;
         bool bandsLoaded = false;
         bool maskAfterBands = false;
         bool crossoverLoaded = false;
@@ -406,11 +495,20 @@ private:
     QPushButton* m_scrollUpButton = nullptr;
     QPushButton* m_scrollDownButton = nullptr;
 
-    // Mode-file caches of the input and output view (contents not initialised).
-    QByteArray m_modeCache1;
-    QByteArray m_modeCache2;
-    bool m_modeCache1Filled = false;
-    bool m_modeCache2Filled = false;
+    // Mode-file caches of the input and output view, filled when a view is left or a
+    // mode file is saved.
+    QByteArray m_inputCache;
+    QByteArray m_outputCache;
+    bool m_inputCacheFilled = false;
+    bool m_outputCacheFilled = false;
+
+    // The other bank button stays locked for 2 s after a bank switch; any later work-mode
+    // change cancels the lock.
+    QTimer* m_bankLockTimer = nullptr;
+    bool m_sendAllRunning = false;
+    // While set, the sound-field page's writes are dropped (a delay it only shows).
+    bool m_soundFieldMuted = false;
+    DeviceChangeNotifier* m_deviceNotifier = nullptr;
 
     Label* m_dspSwitchLabel = nullptr;
     PushButtonSwitchText* m_dspSwitch = nullptr;

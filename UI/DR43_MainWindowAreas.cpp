@@ -9,6 +9,7 @@
 #include "UI/Curve/WidgetCurveConfig.h"
 #include "UI/Curve/WidgetCurveConfigItem.h"
 #include "UI/Curve/WidgetPass_2.h"
+#include "UI/MainWindowState.h"
 #include "UI/WidgetBalanceShow.h"
 #include "UI/WidgetBottom_2.h"
 #include "UI/WidgetTitle_2.h"
@@ -163,10 +164,13 @@ void DR43_MainWindow::applyAreaState(WidgetTop_2* top)
 void DR43_MainWindow::reloadAreaBands(WidgetTop_2* top, int eqPass)
 {
     WidgetCurveConfig* config = top->curveConfig();
-    for (int n = 1; n <= PEQBandRules::RecordBands; ++n)
+    for (int n = 1; n <= ModeFile::Bands; ++n)
         if (WidgetCurveConfigItem* item = config->item(n))
             item->on_CurveChanged(false);
     config->passSwitch()->setValue(static_cast<uint8_t>(eqPass));
+    const PendingArea& pending = m_pendingAreas[static_cast<size_t>(top->channel() - 1)];
+    config->m_singPass = pending.singPass;
+    config->m_discoPass = pending.discoPass;
     emit config->evt_PEQPASSChanged(config->passSwitch()->getValue());
 }
 
@@ -228,16 +232,21 @@ void DR43_MainWindow::setAreaPassMask(int channel, uint32_t mask)
     pending.maskAfterBands = true;
 }
 
-void DR43_MainWindow::applyAreaBands(int channel, const uint8_t* bands, bool pass)
+// A mode file's bands in the file's own codes (gain 0.1 dB per step, Q in tenths), all 31,
+// so that a file loaded and saved again comes out as it was; its EQ pass byte becomes the
+// pass of the bank in force.
+void DR43_MainWindow::applyAreaBands(int channel, const uint8_t* bands, int pass)
 {
     if (WidgetTop_2* top = m_channelTops.value(channel, nullptr)) {
-        top->curveConfig()->updateEQInfo(bands, pass);
+        top->curveConfig()->updateEQInfo1(bands, pass != 0);
+        top->curveConfig()->setEQPass(pass);
         return;
     }
     PendingArea& pending = m_pendingAreas[static_cast<size_t>(channel - 1)];
     // The band editors' pass switches are the ones the last mask report gave them.
-    WidgetCurveConfig::updateEQInfoModel(channel, bands, pending.bandPassSet ? pending.bandPass : 0);
-    pending.eqPass = pass ? 1 : 0;
+    WidgetCurveConfig::updateEQInfo1Model(channel, bands, pending.bandPassSet ? pending.bandPass : 0);
+    pending.eqPass = pass;
+    (g_isDiscoMode ? pending.discoPass : pending.singPass) = pass;
     pending.bandsLoaded = true;
     pending.maskAfterBands = false;
 }
@@ -263,9 +272,24 @@ void DR43_MainWindow::on_areaFreqTypeChanged(int index, int value)
 
 int DR43_MainWindow::channelEQPass(int channel) const
 {
-    // An area never built has had no pass toggled: both remembered values are 0.
-    const WidgetTop_2* top = m_channelTops.value(channel, nullptr);
-    return top ? top->curveConfig()->getEQPass() : 0;
+    // An area never built has had no pass toggled: its remembered values are those the
+    // loaded channel records gave it, else 0.
+    if (const WidgetTop_2* top = m_channelTops.value(channel, nullptr))
+        return top->curveConfig()->getEQPass();
+    if (channel < 1 || channel > ChannelCount)
+        return 0;
+    const PendingArea& pending = m_pendingAreas[static_cast<size_t>(channel - 1)];
+    return g_isDiscoMode ? pending.discoPass : pending.singPass;
+}
+
+uint32_t DR43_MainWindow::channelPassMask(int channel) const
+{
+    if (const WidgetTop_2* top = m_channelTops.value(channel, nullptr))
+        return top->curveConfig()->getPassData();
+    // The band editors take the bits of the last mask report when built; bit 31 is set.
+    const bool known = channel >= 1 && channel <= ChannelCount && m_pendingAreas[size_t(channel - 1)].bandPassSet;
+    const uint32_t bits = known ? m_pendingAreas[size_t(channel - 1)].bandPass : 0;
+    return 0x80000000u | (bits & 0x7FFFFFFFu);
 }
 
 ModeFile::ChannelRecord DR43_MainWindow::channelEqualiserRecord(int channel) const
@@ -293,6 +317,14 @@ ModeFile::ChannelRecord DR43_MainWindow::channelEqualiserRecord(int channel) con
             b.frequency = band->freq;
             b.gain = ModeFile::gainCode(band->gain);
             b.q = ModeFile::qCode(band->Q);
+            // Codes beyond a byte saturate; said in the log.
+            const int gain = ModeFile::gainCodeUnclamped(band->gain);
+            const int q = ModeFile::qCodeUnclamped(band->Q);
+            if (gain < 0 || gain > 255)
+                qWarning() << "模式文件: 通道" << channel << "频段" << i << "增益" << band->gain << "超出范围, 记为"
+                           << b.gain;
+            if (q < 0 || q > 255)
+                qWarning() << "模式文件: 通道" << channel << "频段" << i << "Q" << band->Q << "超出范围, 记为" << b.q;
         }
     }
     return record;

@@ -4,6 +4,7 @@
 #include "UI/Curve/CurveGlobals.h"
 #include "UI/Dialog.h"
 #include "UI/MainWindowState.h"
+#include "UI/PageRecordTransfer.h"
 #include "UI/PageRecords.h"
 #include "UI/WidgetBottom_2.h"
 #include "UI/WidgetMainValume_2.h"
@@ -18,49 +19,6 @@
 
 // Every value the unit reports, routed by parameter id to the part that shows it.
 
-namespace {
-
-struct PageSlot
-{
-    int offset;
-    int size;
-};
-
-// Blocks of id 636 and their store slots; block 2 has none.
-bool pageSlotOf(int block, PageSlot* slot)
-{
-    using namespace PageRecords;
-    switch (block) {
-    case 0:
-        *slot = { MusicOffset, MusicSize };
-        return true;
-    case 1:
-        *slot = { MicOffset, MicSize };
-        return true;
-    case 3:
-        *slot = { EchoOffset, EchoSize };
-        return true;
-    case 4:
-        *slot = { ReverbOffset, ReverbSize };
-        return true;
-    case 5:
-        *slot = { MainOutOffset, OutputSize };
-        return true;
-    case 6:
-        *slot = { CenterOffset, OutputSize };
-        return true;
-    case 7:
-        *slot = { SubOffset, OutputSize };
-        return true;
-    case 8:
-        *slot = { SurroundOffset, OutputSize };
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
 
 void DR43_MainWindow::on_updateUi(RequestData* data)
 {
@@ -84,6 +42,7 @@ void DR43_MainWindow::on_updateUi(RequestData* data)
         m_titleBar->on_action_11SetUIValue(d.f32(0));
         break;
     case 21:
+        g_delayParams.inputSourceMode = d.u8(1);
         m_titleBar->setActiveSource(d.u8(0), d.u8(1), d.u8(2));
         m_bottomBar->mainVolume()->setVolume(d.f32(3));
         break;
@@ -95,10 +54,12 @@ void DR43_MainWindow::on_updateUi(RequestData* data)
         break;
     case 43:
         // The configuration record travels in the payload after its first byte.
-        if (d.payloadLength >= 1 + static_cast<int>(sizeof g_dspConfig))
+        if (d.payloadLength >= 1 + static_cast<int>(sizeof g_dspConfig)) {
             std::memcpy(&g_dspConfig, d.payload + 1, sizeof g_dspConfig);
-        else
+            applyDeviceTypeDelays(g_dspConfig.head[2], &g_delayParams);
+        } else {
             qWarning() << "设备配置记录不完整" << d.payloadLength;
+        }
         break;
     case 45:
         for (int n = 1; n <= 12; ++n) {
@@ -111,10 +72,7 @@ void DR43_MainWindow::on_updateUi(RequestData* data)
             m_passWords[static_cast<size_t>(i)] = d.u32(4 * i);
         break;
     case 47:
-        // The input view's masks: kept for the mode-file writer, applied to the input
-        // channels' areas as 45 does for the output view.
-        for (int i = 0; i < 24; ++i)
-            m_inputPassWords[static_cast<size_t>(i)] = d.u32(4 * i);
+        applyInputPassMasks(d);
         break;
     case 49:
         qDebug() << "m_dspSwitch" << d.u8(0);
@@ -153,11 +111,12 @@ void DR43_MainWindow::on_updateUi(RequestData* data)
     case 636: {
         const int block = d.function;
         qDebug() << " 模式数据： " << block;
-        PageSlot slot {};
-        if (!pageSlotOf(block, &slot))
+        PageRecordTransfer::Slot slot;
+        if (!PageRecordTransfer::slotOf(block, &slot))
             break;
-        applyPageRecord(block, d.payload, slot.size);
+        showPageRecord(block, d.payload, slot.size);
         std::memcpy(g_pageRecords.bytes + slot.offset, d.payload, static_cast<size_t>(slot.size));
+        syncEQPassButton();
         break;
     }
     case 650:
@@ -174,6 +133,16 @@ void DR43_MainWindow::on_updateUi(RequestData* data)
         qDebug() << "不识别的属性ID" << d.id;
         break;
     }
+}
+
+// The input view's masks of a loaded mode file: shown on the input channels' areas as
+// 45 does for the output view, and kept for the mode-file writer.
+void DR43_MainWindow::applyInputPassMasks(const RequestData& d)
+{
+    for (int i = 0; i < 24; ++i)
+        m_inputPassWords[static_cast<size_t>(i)] = d.u32(4 * i);
+    for (int n = 1; n <= ChannelCount; ++n)
+        setAreaPassMask(n, m_inputPassWords[static_cast<size_t>(n - 1)]);
 }
 
 void DR43_MainWindow::applyVolumeLimit(int source, int value)

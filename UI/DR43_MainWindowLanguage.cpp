@@ -13,6 +13,8 @@
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/PushButton.h"
 #include "UI/Widgets/PushButtonSwitch.h"
+#include "VirtualDeviceModule/FileAccess.h"
+#include "VirtualDeviceModule/ModeFile.h"
 #include "config/GlobalXMLConfiguration.h"
 
 #include <QDebug>
@@ -136,16 +138,17 @@ void DR43_MainWindow::on_languageChanged(LANGUAGE_NUM language)
 
 void DR43_MainWindow::on_loadModeFile(QString str)
 {
-    QFile file(str);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning() << "模式文件打开失败:" << str << file.errorString();
+    // The file is checked whole, size and magic, before anything is reset or sent.
+    QFile file;
+    if (!FileAccess::open(&file, str, QIODevice::ReadOnly)) {
+        qWarning() << "模式文件打开失败:" << str;
         showMessage(g_language == 1 ? tr("模式文件打开失败!") : tr("Failed to open the mode file!"));
         return;
     }
-    const QByteArray head = file.read(5);
+    const QByteArray bytes = file.read(ModeFile::Size);
     file.close();
-    if (head != QByteArray(ModeFileMagic)) {
-        qWarning() << "不是模式文件:" << str;
+    if (bytes.size() < ModeFile::Size || !bytes.startsWith(QByteArray(ModeFileMagic))) {
+        qWarning() << "不是模式文件:" << str << bytes.size();
         showMessage(g_language == 1 ? tr("不是有效的模式文件!") : tr("Not a valid mode file!"));
         return;
     }

@@ -254,9 +254,7 @@ void DR43_MainWindow::on_Switch_Widget()
             modeButton(i)->show();
             m_modeLabels.at(i)->show();
         }
-        int pass = 0;
-        if (pagePassValue(index, &pass))
-            m_btnEQPass->setValue(static_cast<uint8_t>(pass));
+        syncEQPassButton();
         refreshPageView(index);
     } else if (index == 8) {
         for (int i = 4; i < 6; ++i) {

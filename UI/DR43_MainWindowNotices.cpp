@@ -45,12 +45,15 @@ void DR43_MainWindow::showMessage(const QString& text)
     runMessageDialog(makeMessageDialog(text));
 }
 
-void DR43_MainWindow::showSelfClosingNotice(int ms)
+void DR43_MainWindow::showSelfClosingNotice(int ms, bool ownWindow)
 {
-    auto* box = new DialogReset(this);
-    DialogReset::init(box, g_language == 1 ? tr("  提示") : tr("  Tips"), 0, 0, 315, 130);
+    auto* box = new DialogReset(ownWindow ? nullptr : this);
+    const bool chinese = g_language == 1;
+    DialogReset::init(box, chinese ? tr("  提示") : tr("  Tips"), 0, 0, 315, 130);
     auto* label = new Label(box);
-    Label::init(label, g_language == 1 ? tr("数据传输中!") : tr("Loading!"), 1, 72, 315, 20,
+    // A window of its own has a label of 17 pixels for the Chinese text.
+    const int labelHeight = ownWindow && chinese ? 17 : 20;
+    Label::init(label, chinese ? tr("数据传输中!") : tr("Loading!"), 1, 72, 315, labelHeight,
         globalStyle(QStringLiteral("WidgetDlgResetLabel")));
     label->setAlignment(Qt::AlignCenter);
     if (box->getCloseButton())

@@ -7,13 +7,17 @@
 // Where the pages of the input, output and system subsystems meet the window.
 //
 // Each page's own code builds the page here and fills in its calls; while a page is
-// absent (its pointer null) every hook below leaves it out and does nothing else.
+// absent (its pointer null) every hook below leaves it out and does nothing else. The
+// window's own logic (page store, bank switch, backups, send-all, mode-file cache) is
+// built on these hooks and needs nothing more from a page.
 //
 // Page list, in navigation order (index: page, built in buildPages in the order
 // music, sound field, microphone, effect, main output, surround, centre, subwoofer,
-// system, wireless; all hidden but the music page):
+// system, wireless; all hidden but the music page; each placed with setPage):
 //   0 WidgetMusic, 1 WidgetMic, 2 WidgetEffect, 3 WidgetMainOutPut, 4 WidgetSurround,
 //   5 WidgetCenter, 6 WidgetSub, 7 WidgetSound, 8 WidgetSystem, 9 WidgetWireless.
+// Page records by block: 0 music, 1 microphone, 3 echo, 4 reverb (both the effect page),
+// 5 main output, 6 centre, 7 subwoofer, 8 surround.
 // The routing page WidgetRouteSetting is placed at (8, 56), hidden.
 
 void DR43_MainWindow::buildPages()
@@ -28,7 +32,8 @@ void DR43_MainWindow::connectPages()
     // Each page relays Widget::evt_dataChanged / evt_systemFunc through relayDataChanged /
     // relaySystemFunc and connects its own signals to the window's slots (evt_Tips to
     // on_Tips, evt_EQPass to on_EQPass, evt_Sound_Delay to on_Change_Delay, evt_Delay to
-    // on_Sound_Delay, the system page's volume limits, backups, read-all and focus).
+    // on_Sound_Delay, the system page's volume limits, backups, send-all, read-all and
+    // focus, the music page's evt_work_mode / evt_work_Select).
 }
 
 bool DR43_MainWindow::isEqualiserPage(QWidget* widget) const
@@ -41,20 +46,36 @@ bool DR43_MainWindow::isEqualiserPage(QWidget* widget) const
     return false;
 }
 
+bool DR43_MainWindow::readPageRecord(int block, uint8_t* record, int size)
+{
+    // The page's get-data record of the block (get_Music_Data, get_Mic_Data,
+    // get_Echo_Data, get_Rverb_Data, get_MainOutPut_Data, get_Center_Data, get_Sub_Data,
+    // get_Surround_Data), size bytes.
+    Q_UNUSED(block)
+    Q_UNUSED(record)
+    Q_UNUSED(size)
+    return false;
+}
+
 void DR43_MainWindow::applyPageRecord(int block, const uint8_t* record, int length)
 {
-    // The page's set-data function shows the record (block 1: the microphone page
-    // is shown for the call when it is not on show, and hidden again).
+    // The page's set-data function of the block shows the record without sending.
     Q_UNUSED(block)
     Q_UNUSED(record)
     Q_UNUSED(length)
 }
 
-void DR43_MainWindow::storeLeftPage(int previousPage)
+void DR43_MainWindow::setMainOutputBandFiveFlag(bool on)
 {
-    // The page left stores its get-data record into g_pageRecords (output pages:
-    // the bank copy of the current bank).
-    Q_UNUSED(previousPage)
+    // The main-output page's WidgetCurveConfig::m_clickNum5.
+    Q_UNUSED(on)
+}
+
+WidgetCurveConfig* DR43_MainWindow::pageCurveConfig(int index) const
+{
+    // The page's WidgetCurveConfig (pages 0 to 6).
+    Q_UNUSED(index)
+    return nullptr;
 }
 
 void DR43_MainWindow::refreshPageView(int index)
@@ -62,11 +83,43 @@ void DR43_MainWindow::refreshPageView(int index)
     Q_UNUSED(index)
 }
 
-bool DR43_MainWindow::pagePassValue(int index, int* value) const
+void DR43_MainWindow::setOutputPagesEnabled(bool enabled)
 {
-    Q_UNUSED(index)
+    // setAllEnable of the main-output, surround, centre and subwoofer pages.
+    Q_UNUSED(enabled)
+}
+
+void DR43_MainWindow::clearOutputPagesFocus(bool afterWorkMode)
+{
+    // afterWorkMode: on_ClearFocus of the main-output, then the centre page; the centre
+    // page's curve on_Move_ShowInfoTips; on_ClearFocus of the surround page; the
+    // subwoofer page's curve on_Move_ShowInfoTips; on_ClearFocus and clearAllFocus of
+    // the subwoofer page. After a bank switch: WidgetSub::on_ClearFocus.
+    Q_UNUSED(afterWorkMode)
+}
+
+void DR43_MainWindow::storeOutputDelay(int num, int value)
+{
+    // 4, 5 main output left, right; 6 centre; 7 subwoofer; 8, 16 surround left, right:
+    // the first 16-bit fields of the page's record.
+    Q_UNUSED(num)
     Q_UNUSED(value)
-    return false;
+}
+
+void DR43_MainWindow::showSoundFieldDelay(int num, float ms)
+{
+    // The sound-field page's speaker slider and edit show ms (on_updateUi), then its slot
+    // (on_MusicLeft 4, on_MusicRight 5, on_Center_Delay 6, on_Sub_Delay 7, on_SurLeft 8,
+    // on_SurRight 16) moves the speaker; what it writes meanwhile is dropped.
+    Q_UNUSED(num)
+    Q_UNUSED(ms)
+}
+
+void DR43_MainWindow::markVolumeLimited(int source, int value)
+{
+    // WidgetSystem::set_Music_Volume / set_Mic_Volume / set_Echo_Volume (true, value).
+    Q_UNUSED(source)
+    Q_UNUSED(value)
 }
 
 void DR43_MainWindow::setPagesLanguage(int language)
@@ -103,14 +156,16 @@ void DR43_MainWindow::showSystemValue(int id, const RequestData& data)
 
 void DR43_MainWindow::clearPageFocus() { }
 
-void DR43_MainWindow::fillPageRecords()
-{
-    // The eight page records from the pages' get-data functions.
-}
-
 void DR43_MainWindow::showRoutePage(bool visible)
 {
     Q_UNUSED(visible)
+}
+
+void DR43_MainWindow::routeRowOf(int channel, uint8_t* row)
+{
+    // The 28 bytes of g_routeTable row channel - 1.
+    Q_UNUSED(channel)
+    Q_UNUSED(row)
 }
 
 void DR43_MainWindow::applyRouteRow(int channel, const uint8_t* row)
@@ -124,6 +179,14 @@ void DR43_MainWindow::linkPassSwitches()
 {
     // Channel item n of the bottom bar's strip (WidgetChannel_2) takes the pass switch of
     // channel n's band editor, whose evt_valueChanged reaches WidgetChannel_2::on_passChanged.
+}
+
+void DR43_MainWindow::stripRecordOf(int channel, uint8_t* record)
+{
+    // Channel strip: getMute (byte 0), getPhase (1), getGain (float at 2), getFreqType
+    // (23); seat page: WidgetCar::getDelay (float at 6).
+    Q_UNUSED(channel)
+    Q_UNUSED(record)
 }
 
 void DR43_MainWindow::applyStripRecord(int channel, const uint8_t* record)
@@ -160,45 +223,4 @@ void DR43_MainWindow::on_resetUI()
 void DR43_MainWindow::on_ClearFocus()
 {
     qDebug() << "DR43_MainWindow::on_ClearFocus-------------------";
-}
-
-void DR43_MainWindow::on_saveFile(QString strPath)
-{
-    Q_UNUSED(strPath)
-}
-
-void DR43_MainWindow::on_loadFile(QString strPath)
-{
-    Q_UNUSED(strPath)
-}
-
-void DR43_MainWindow::on_PC_Send_Data() { }
-
-void DR43_MainWindow::on_saveModeFile(QString str)
-{
-    Q_UNUSED(str)
-}
-
-void DR43_MainWindow::on_saveModeFile2(QString str)
-{
-    Q_UNUSED(str)
-}
-
-void DR43_MainWindow::on_cacheModeFile() { }
-
-void DR43_MainWindow::on_inputAndOutputClicked(bool flag)
-{
-    Q_UNUSED(flag)
-}
-
-void DR43_MainWindow::on_Change_Delay(int num, int val)
-{
-    Q_UNUSED(num)
-    Q_UNUSED(val)
-}
-
-void DR43_MainWindow::on_Sound_Delay(int num, int val)
-{
-    Q_UNUSED(num)
-    Q_UNUSED(val)
 }

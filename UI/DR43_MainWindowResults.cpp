@@ -12,6 +12,7 @@
 #include "UI/WidgetTop_2.h"
 #include "UI/Widgets/PushButton.h"
 #include "VirtualDeviceModule/DeviceFlags.h"
+#include "VirtualDeviceModule/ModeFile.h"
 #include "config/UIGlobalConfig.h"
 
 #include <QDebug>
@@ -130,13 +131,15 @@ void DR43_MainWindow::applyChannelRecord(int channel, const QByteArray& record, 
         return;
     // Input view 210 bytes, output view 238 (the route row first).
     const int base = inputView ? 0 : 28;
-    if (record.size() < base + 24 + 6 * PEQBandRules::RecordBands) {
+    if (record.size() < base + ModeFile::InputRecordSize) {
         qWarning() << "通道记录过短" << channel << record.size();
         return;
     }
     const auto* r = reinterpret_cast<const uint8_t*>(record.constData());
     const uint8_t* c = r + base;
-    applyAreaBands(channel, c + 24, c[22] != 0);
+    // The file's bands in its own codes, all 31; its EQ pass byte becomes the pass of
+    // the bank in force.
+    applyAreaBands(channel, c + 24, c[22]);
     if (!inputView)
         applyRouteRow(channel, r);
     applyStripRecord(channel, c);

@@ -1,12 +1,16 @@
 #include "UI/DR43_MainWindow.h"
 
 #include "CommunicationModule/RequestData.h"
+#include "UI/Curve/PEQBandRules.h"
+#include "UI/Curve/WidgetCurveConfig.h"
 #include "UI/MainWindowState.h"
+#include "UI/PageRecordTransfer.h"
 #include "UI/PageRecords.h"
 #include "UI/WidgetBottom_2.h"
 #include "UI/WidgetTitle_2.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/LineEditNum.h"
+#include "UI/Widgets/PushButton.h"
 #include "UI/Widgets/PushButtonSwitch.h"
 
 #include <QDebug>
@@ -14,9 +18,8 @@
 
 #include <cmath>
 
-// Work mode (Auto / Manual, Sing / Disco), the equaliser buttons of the work area, the
-// pure-processor switch and the volume limits. The pages' share of each (their banks,
-// enable state and focus) goes through the page hooks.
+// Work mode (Auto / Manual, Sing / Disco) with the output pages' banks, the equaliser
+// buttons of the work area, the pure-processor switch and the volume limits.
 
 namespace {
 
@@ -34,99 +37,150 @@ void DR43_MainWindow::on_Auto_Change()
     const bool manual = sender() == m_btnManual;
     qDebug() << (manual ? "手动 " : "自动 ");
     sendWorkModeWrite(this, 0, manual ? 1 : 0);
-    on_work_mode(manual ? 1 : 0);
+    enterWorkMode(manual);
+    setOutputPagesEnabled(manual);
+    clearOutputPagesFocus(true);
+    clearPageFocus();
 }
 
 void DR43_MainWindow::on_work_mode(int num)
 {
-    if (num == 1) {
-        g_isManualMode = 1;
-        m_btnAuto->setValue(0);
-        m_btnAuto->setEnabled(true);
-        m_btnManual->setEnabled(false);
-        m_btnManual->setValue(1);
-        m_modeLabels.at(2)->setEnabled(true);
-        m_modeLabels.at(3)->setEnabled(true);
-        m_btnSing->setEnabled(m_btnSing->getValue() != 1);
-        m_btnDisco->setEnabled(m_btnDisco->getValue() != 1);
-    } else if (num == 0) {
-        g_isManualMode = 0;
-        m_btnManual->setValue(0);
-        m_btnManual->setEnabled(true);
-        m_btnAuto->setEnabled(false);
-        m_btnAuto->setValue(1);
-        m_btnSing->setEnabled(false);
-        m_btnDisco->setEnabled(false);
-        m_modeLabels.at(2)->setEnabled(false);
-        m_modeLabels.at(3)->setEnabled(false);
-    }
+    if (num == 0 || num == 1)
+        enterWorkMode(num == 1);
+    setOutputPagesEnabled(g_isManualMode != 0);
     clearPageFocus();
+}
+
+void DR43_MainWindow::enterWorkMode(bool manual)
+{
+    // A new work mode supersedes a bank lock still running.
+    m_bankLockTimer->stop();
+    g_isManualMode = manual ? 1 : 0;
+    PushButtonSwitch* active = manual ? m_btnManual : m_btnAuto;
+    PushButtonSwitch* other = manual ? m_btnAuto : m_btnManual;
+    other->setValue(0);
+    other->setEnabled(true);
+    active->setEnabled(false);
+    active->setValue(1);
+    m_modeLabels.at(2)->setEnabled(manual);
+    m_modeLabels.at(3)->setEnabled(manual);
+    updateBankButtons();
+}
+
+// In Manual the bank shown is locked and the other one can be chosen; in Auto neither.
+void DR43_MainWindow::updateBankButtons()
+{
+    const bool manual = g_isManualMode != 0;
+    m_btnSing->setEnabled(manual && m_btnSing->getValue() != 1);
+    m_btnDisco->setEnabled(manual && m_btnDisco->getValue() != 1);
 }
 
 void DR43_MainWindow::on_Sing_Disco()
 {
     qDebug() << "DR43_MainWindow::on_Sing_Disco() ";
     const bool sing = sender() == m_btnSing;
-    on_work_Select(sing ? 0 : 1);
-    // The other bank's button stays locked for 2 s after a switch.
+    if (g_isManualMode == 0) {
+        // Bank buttons are locked in Auto; a press reaching here is put back.
+        qWarning() << "bank switch refused in Auto";
+        PushButtonSwitch* pressed = sing ? m_btnSing : m_btnDisco;
+        pressed->setValue(pressed->getValue() == 1 ? 0 : 1);
+        updateBankButtons();
+        return;
+    }
+    g_isDiscoMode = !sing;
+    qDebug() << (sing ? "Sing " : "Disco  ") << "Mode is:" << (g_isDiscoMode ? "true" : "false");
+    PushButtonSwitch* active = sing ? m_btnSing : m_btnDisco;
     PushButtonSwitch* other = sing ? m_btnDisco : m_btnSing;
+    active->setValue(1);
+    active->setEnabled(false);
+    other->setValue(0);
+    // The other bank's button stays locked for 2 s.
     other->setEnabled(false);
-    QTimer::singleShot(2000, this, [other] { other->setEnabled(true); });
+    m_bankLockTimer->start();
     sendWorkModeWrite(this, 1, sing ? 0 : 1);
+    switchOutputBanks(!sing);
+    clearOutputPagesFocus(false);
     clearPageFocus();
+}
+
+void DR43_MainWindow::switchOutputBanks(bool toDisco)
+{
+    // The bank being left is stored from the pages (its shared values carried into the
+    // other bank's copy); the pages then show the new bank's stored values.
+    using namespace PageRecordTransfer;
+    for (int block : { MainOutBlock, SurroundBlock, CenterBlock, SubBlock }) {
+        if (!storeOutputBank(block, !toDisco))
+            continue;
+        Slot slot;
+        slotOf(block, &slot);
+        showPageRecord(block, g_pageRecords.bytes + slot.offset, slot.size);
+    }
+    syncEQPassButton();
 }
 
 void DR43_MainWindow::on_work_Select(int num)
 {
     if (num != 0 && num != 1)
         return;
+    m_bankLockTimer->stop();
     g_isDiscoMode = num == 1;
     qDebug() << (num == 0 ? "Sing " : "Disco  ") << "Mode is:" << (g_isDiscoMode ? "true" : "false");
-    PushButtonSwitch* active = num == 0 ? m_btnSing : m_btnDisco;
-    PushButtonSwitch* other = num == 0 ? m_btnDisco : m_btnSing;
-    active->setEnabled(false);
-    active->setValue(1);
-    other->setValue(0);
-    other->setEnabled(true);
+    (num == 0 ? m_btnSing : m_btnDisco)->setValue(1);
+    (num == 0 ? m_btnDisco : m_btnSing)->setValue(0);
+    updateBankButtons();
 }
 
 void DR43_MainWindow::on_EQPass(int num, int val)
 {
     qDebug() << "DR43_MainWindow::on_EQPass "
              << "send data:" << val;
-    int id = 0;
-    switch (num) {
-    case 4:
-        id = 192;
-        break;
-    case 5:
-        id = 524;
-        break;
-    case 6:
-        id = 302;
-        break;
-    case 7:
-        id = 412;
-        break;
-    default:
+    const int id = PEQBandRules::outputEqPassId(num, g_isDiscoMode);
+    if (id < 0)
         return;
-    }
-    if (g_isDiscoMode)
-        id += 54;
     sendWorkModeWrite(this, id, val);
     clearPageFocus();
+}
+
+// The equaliser page on show (index 0..6), or -1 while the work area shows another page
+// or a channel's area.
+int DR43_MainWindow::currentEqualiserPage() const
+{
+    const int index = m_currentPage - 1;
+    if (index < 0 || index > 6 || !m_currentWidget || m_pages.value(index) != m_currentWidget)
+        return -1;
+    return index;
+}
+
+// The work area's EQ PASS shows what the page's band editor holds, so it never lights
+// up for a pass that was not sent.
+void DR43_MainWindow::syncEQPassButton()
+{
+    const int index = m_currentPage - 1;
+    WidgetCurveConfig* editor = index >= 0 && index <= 6 ? pageCurveConfig(index) : nullptr;
+    m_btnEQPass->setValue(editor && editor->passSwitch() ? editor->passSwitch()->getValue() : 0);
 }
 
 void DR43_MainWindow::on_PEQ_PASS()
 {
     qDebug() << "DR43_MainWindow::on_PEQ_PASS()";
-    // Acts on the band editor of the equaliser page on show (page hooks).
+    const int index = currentEqualiserPage();
+    WidgetCurveConfig* editor = index >= 0 ? pageCurveConfig(index) : nullptr;
+    if (editor && editor->passSwitch())
+        editor->passSwitch()->click();
+    syncEQPassButton();
 }
 
 void DR43_MainWindow::on_PEQ_REST()
 {
     qDebug() << "DR43_MainWindow::on_PEQ_REST()";
-    // Acts on the band editor of the equaliser page on show (page hooks).
+    // The reset button only starts a reset; it keeps no state of its own.
+    m_btnEQReset->setValue(0);
+    const int index = currentEqualiserPage();
+    WidgetCurveConfig* editor = index >= 0 ? pageCurveConfig(index) : nullptr;
+    if (!editor || !editor->resetButton())
+        return;
+    editor->resetButton()->click();
+    refreshPageView(index);
 }
 
 void DR43_MainWindow::on_DSPSwitch(int value)
@@ -160,16 +214,20 @@ void DR43_MainWindow::on_Music_Volume_Max(int val)
 {
     m_musicVolumeLimit = val;
     const int cur = static_cast<int>(std::trunc(m_musicVolumeEdit->getValue()));
-    if (val <= cur)
+    if (val <= cur) {
         showVolume(0, static_cast<float>(val));
+        markVolumeLimited(0, val);
+    }
 }
 
 void DR43_MainWindow::on_Mic_Volume(int val)
 {
     m_micVolumeLimit = val;
     const int cur = static_cast<int>(std::trunc(m_micVolumeEdit->getValue()));
-    if (val <= cur)
+    if (val <= cur) {
         showVolume(1, static_cast<float>(val));
+        markVolumeLimited(1, val);
+    }
 }
 
 void DR43_MainWindow::on_Echo_Volume(int val)
@@ -177,6 +235,8 @@ void DR43_MainWindow::on_Echo_Volume(int val)
     m_echoVolumeLimit = val;
     const int cur = static_cast<int>(std::trunc(m_echoVolumeEdit->getValue()));
     qDebug() << " DR43_MainWindow::on_Echo_Volume(int max):" << val << " cur_val" << cur;
-    if (val < cur)
+    if (val < cur) {
         showVolume(2, static_cast<float>(val));
+        markVolumeLimited(2, val);
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QIODevice>
 #include <QString>
 
@@ -10,5 +11,10 @@ namespace FileAccess {
 // Opens the file at path. On Linux the name is passed as UTF-8, whatever codec the
 // program has set for the locale, so names from the file dialogs open as they are.
 bool open(QFile* file, const QString& path, QIODevice::OpenMode mode);
+
+// Writes bytes as the whole new content of path: into a new file beside it that then
+// replaces it, so a failed or interrupted write leaves the old file as it was. The name
+// is taken as UTF-8 on Linux, like open(). False (with the reason in error) on failure.
+bool writeAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 } // namespace FileAccess

@@ -59,14 +59,24 @@ void putSlot(QByteArray* file, int offset, const QByteArray& record, int size)
 
 } // namespace
 
+int gainCodeUnclamped(double dB)
+{
+    return tenthsCode(dB, true) + 120;
+}
+
+int qCodeUnclamped(double q)
+{
+    return tenthsCode(q, false);
+}
+
 uint8_t gainCode(double dB)
 {
-    return clampByte(static_cast<long long>(tenthsCode(dB, true)) + 120);
+    return clampByte(gainCodeUnclamped(dB));
 }
 
 uint8_t qCode(double q)
 {
-    return clampByte(tenthsCode(q, false));
+    return clampByte(qCodeUnclamped(q));
 }
 
 QByteArray ChannelRecord::toBytes() const

@@ -37,6 +37,9 @@ constexpr int InputBlockBase = 128;
 // its Q code (tenths); both are held to 0..255.
 uint8_t gainCode(double dB);
 uint8_t qCode(double q);
+// The codes before they are held to a byte (beyond 0..255 they saturate).
+int gainCodeUnclamped(double dB);
+int qCodeUnclamped(double q);
 
 struct Band
 {

@@ -41,9 +41,9 @@ public:
     static float defaultBandQ();
     // The band points a new panel of the channel (1 to 7) registers, as it sets them up.
     static void initModel(int channel);
-    // What updateEQInfo writes into the model, for a channel whose panel is not built;
+    // What updateEQInfo1 writes into the model, for a channel whose panel is not built;
     // bit n - 1 of passMask is the pass switch of band n's editor.
-    static void updateEQInfoModel(int channel, const uchar* bands, uint32_t passMask);
+    static void updateEQInfo1Model(int channel, const uchar* bands, uint32_t passMask);
 
     // Pass values of the two work modes and of the current one.
     int getSingEQPass() const { return m_singPass; }

@@ -102,17 +102,17 @@ void WidgetCurveConfig::initModel(int channel)
     }
 }
 
-void WidgetCurveConfig::updateEQInfoModel(int channel, const uchar* bands, uint32_t passMask)
+void WidgetCurveConfig::updateEQInfo1Model(int channel, const uchar* bands, uint32_t passMask)
 {
-    // updateEQInfo's writes for a channel whose panel is not built: its band editors'
-    // pass switches are the bits of passMask.
+    // updateEQInfo1's writes for a channel whose panel is not built (its 31 bands): its
+    // band editors' pass switches are the bits of passMask.
     CurveDataManager* manager = CurveDataManager::getInstance();
-    for (int n = 1; bands && n <= RecordBands; ++n) {
+    for (int n = 1; bands && n <= MaxBands; ++n) {
         const uchar* rec = bands + 6 * (n - 1);
         EQPointParam p;
         p.filterType = 0;
-        p.Q = 1.0f;
-        p.gain = float(int(rec[4]) * 2 - 240) / 10.0f;
+        p.Q = float(rec[5]) / 10.0f;
+        p.gain = (float(rec[4]) - 120.0f) / 10.0f;
         p.freq = readFloat(rec);
         p.pass = (passMask >> (n - 1)) & 1u;
         manager->setEQParam(channel, n, p);

@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="zh_CN">
 <context>
+    <name>DR43_MainWindow</name>
+    <message>
+        <source>  提示</source>
+        <translation>  Tips</translation>
+    </message>
+    <message>
+        <source>数据传输中!</source>
+        <translation>Loading!</translation>
+    </message>
+    <message>
+        <source>保存文件成功 !</source>
+        <translation>The file has been saved successfully. !</translation>
+    </message>
+    <message>
+        <source>保存文件失败!</source>
+        <translation>Failed to save the file!</translation>
+    </message>
+    <message>
+        <source>备份文件无效!</source>
+        <translation>Invalid backup file!</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>Yes</translation>
+    </message>
+</context>
+<context>
     <name>DialogBridge</name>
     <message>
         <source>CH1与CH2桥接</source>

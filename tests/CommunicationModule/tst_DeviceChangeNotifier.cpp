@@ -1,60 +1,11 @@
 // USB device arrivals and removals: name parsing and the Linux monitor path.
 #include "CommunicationModule/DeviceChangeNotifier.h"
 
+#include "support/PipeUeventSource.h"
+
 #include <QSignalSpy>
 #include <QtTest>
 
-#include <fcntl.h>
-#include <unistd.h>
-
-namespace {
-
-// Uevents written as "action product\n" lines into a pipe.
-class PipeSource final : public UeventSource
-{
-public:
-    PipeSource()
-    {
-        if (::pipe(m_fds) == 0)
-            ::fcntl(m_fds[0], F_SETFL, ::fcntl(m_fds[0], F_GETFL) | O_NONBLOCK);
-    }
-    ~PipeSource() override
-    {
-        ::close(m_fds[0]);
-        if (m_fds[1] >= 0)
-            ::close(m_fds[1]);
-    }
-    int fd() const override { return m_fds[0]; }
-    int writeEnd() const { return m_fds[1]; }
-
-    bool next(Uevent* event) override
-    {
-        char c;
-        while (::read(m_fds[0], &c, 1) == 1) {
-            if (c != '\n') {
-                m_line.append(c);
-                continue;
-            }
-            const QList<QByteArray> parts = m_line.split(' ');
-            m_line.clear();
-            event->action = parts.value(0);
-            event->product = parts.value(1);
-            return true;
-        }
-        return false;
-    }
-
-private:
-    int m_fds[2] = {-1, -1};
-    QByteArray m_line;
-};
-
-bool send(int fd, const QByteArray& line)
-{
-    return ::write(fd, line.constData(), size_t(line.size())) == line.size();
-}
-
-} // namespace
 
 class tst_DeviceChangeNotifier : public QObject
 {
@@ -152,19 +103,19 @@ void tst_DeviceChangeNotifier::deliverEmitsByDirection()
 
 void tst_DeviceChangeNotifier::monitorEventsReachSignals()
 {
-    auto source = std::make_unique<PipeSource>();
-    const int w = source->writeEnd();
+    auto source = std::make_unique<PipeUeventSource>();
+    PipeUeventSource* pipe = source.get();
     UdevDeviceNotifier notifier(std::move(source));
     QVERIFY(notifier.isWatching());
     QSignalSpy in(&notifier, &DeviceChangeNotifier::evt_deviceArrived);
     QSignalSpy out(&notifier, &DeviceChangeNotifier::evt_deviceRemoved);
 
     // Other actions and devices without ids are passed over.
-    QVERIFY(send(w, "bind 6666/1234/100\nadd nothing\nadd 6666/1234/100\n"));
+    QVERIFY(pipe->send("bind 6666/1234/100\nadd nothing\nadd 6666/1234/100\n"));
     QTRY_COMPARE_WITH_TIMEOUT(in.count(), 1, 10000);
     QCOMPARE(in[0][0].toString(), QStringLiteral("VID_6666&PID_1234"));
 
-    QVERIFY(send(w, "remove 6666/1234/100\n"));
+    QVERIFY(pipe->send("remove 6666/1234/100\n"));
     QTRY_COMPARE_WITH_TIMEOUT(out.count(), 1, 10000);
     QCOMPARE(out[0][1].value<quint16>(), quint16(0x6666));
     QCOMPARE(out[0][2].value<quint16>(), quint16(0x1234));

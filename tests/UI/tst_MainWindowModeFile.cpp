@@ -65,6 +65,8 @@ void tst_MainWindowModeFile::refusedFilesSendNothing_data()
     QTest::newRow("lower case") << QByteArray("kt506").append(6588, '\0');
     QTest::newRow("fifth byte zero") << QByteArray("KT50").append(6589, '\0');
     QTest::newRow("four bytes only") << QByteArray("KT50");
+    QTest::newRow("right magic, short") << QByteArray("KT506").append(6587, '\0');
+    QTest::newRow("magic only") << QByteArray("KT506");
     QTest::newRow("empty") << QByteArray();
 }
 
