@@ -19,7 +19,6 @@
 
 // Every value the unit reports, routed by parameter id to the part that shows it.
 
-
 void DR43_MainWindow::on_updateUi(RequestData* data)
 {
     if (!data)

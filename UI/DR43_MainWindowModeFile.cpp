@@ -50,8 +50,8 @@ void DR43_MainWindow::cacheView(bool inputView)
     std::memcpy(cache.data(), ModeFile::Magic, CacheHeader);
     for (int k = 1; k <= ChannelCount; ++k) {
         const QByteArray record = channelRecord(k, !inputView);
-        std::memcpy(cache.data() + CacheHeader + recordSize * (k - 1), record.constData(),
-            static_cast<size_t>(recordSize));
+        std::memcpy(
+            cache.data() + CacheHeader + recordSize * (k - 1), record.constData(), static_cast<size_t>(recordSize));
     }
     // The view's band pass masks, as its band editors hold them.
     const int channels = inputView ? ChannelCount : ModeFile::OutputChannels;

@@ -92,8 +92,8 @@ void DR43_MainWindow::storeLeftPage(int previousPage)
 
 void DR43_MainWindow::fillPageRecords()
 {
-    for (int block : { MusicBlock, MicBlock, EchoBlock, ReverbBlock, MainOutBlock, SurroundBlock, CenterBlock,
-             SubBlock })
+    for (int block :
+        { MusicBlock, MicBlock, EchoBlock, ReverbBlock, MainOutBlock, SurroundBlock, CenterBlock, SubBlock })
         storePageBlock(block);
 }
 

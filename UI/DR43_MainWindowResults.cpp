@@ -3,7 +3,6 @@
 #include "CommunicationModule/SystemData.h"
 #include "UI/Curve/CrossoverRules.h"
 #include "UI/Curve/CurveGlobals.h"
-#include "UI/Curve/PEQBandRules.h"
 #include "UI/Curve/WidgetCurveConfig.h"
 #include "UI/Curve/WidgetPass_2.h"
 #include "UI/Dialog.h"

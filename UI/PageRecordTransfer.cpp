@@ -101,9 +101,9 @@ bool restoreBackup(const QByteArray& file, uint8_t* store)
 
 const std::array<SendRow, 8>& sendSchedule()
 {
-    static const std::array<SendRow, 8> rows = { { { 180, MusicBlock }, { 500, MicBlock }, { 800, EchoBlock },
-        { 1100, ReverbBlock }, { 1400, MainOutBlock }, { 1700, SurroundBlock }, { 2100, CenterBlock },
-        { 2400, SubBlock } } };
+    static const std::array<SendRow, 8> rows
+        = { { { 180, MusicBlock }, { 500, MicBlock }, { 800, EchoBlock }, { 1100, ReverbBlock }, { 1400, MainOutBlock },
+            { 1700, SurroundBlock }, { 2100, CenterBlock }, { 2400, SubBlock } } };
     return rows;
 }
 

@@ -98,7 +98,7 @@ bool writeAtomically(const QString& path, const QByteArray& bytes, QString* erro
     }
     // The new file keeps the target's permissions; without a target it gets the ones
     // the process gives new files.
-    struct stat target {};
+    struct stat target = {};
     const bool exists = ::stat(name.constData(), &target) == 0;
     if (exists && S_ISDIR(target.st_mode)) {
         errno = EISDIR;

@@ -6,7 +6,6 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-
 class tst_DeviceChangeNotifier : public QObject
 {
     Q_OBJECT

@@ -2,10 +2,10 @@
 
 #include "CommunicationModule/SystemData.h"
 #include "UI/AppStartup.h"
+#include "UI/Curve/CrossoverRules.h"
 #include "UI/Curve/CurveDataManager.h"
 #include "UI/Curve/WidgetCurveConfig.h"
 #include "UI/Curve/WidgetPass_2.h"
-#include "UI/Curve/CrossoverRules.h"
 #include "UI/Dialog.h"
 #include "UI/MainWindowState.h"
 #include "UI/WidgetTitle_2.h"

@@ -129,10 +129,12 @@ void tst_MainWindowSendAll::scheduleAtTheWindow()
         QVERIFY(!o.system);
         QCOMPARE(o.code, blocks[i]);
         QCOMPARE(o.value, lengths[i]);
-        QCOMPARE(o.payload, PageRecordTransfer::blockPayload(blocks[i], reinterpret_cast<const uint8_t*>(atCall.constData())));
+        QCOMPARE(o.payload,
+            PageRecordTransfer::blockPayload(blocks[i], reinterpret_cast<const uint8_t*>(atCall.constData())));
         QCOMPARE(int(uint8_t(o.payload.at(1))), 0);
         // Never earlier than its gap after the one before (timers run late, not early).
-        QVERIFY2(o.ms - before >= gaps[i] - 5, qPrintable(QStringLiteral("block %1 after %2 ms").arg(i).arg(o.ms - before)));
+        QVERIFY2(
+            o.ms - before >= gaps[i] - 5, qPrintable(QStringLiteral("block %1 after %2 ms").arg(i).arg(o.ms - before)));
         before = o.ms;
     }
     QVERIFY(m_out.last().ms >= m_out[8].ms);

@@ -60,7 +60,9 @@ void tst_FileAccess::utf8NameAndLongPath()
     QVERIFY(FileAccess::writeAtomically(path, QByteArray(1358, '\x07')));
     QCOMPARE(contentOf(path), QByteArray(1358, '\x07'));
     // The name on disk is the UTF-8 name.
-    struct stat st {};
+    struct stat st
+    {
+    };
     QCOMPARE(::stat(path.toUtf8().constData(), &st), 0);
     QCOMPARE(qint64(st.st_size), qint64(1358));
 }
