@@ -1,7 +1,10 @@
 #include "MainWindowTestSupport.h"
 
 #include "CommunicationModule/RequestData.h"
+#include "UI/Curve/WidgetCurveConfig.h"
 #include "UI/DR43_MainWindow.h"
+#include "UI/MainWindowState.h"
+#include "UI/WidgetTop_2.h"
 #include "UI/PageRecords.h"
 #include "UI/WidgetTitle_2.h"
 #include "UI/Widgets/LineEditNum.h"
@@ -29,6 +32,10 @@ private slots:
     void volumeLimitClampsUserLevel();
     void linkStateReachesTitleBar();
     void passMasksAreKept();
+    void inputPassMasksReachInputChannels();
+    void deviceTypeSetsDelayFactors_data();
+    void deviceTypeSetsDelayFactors();
+    void sourceReportSetsPriority();
     void pageRecordsFillTheirSlot_data();
     void pageRecordsFillTheirSlot();
     void pageRecordWithoutSlotChangesNothing_data();
@@ -131,6 +138,64 @@ void tst_MainWindowDispatch::passMasksAreKept()
     m_window->on_updateUi(report(45, 0, masks));
     for (int i = 0; i < 16; ++i)
         QCOMPARE(m_window->passWords()[static_cast<size_t>(i)], 0x80000000u | (1u << i));
+}
+
+void tst_MainWindowDispatch::inputPassMasksReachInputChannels()
+{
+    // A mode file loaded in the input view reports the 24 masks of the input channels.
+    QByteArray masks;
+    for (int i = 0; i < 24; ++i) {
+        const uint32_t m = 0x80000000u | (3u << i);
+        masks.append(reinterpret_cast<const char*>(&m), 4);
+    }
+    m_window->on_updateUi(report(47, 0, masks));
+    for (int i = 0; i < 24; ++i)
+        QCOMPARE(m_window->inputPassWords()[static_cast<size_t>(i)], 0x80000000u | (3u << i));
+    for (int n : { 1, 12, 13, 17 })
+        QCOMPARE(m_window->channelArea(n)->curveConfig()->getPassData(), 0x80000000u | (3u << (n - 1)));
+}
+
+void tst_MainWindowDispatch::deviceTypeSetsDelayFactors_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<float>("ms");
+    QTest::addColumn<float>("cm");
+    QTest::addColumn<float>("inch");
+    QTest::newRow("type 1") << 1 << 0.023f << 0.78f << 0.31f;
+    QTest::newRow("type 2") << 2 << 0.023f << 0.78f << 0.31f;
+    QTest::newRow("type 3") << 3 << 0.01f << 0.34f << 0.13f;
+    QTest::newRow("type 7 keeps them") << 7 << 0.5f << 0.5f << 0.5f;
+}
+
+void tst_MainWindowDispatch::deviceTypeSetsDelayFactors()
+{
+    QFETCH(int, type);
+    QFETCH(float, ms);
+    QFETCH(float, cm);
+    QFETCH(float, inch);
+    g_delayParams.msPerStep = g_delayParams.cmPerStep = g_delayParams.inchPerStep = 0.5f;
+    const DspConfigRecord before = g_dspConfig;
+    DspConfigRecord record = g_dspConfig;
+    record.head[2] = static_cast<uint8_t>(type);
+    record.freqs[1] = 18000.0f;
+    QByteArray payload(1, '\0');
+    payload.append(reinterpret_cast<const char*>(&record), sizeof record);
+    m_window->on_updateUi(report(43, 0, payload));
+    QCOMPARE(int(g_dspConfig.head[2]), type);
+    QCOMPARE(g_dspConfig.freqs[1], 18000.0f);
+    QCOMPARE(g_delayParams.msPerStep, ms);
+    QCOMPARE(g_delayParams.cmPerStep, cm);
+    QCOMPARE(g_delayParams.inchPerStep, inch);
+    g_delayParams = { 0.023f, 0.78f, 0.31f, 1, 1, 2 };
+    g_dspConfig = before;
+}
+
+void tst_MainWindowDispatch::sourceReportSetsPriority()
+{
+    QCOMPARE(g_delayParams.inputSourceMode, 2);
+    m_window->on_updateUi(report(21, 0, QByteArray::fromHex("01030200000000")));
+    QCOMPARE(g_delayParams.inputSourceMode, 3);
+    g_delayParams.inputSourceMode = 2;
 }
 
 void tst_MainWindowDispatch::pageRecordsFillTheirSlot_data()
