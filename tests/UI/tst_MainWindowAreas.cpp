@@ -244,9 +244,10 @@ void tst_MainWindowAreas::lateAreasShowWhatReachedThem()
         for (int i = 0; i < a.size(); ++i)
             QCOMPARE(a.at(i), b.at(i));
     }
-    // The reports did reach the channels: channel 12's crossover and channel 3's bands.
+    // The reports did reach the channels: channel 12's crossover and channel 3's bands
+    // (in the mode file's codes: gain code 104 is -1.6 dB, Q code 0 is Q 0).
     QVERIFY(late.areas.value(12).join('\n').contains(QStringLiteral("crossover 92 4 0")));
-    QVERIFY(late.areas.value(3).join('\n').contains(QStringLiteral("point 1: t0 q1 g-3.2 f43 fam0 s0 p0")));
+    QVERIFY(late.areas.value(3).join('\n').contains(QStringLiteral("point 1: t0 q0 g-1.6 f43 fam0 s0 p0")));
 }
 
 void tst_MainWindowAreas::modeFileAndBackupDoNotDependOnShownAreas()
