@@ -464,6 +464,7 @@ void DR43_MainWindow::finishConstruction()
         if (!m_titleBar->isConnected())
             m_titleBar->setLinkButtonEnabled(true);
     });
+    setUpKeyboard();
 }
 
 void DR43_MainWindow::relayDataChanged(RequestData* data)

@@ -2,6 +2,7 @@
 
 #include "CommunicationModule/CommunicationWorker.h"
 #include "UI/LanguageNum.h"
+#include "UI/PortScanReport.h"
 #include "UI/Widget.h"
 #include "VirtualDeviceModule/ModeFile.h"
 
@@ -95,6 +96,8 @@ public:
     static QString pictureForRatio(const QString& file, qreal ratio);
     // Channel name table: "1".."17" -> {"0": input-view name, "1": output-view name}.
     static QVariantMap channelTextMap();
+    // The port report's text: what the search did, port by port, then the TCP probe.
+    static QString portReportText(const PortScanReport& report, bool chinese);
 
     void readTextFile(const QString& path);
     void writeBinaryFile(const QString& path);
@@ -167,7 +170,8 @@ signals:
     void evt_RealData();
 
 public slots:
-    void on_DisConTips(QStringList Com_List);
+    // The port report of a search that found no unit.
+    void on_DisConTips(const PortScanReport& report);
     void on_Combobox_refresh();
     void on_Switch_Language();
     void on_PushButtonConnectclick();
@@ -327,7 +331,7 @@ private:
     void setWindowTitleFor(bool chinese);
 
     // Notices (DR43_MainWindowNotices.cpp).
-    DialogReset* makeMessageDialog(const QString& text, int labelHeight = 17);
+    DialogReset* makeMessageDialog(const QString& text, int labelHeight = 20);
     void runMessageDialog(DialogReset* dialog);
     // The self-closing "data transfer" notice, a child of the window or a window of its own.
     void showSelfClosingNotice(int ms, bool ownWindow = false);
@@ -379,6 +383,9 @@ private:
 
     // Keyboard and layout.
     void rescaleChildren();
+    // The window's own focus at start and the application-wide Control+F1.
+    void setUpKeyboard();
+    void openLogWindow();
 
     // Applies the "WidgetMain" look. Its one rule, a border-image of the window, is
     // painted here: a sheet on the window itself would put every descendant of all 17

@@ -5,15 +5,15 @@
 #include "UI/Dialog.h"
 #include "UI/DialogLogger.h"
 #include "UI/GlobalStyle.h"
+#include "UI/PortProbe.h"
 #include "UI/WidgetTitle_2.h"
 #include "UI/WidgetTop_2.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/PushButton.h"
-#include "config/Environment.h"
 
 #include <QDebug>
 #include <QKeyEvent>
-#include <QScrollBar>
+#include <QShortcut>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -76,34 +76,75 @@ void DR43_MainWindow::on_Tip_Show()
     showSelfClosingNotice(TipShowMs);
 }
 
-void DR43_MainWindow::on_DisConTips(QStringList Com_List)
+QString DR43_MainWindow::portReportText(const PortScanReport& report, bool chinese)
+{
+    const auto text = [chinese](const char* zh, const char* en) { return chinese ? tr(zh) : tr(en); };
+    QStringList lines;
+    if (report.serial.isEmpty() && report.tcp != PortScanReport::Tcp::NotTried)
+        lines << text("没有找到串口", "No serial port found");
+    for (const PortScanReport::SerialAttempt& port : report.serial) {
+        if (!port.opened) {
+            QString line = text("无法打开端口:", "Cannot open port: ") + port.name;
+            if (!port.error.isEmpty())
+                line += QStringLiteral(" (") + port.error + QLatin1Char(')');
+            lines << line;
+            continue;
+        }
+        lines << text("打开端口:", "Open port: ") + port.name;
+        if (!port.probeSent)
+            lines << text("发送连机请求失败!", "Failed to send the connection request!");
+        else {
+            lines << text("发送连机请求", "Send the connection request");
+            if (port.answerBytes == 0)
+                lines << text("没有响应!", "No response!");
+            else if (port.answerBytes == PortProbe::SerialAnswerLength)
+                lines << text("响应正确", "Correct response");
+            else
+                lines << text("检测响应有误!", "Wrong response!");
+        }
+        lines << text("关闭端口", "Close port ") + port.name;
+    }
+    if (report.tcp != PortScanReport::Tcp::NotTried) {
+        lines << text("尝试通过TCP(IP:%1 , Port:%2)连接", "Try TCP (IP:%1 , Port:%2)")
+                     .arg(report.tcpAddress)
+                     .arg(report.tcpPort);
+        switch (report.tcp) {
+        case PortScanReport::Tcp::NotConnected: {
+            QString line = text("通过TCP连接失败!", "TCP connection failed!");
+            if (!report.tcpError.isEmpty())
+                line += QStringLiteral(" (") + report.tcpError + QLatin1Char(')');
+            lines << line;
+            break;
+        }
+        case PortScanReport::Tcp::NoAnswer:
+            lines << text("已连接, 没有响应!", "Connected, no response!");
+            break;
+        default:
+            lines << text("收到响应", "Response received");
+            break;
+        }
+    }
+    lines << text("连接失败!", "Connection failed!");
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+void DR43_MainWindow::on_DisConTips(const PortScanReport& report)
 {
     qDebug() << " DR43_MainWindow::on_DisConTips -----------------";
-    QString text;
-    int i = 0;
-    for (const QString& port : qAsConst(Com_List)) {
-        ++i;
-        qDebug() << "i++++++++++++" << i << "Com is xxx " << port;
-        text += tr("打开端口:") + port + "\n" + tr("发送连机请求") + "\n" + tr("检测响应有误!") + "\n" + tr("关闭端口")
-            + port + "\n";
-    }
+    const bool chinese = g_language == 1;
     auto* box = new DialogReset(this);
-    DialogReset::init(box, tr("  连接状态"), 0, 0, 450, 260);
+    DialogReset::init(box, chinese ? tr("  连接状态") : tr("  Connection status"), 0, 0, 450, 260);
+    // Inside the frame, under the title strip, above the button.
     auto* edit = new QTextEdit(box);
-    edit->setStyleSheet(QStringLiteral("QTextEdit{font-size:14px;font-family:\"Microsoft YaHei\";color:rgba(0,0,0,1);"
-                                       "border: 1px solid #ffffff;}"));
-    edit->verticalScrollBar()->setStyleSheet(
-        QStringLiteral("QScrollBar:vertical{background-color:#ffffff;width: 12px;}QScrollBar::handle:vertical{"
-                       "background-color:#444C54;min-height: 20px;border: 1px solid #444C54;}"));
+    edit->setReadOnly(true);
     edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    edit->setGeometry(0, 37, 452, 193);
-    text += tr("尝试通过TCP") + "(IP:" + Environment::unitAddress() + " , Port:8889)" + tr("连接") + "\n"
-        + tr("通过TCP连接失败!") + "\n" + tr("连接失败!") + "\n";
-    edit->setText(text);
-    if (Com_List.size() > 1)
+    edit->setGeometry(1, Dialog::TitleHeight, 448, 190);
+    edit->setPlainText(portReportText(report, chinese));
+    if (report.serial.size() > 1)
         edit->moveCursor(QTextCursor::End);
     auto* ok = new PushButtonSystem(box);
-    PushButtonSystem::init(ok, tr("确认"), 165, 231, 120, 26, globalStyle(QStringLiteral("WidgetDlgButton")));
+    PushButtonSystem::init(
+        ok, chinese ? tr("确认") : tr("OK"), 165, 231, 120, 26, globalStyle(QStringLiteral("WidgetDlgButton")));
     connect(ok, &QPushButton::clicked, box, &QDialog::accept);
     box->setModal(true);
     if (box->exec() == QDialog::Accepted)
@@ -142,8 +183,22 @@ void DR43_MainWindow::on_timeout()
 void DR43_MainWindow::keyPressEvent(QKeyEvent* event)
 {
     Widget::keyPressEvent(event);
-    if ((event->modifiers() & Qt::ControlModifier) && event->key() == Qt::Key_F1) {
-        qDebug() << "ctrl + t";
-        DialogLogger::openLogWindow();
-    }
+    if ((event->modifiers() & Qt::ControlModifier) && event->key() == Qt::Key_F1)
+        openLogWindow();
+}
+
+void DR43_MainWindow::openLogWindow()
+{
+    qDebug() << "ctrl + t";
+    DialogLogger::openLogWindow();
+}
+
+void DR43_MainWindow::setUpKeyboard()
+{
+    // No value control holds the focus at start, so the first keys change nothing.
+    setFocus(Qt::OtherFocusReason);
+    // Control+F1 reaches the window whatever control has the focus.
+    auto* logKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F1), this);
+    logKey->setContext(Qt::ApplicationShortcut);
+    connect(logKey, &QShortcut::activated, this, &DR43_MainWindow::openLogWindow);
 }

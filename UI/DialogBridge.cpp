@@ -19,8 +19,10 @@ QString labelStyle(const QString& widgetName)
         attr.qss.value(QStringLiteral("fontWeight")));
 }
 
-const int kPairLabelX[4] = { 48, 196, 345, 494 };
-const int kPairSwitchX[4] = { 13, 172, 320, 469 };
+// Four pairs 150 apart, each a switch and its label, wide enough for the English text.
+const int kPairSwitchX[4] = { 8, 158, 308, 458 };
+const int kPairLabelOffset = 25;
+const int kPairLabelWidth = 122;
 
 } // namespace
 
@@ -36,7 +38,7 @@ DialogBridge::DialogBridge(QWidget* parent)
     const QString pairTexts[4] = { tr("CH1与CH2桥接"), tr("CH3与CH4桥接"), tr("CH5与CH6桥接"), tr("CH7与CH8桥接") };
     for (int k = 0; k < 4; ++k) {
         auto* label = new Label(this);
-        Label::init(label, pairTexts[k], kPairLabelX[k], 106, 100, 20, styleA);
+        Label::init(label, pairTexts[k], kPairSwitchX[k] + kPairLabelOffset, 106, kPairLabelWidth, 20, styleA);
     }
 
     for (int k = 0; k < 4; ++k) {

@@ -1,6 +1,8 @@
 #include "UI/DialogLogger.h"
 
+#include "UI/Curve/CurveGlobals.h"
 #include "UI/MsgHandlerWapper.h"
+#include "UI/Widgets/PushButton.h"
 
 #include <QTextBrowser>
 
@@ -10,8 +12,12 @@ DialogLogger::DialogLogger(QWidget* parent)
     : Dialog(parent)
 {
     resize(600, 800);
+    initTitleBar();
+    setTitle(g_language == 1 ? tr("  日志") : tr("  Log"));
+    // The close button ends the window (a log window opened by the key is then deleted).
+    connect(getCloseButton(), &QPushButton::clicked, this, &QWidget::close);
     m_textBrowser = new QTextBrowser(this);
-    m_textBrowser->resize(590, 790);
+    m_textBrowser->setGeometry(5, TitleHeight + 5, 590, height() - TitleHeight - 10);
     connect(MsgHandlerWapper::getInstance(), &MsgHandlerWapper::evt_message, this, &DialogLogger::on_logger);
 }
 

@@ -11,8 +11,10 @@ DialogNoise::DialogNoise(int state, QWidget* parent)
     initTitleBar();
     setTitle(tr(" 噪声门阈值"));
 
+    // Texts get the room their longer language needs: the caption ends where the switch
+    // begins, the two notes run across the dialog.
     m_captionLabel = new Label(this);
-    Label::init(m_captionLabel, tr("静噪功能："), 20, 57, 75, 14, globalStyle(QStringLiteral("WidgetDlgLabelText")));
+    Label::init(m_captionLabel, tr("静噪功能："), 20, 55, 72, 17, globalStyle(QStringLiteral("WidgetDlgLabelText")));
 
     m_switch = new PushButtonSwitchText(this);
     SwitchParamInfo info;
@@ -26,10 +28,10 @@ DialogNoise::DialogNoise(int state, QWidget* parent)
 
     m_hintLabel = new Label(this);
     Label::init(
-        m_hintLabel, tr("请将主机音量调到最小"), 5, 117, 150, 12, globalStyle(QStringLiteral("WidgetDlgTextWarn")));
+        m_hintLabel, tr("请将主机音量调到最小"), 20, 88, 280, 17, globalStyle(QStringLiteral("WidgetDlgTextWarn")));
     m_failureLabel = new Label(this);
     Label::init(
-        m_failureLabel, tr("噪声检测失败"), 180, 117, 200, 12, globalStyle(QStringLiteral("WidgetDlgTextWarn")));
+        m_failureLabel, tr("噪声检测失败"), 20, 110, 280, 17, globalStyle(QStringLiteral("WidgetDlgTextWarn")));
 
     m_failureLabel->hide();
     m_hintLabel->setVisible(state != 0);

@@ -71,7 +71,8 @@ WidgetSGC::WidgetSGC(QWidget* parent)
 {
     resize(182, 50);
     m_label = new QLabel(this);
-    m_label->setGeometry(0, 0, 91, 12);
+    // As high as the spin box beside it, so that the caption's glyphs are not cut.
+    m_label->setGeometry(0, 0, 91, 20);
     m_label->setStyleSheet(captionStyle(QStringLiteral("WidgetSGCQLabelDirections")));
     m_spinBox = new DoubleSpinBox(this);
     m_spinBox->setGeometry(91, 0, 91, 20);
@@ -160,7 +161,7 @@ DialogSGC::DialogSGC(QWidget* parent)
     echo.state = g_sgcParams.echoSwitch != 0 ? 1 : 0;
     echo.id = 742;
     echo.kind = 2;
-    PushButtonSwitch::init(m_echoSwitch, QString(), 70, 60, 55, 38,
+    PushButtonSwitch::init(m_echoSwitch, QString(), 80, 60, 55, 38,
         globalStyle(QStringLiteral("PushButtonSwitchSGC_on")), globalStyle(QStringLiteral("PushButtonSwitchSGC_off")),
         1, 0, echo);
     m_reverbSwitch = new PushButtonSwitch(this);
@@ -168,7 +169,7 @@ DialogSGC::DialogSGC(QWidget* parent)
     reverb.state = g_sgcParams.reverbSwitch != 0 ? 1 : 0;
     reverb.id = 746;
     reverb.kind = 2;
-    PushButtonSwitch::init(m_reverbSwitch, QString(), 330, 60, 55, 38,
+    PushButtonSwitch::init(m_reverbSwitch, QString(), 340, 60, 55, 38,
         globalStyle(QStringLiteral("PushButtonSwitchSGC_on")), globalStyle(QStringLiteral("PushButtonSwitchSGC_off")),
         1, 0, reverb);
     connect(m_echoSwitch, &PushButtonSwitch::evt_valueChanged, this, &DialogSGC::PushButtonSwitchEnable);

@@ -13,6 +13,8 @@ QMutex s_createMutex;
 // instance goes, so that no thread emits on a deleted instance.
 QReadWriteLock s_instanceLock(QReadWriteLock::Recursive);
 std::atomic<MsgHandlerWapper*> s_instance { nullptr };
+// The handler installed before ours: every message is handed on to it as well.
+std::atomic<QtMessageHandler> s_previous { nullptr };
 } // namespace
 
 MsgHandlerWapper* MsgHandlerWapper::getInstance()
@@ -43,12 +45,14 @@ MsgHandlerWapper::MsgHandlerWapper()
     }
     qRegisterMetaType<QtMsgType>("QtMsgType");
     m_previous = qInstallMessageHandler(&MsgHandlerWapper::handle);
+    s_previous.store(m_previous, std::memory_order_release);
 }
 
 MsgHandlerWapper::~MsgHandlerWapper()
 {
     QWriteLocker locker(&s_instanceLock);
     qInstallMessageHandler(m_previous);
+    s_previous.store(nullptr, std::memory_order_release);
     s_instance.store(nullptr, std::memory_order_release);
 }
 
@@ -74,9 +78,15 @@ QString MsgHandlerWapper::formatLine(QtMsgType type, const QString& text)
     return QStringLiteral("%1 %2").arg(level, text);
 }
 
-void MsgHandlerWapper::handle(QtMsgType type, const QMessageLogContext&, const QString& text)
+void MsgHandlerWapper::handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    QReadLocker locker(&s_instanceLock);
-    if (MsgHandlerWapper* instance = s_instance.load(std::memory_order_acquire))
-        emit instance->evt_message(formatLine(type, text));
+    QtMessageHandler previous = nullptr;
+    {
+        QReadLocker locker(&s_instanceLock);
+        if (MsgHandlerWapper* instance = s_instance.load(std::memory_order_acquire))
+            emit instance->evt_message(formatLine(type, text));
+        previous = s_previous.load(std::memory_order_acquire);
+    }
+    if (previous)
+        previous(type, context, text);
 }

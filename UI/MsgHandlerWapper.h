@@ -5,7 +5,8 @@
 #include <QtGlobal>
 
 // Qt's message handler while a log window has been opened: turns every debug
-// message into one line ("Debug: text", ...) emitted as evt_message.
+// message into one line ("Debug: text", ...) emitted as evt_message, and hands
+// the message on to the handler installed before it (standard error by default).
 // One instance, a child of the application object; the handler is uninstalled
 // (the one before it restored) when the instance goes.
 class MsgHandlerWapper : public QObject

@@ -14,6 +14,11 @@ PortProbe::PortProbe(QObject* parent)
     m_timer->setSingleShot(true);
     m_timer->setTimerType(Qt::PreciseTimer);
     connect(m_timer, &QTimer::timeout, this, &PortProbe::onTimeout);
+    connect(m_clientSocket, &QTcpSocket::connected, this, [this] { m_tcpConnected = true; });
+    connect(m_clientSocket, &QAbstractSocket::errorOccurred, this, [this] {
+        if (!m_tcpConnected && m_report.tcpError.isEmpty())
+            m_report.tcpError = m_clientSocket->errorString();
+    });
 }
 
 PortProbe::~PortProbe()
@@ -70,6 +75,7 @@ bool PortProbe::probeSerial(const QStringList& ports)
     m_serialPort->setFlowControl(QSerialPort::NoFlowControl);
     m_ports = ports;
     m_portIndex = -1;
+    m_report = PortScanReport();
     qDebug() << "m_PortIndexALL:" << m_ports.size();
     m_stage = Stage::SerialAnswer; // busy from here on
     nextSerialPort();
@@ -84,11 +90,17 @@ void PortProbe::nextSerialPort()
         const QString name = m_ports.at(m_portIndex);
         qDebug() << " COMx : " << name;
         m_serialPort->setPortName(name);
+        PortScanReport::SerialAttempt attempt;
+        attempt.name = name;
         if (!m_serialPort->open(QIODevice::ReadWrite)) {
             qDebug() << "open  error" << name;
+            attempt.error = m_serialPort->errorString();
+            m_report.serial.append(attempt);
             continue;
         }
-        m_serialPort->write(probeFrame());
+        attempt.opened = true;
+        attempt.probeSent = m_serialPort->write(probeFrame()) == probeFrame().size();
+        m_report.serial.append(attempt);
         startStage(Stage::SerialAnswer, SerialAnswerMs);
         return;
     }
@@ -101,6 +113,8 @@ void PortProbe::nextSerialPort()
 void PortProbe::serialAnswerDue()
 {
     const QByteArray answer = m_serialPort->readAll();
+    if (!m_report.serial.isEmpty())
+        m_report.serial.last().answerBytes = answer.size();
     if (answer.size() == SerialAnswerLength) {
         qDebug() << "Find COM port is" << m_ports.at(m_portIndex);
         startStage(Stage::SerialSettle, SerialSettleMs);
@@ -123,9 +137,15 @@ bool PortProbe::probeTcp(const QString& address, quint16 port)
         m_clientSocket->disconnectFromHost();
         m_clientSocket->close();
     }
+    m_report.tcpAddress = address;
+    m_report.tcpPort = port;
+    m_report.tcp = PortScanReport::Tcp::NotConnected;
+    m_report.tcpError.clear();
+    m_tcpConnected = false;
     m_clientSocket->connectToHost(address, port, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
     if (!m_clientSocket->isOpen()) {
         qDebug() << "m_clientSocket notOpen";
+        m_report.tcpError = m_clientSocket->errorString();
         m_clientSocket->disconnectFromHost();
         m_clientSocket->close();
         // Reported from the event loop, as an answered probe is.
@@ -151,6 +171,10 @@ void PortProbe::tcpAnswerDue()
     const bool answered = !reply.isEmpty();
     if (answered)
         qDebug() << "Find TCP port connect" << reply.toHex(' ');
+    if (answered)
+        m_report.tcp = PortScanReport::Tcp::Answered;
+    else if (m_tcpConnected)
+        m_report.tcp = PortScanReport::Tcp::NoAnswer;
     m_clientSocket->disconnectFromHost();
     m_clientSocket->close();
     finishTcp(answered);

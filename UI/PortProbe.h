@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UI/PortScanReport.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -32,6 +34,8 @@ public:
     static QByteArray probeFrame();
 
     bool isBusy() const { return m_stage != Stage::Idle; }
+    // What the last serial walk and TCP probe did; a new serial walk starts it afresh.
+    const PortScanReport& report() const { return m_report; }
 
     // Walks its own copy of ports: evt_serialFound with the first port that answers
     // with exactly two bytes (that port stays open until closeSerial), else
@@ -65,4 +69,6 @@ private:
     Stage m_stage = Stage::Idle;
     QStringList m_ports;
     int m_portIndex = -1;
+    PortScanReport m_report;
+    bool m_tcpConnected = false;
 };

@@ -53,6 +53,7 @@ QPalette whiteTextPalette(const QPalette& base)
 WidgetTitle_2::WidgetTitle_2(QWidget* parent)
     : Widget(parent)
 {
+    qRegisterMetaType<PortScanReport>("PortScanReport");
     m_modeDialog = std::make_unique<DialogMode>(nullptr);
     connect(m_modeDialog.get(), &DialogMode::evt_click, this, &WidgetTitle_2::on_CallClick);
     connect(m_modeDialog.get(), &DialogMode::evt_modeClick, this, &WidgetTitle_2::on_CallModeClick);

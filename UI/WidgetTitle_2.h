@@ -2,6 +2,7 @@
 
 #include "CommunicationModule/CommunicationWorker.h"
 #include "UI/LanguageNum.h"
+#include "UI/PortScanReport.h"
 #include "UI/Widget.h"
 
 #include <QByteArray>
@@ -138,7 +139,8 @@ public:
     static QRect scaledRect(const QRect& design, float sx, float sy);
 
 signals:
-    void evt_DisConTips(QStringList Com_List);
+    // What the scan of a press that left the unit unconnected did.
+    void evt_DisConTips(const PortScanReport& report);
     void evt_pushbuttonconnect();
     void evt_CommunicationMode(CommunicationMode mode);
     void evt_Tip_Show();

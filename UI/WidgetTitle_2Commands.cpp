@@ -105,7 +105,7 @@ void WidgetTitle_2::showPrompt(const QString& text, int labelHeight)
 
 void WidgetTitle_2::on_action_3()
 {
-    showPrompt(m_firmwareVersion, 17);
+    showPrompt(m_firmwareVersion, 20);
 }
 
 void WidgetTitle_2::on_action_4()

@@ -106,7 +106,7 @@ void WidgetTitle_2::finishScan()
     m_reportAfterScan = false;
     QTimer::singleShot(DisConTipsDelayMs, this, [this] {
         if (m_connectButton->status() == PushButtonConnect::CONNECT_STATUS_DISCONNECT)
-            emit evt_DisConTips(Environment::serialPortNames());
+            emit evt_DisConTips(m_probe->report());
     });
 }
 

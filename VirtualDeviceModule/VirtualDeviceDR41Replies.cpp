@@ -125,7 +125,7 @@ void VirtualDeviceDR41Executor::on_recvMsg(SystemRequest* request)
             emitReport(650, 1, payload, 20);
         break;
     default:
-        qDebug() << "";
+        // Replies to writes (every heartbeat among them) report nothing and log nothing.
         break;
     }
 }

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
+# Installs what is missing, builds everything in build/ and runs every test; fails
+# when a test fails or when no test ran. Every option the tests depend on is set
+# at every run, whatever an earlier command left in the build folder.
 # With V9_SANITIZE_PASS=1 (the default in CI) the device-link tests then run
 # again under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
@@ -7,20 +9,22 @@ cd "$(dirname "$0")/.."
 start=$(date +%s)
 bash scripts/deps.sh
 jobs=$(nproc)
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DV9_WERROR=ON -DV9_BUILD_BENCH=ON
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DV9_WERROR=ON -DV9_BUILD_BENCH=ON \
+  -DV9_BUILD_TESTS=ON -DV9_BUILD_UI=ON -DV9_SANITIZE=OFF
 cmake --build build -j"$jobs"
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure -j"$jobs"
+ctest --test-dir build --output-on-failure --no-tests=error -j"$jobs"
 
 if [[ "${V9_SANITIZE_PASS:-${CI:+1}}" == "1" ]]; then
   elapsed=$(( $(date +%s) - start ))
   budget=${V9_SANITIZE_BUDGET:-2700}
   if (( elapsed < budget )); then
     echo "== device-link tests under ASan/UBSan"
-    cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DV9_SANITIZE=ON -DV9_BUILD_UI=OFF
+    cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DV9_SANITIZE=ON -DV9_BUILD_UI=OFF \
+      -DV9_BUILD_TESTS=ON -DV9_BUILD_BENCH=OFF -DV9_WERROR=OFF
     cmake --build build-asan -j"$jobs"
     ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-      ctest --test-dir build-asan --output-on-failure -j"$jobs" -L link
+      ctest --test-dir build-asan --output-on-failure --no-tests=error -j"$jobs" -L link
   else
     echo "== sanitizer pass skipped: ${elapsed}s already used"
   fi

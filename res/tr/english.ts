@@ -52,6 +52,80 @@
     </message>
 </context>
 <context>
+    <name>DR43_MainWindow</name>
+    <message>
+        <source>  连接状态</source>
+        <translation>  Connection status</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>没有找到串口</source>
+        <translation>No serial port found</translation>
+    </message>
+    <message>
+        <source>无法打开端口:</source>
+        <translation>Cannot open port: </translation>
+    </message>
+    <message>
+        <source>打开端口:</source>
+        <translation>Open port: </translation>
+    </message>
+    <message>
+        <source>发送连机请求失败!</source>
+        <translation>Failed to send the connection request!</translation>
+    </message>
+    <message>
+        <source>发送连机请求</source>
+        <translation>Send the connection request</translation>
+    </message>
+    <message>
+        <source>没有响应!</source>
+        <translation>No response!</translation>
+    </message>
+    <message>
+        <source>响应正确</source>
+        <translation>Correct response</translation>
+    </message>
+    <message>
+        <source>检测响应有误!</source>
+        <translation>Wrong response!</translation>
+    </message>
+    <message>
+        <source>关闭端口</source>
+        <translation>Close port </translation>
+    </message>
+    <message>
+        <source>尝试通过TCP(IP:%1 , Port:%2)连接</source>
+        <translation>Try TCP (IP:%1 , Port:%2)</translation>
+    </message>
+    <message>
+        <source>通过TCP连接失败!</source>
+        <translation>TCP connection failed!</translation>
+    </message>
+    <message>
+        <source>已连接, 没有响应!</source>
+        <translation>Connected, no response!</translation>
+    </message>
+    <message>
+        <source>收到响应</source>
+        <translation>Response received</translation>
+    </message>
+    <message>
+        <source>连接失败!</source>
+        <translation>Connection failed!</translation>
+    </message>
+</context>
+<context>
+    <name>DialogLogger</name>
+    <message>
+        <source>  日志</source>
+        <translation>  Log</translation>
+    </message>
+</context>
+<context>
     <name>DialogMode</name>
     <message>
         <source>选择</source>
@@ -83,6 +157,10 @@
     <message>
         <source>请将主机音量调到最小</source>
         <translation>Keep the volume to minimum</translation>
+    </message>
+    <message>
+        <source>噪声检测失败</source>
+        <translation>Noise detection failed</translation>
     </message>
 </context>
 <context>
@@ -620,6 +698,10 @@
     <message>
         <source>模式文件保存失败</source>
         <translation>Mode file not saved</translation>
+    </message>
+    <message>
+        <source>  桥接</source>
+        <translation>  Bridge</translation>
     </message>
 </context>
 <context>

@@ -47,7 +47,7 @@ void TestDialogBridge::construction()
     for (const char* t :
         { "CH1与CH2桥接", "CH3与CH4桥接", "CH5与CH6桥接", "CH7与CH8桥接", "使用桥接功能将清除已有 \"联调设置\"" })
         QVERIFY2(texts.contains(QString::fromUtf8(t)), t);
-    const int xs[4] = { 13, 172, 320, 469 };
+    const int xs[4] = { 8, 158, 308, 458 };
     for (int k = 0; k < 4; ++k) {
         QCOMPARE(d.pairSwitch(k)->geometry(), QRect(xs[k], 107, 20, 20));
         QCOMPARE(d.pairSwitch(k)->getId(), quint16(40));

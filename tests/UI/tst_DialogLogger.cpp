@@ -1,5 +1,6 @@
 #include "UI/DialogLogger.h"
 #include "UI/MsgHandlerWapper.h"
+#include "UI/Widgets/PushButton.h"
 
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -44,6 +45,7 @@ private slots:
     void linesFromOtherThreads();
     void keepsLatest200Lines();
     void closedWindowIsDeleted();
+    void closeButtonEndsTheWindow();
     void handlerUninstalledWhenOwnerGoes();
 };
 
@@ -80,7 +82,8 @@ void TestDialogLogger::handlerInstalledByFirstWindow()
     QCOMPARE(MsgHandlerWapper::getInstance()->parent(), qApp);
     const int before = s_defaultCount;
     qDebug("probe after");
-    QCOMPARE(int(s_defaultCount), before); // no longer reaches the old handler
+    QCOMPARE(int(s_defaultCount), before + 1); // still handed on to the handler before it
+    QCOMPARE(s_defaultLast, QString("probe after"));
     QCOMPARE(lines(logger).last(), QString("Debug: probe after"));
 }
 
@@ -88,7 +91,10 @@ void TestDialogLogger::windowShowsFormattedLines()
 {
     DialogLogger logger;
     QCOMPARE(logger.size(), QSize(600, 800));
-    QCOMPARE(logger.textBrowser()->size(), QSize(590, 790));
+    // Under the title strip, inside the window.
+    QCOMPARE(logger.textBrowser()->width(), 590);
+    QVERIFY(logger.textBrowser()->y() >= Dialog::TitleHeight);
+    QVERIFY(logger.rect().contains(logger.textBrowser()->geometry()));
     qDebug("abc");
     qWarning("w1");
     qInfo("i1");
@@ -145,6 +151,19 @@ void TestDialogLogger::closedWindowIsDeleted()
     QVERIFY(g_dialogLogger.isNull());
 }
 
+void TestDialogLogger::closeButtonEndsTheWindow()
+{
+    QPointer<DialogLogger> logger = DialogLogger::openLogWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(logger.data()));
+    PushButtonTitle* close = logger->getCloseButton();
+    QVERIFY(close);
+    QVERIFY(close->isVisible());
+    QVERIFY(logger->rect().contains(close->geometry()));
+    QTest::mouseClick(close, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(logger.isNull(), 5000);
+    QVERIFY(g_dialogLogger.isNull());
+}
+
 void TestDialogLogger::handlerUninstalledWhenOwnerGoes()
 {
     DialogLogger logger;
@@ -158,7 +177,7 @@ void TestDialogLogger::handlerUninstalledWhenOwnerGoes()
     DialogLogger again;
     qDebug("probe again");
     QCOMPARE(lines(again), QStringList { "Debug: probe again" });
-    QCOMPARE(s_defaultLast, QString("probe restored"));
+    QCOMPARE(s_defaultLast, QString("probe again"));
 }
 
 QTEST_MAIN(TestDialogLogger)

@@ -89,7 +89,7 @@ void TestDialogNoise::englishTexts()
     QCOMPARE(d.getTitleLabel()->text(), QString(" Noise gate threshold"));
     QCOMPARE(d.noiseSwitch()->text(), QString("ON  "));
     QCOMPARE(d.hintLabel()->text(), QString("Keep the volume to minimum"));
-    QCOMPARE(d.failureLabel()->text(), QString("噪声检测失败"));
+    QCOMPARE(d.failureLabel()->text(), QString("Noise detection failed"));
     bool captionFound = false;
     for (Label* l : d.findChildren<Label*>())
         captionFound = captionFound || l->text() == "Noise Gate:";

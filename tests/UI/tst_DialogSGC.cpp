@@ -17,6 +17,7 @@ class TestDialogSGC : public QObject
 private slots:
     void initTestCase();
     void construction();
+    void switchesShowOnAndOffApart();
     void rows_data();
     void rows();
     void setUpSendsNothing();
@@ -48,6 +49,23 @@ void TestDialogSGC::initTestCase()
     loadResources();
 }
 
+void TestDialogSGC::switchesShowOnAndOffApart()
+{
+    DialogSGC d;
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    for (PushButtonSwitch* s : { d.echoSwitch(), d.reverbSwitch() }) {
+        QCOMPARE(s->getValue(), 1);
+        const QImage on = s->grab().toImage();
+        s->click();
+        QCOMPARE(s->getValue(), 0);
+        const QImage off = s->grab().toImage();
+        QVERIFY(on != off);
+        s->click();
+        QCOMPARE(s->grab().toImage(), on);
+    }
+}
+
 void TestDialogSGC::construction()
 {
     g_sgcLabelText = "SGC 1.2";
@@ -56,8 +74,9 @@ void TestDialogSGC::construction()
     QCOMPARE(d.getTitleLabel()->text(), QString("   唱盒"));
     QCOMPARE(d.versionLabel()->text(), QString("SGC 1.2"));
     QCOMPARE(d.versionLabel()->geometry(), QRect(770, 217, 182, 17));
-    QCOMPARE(d.echoSwitch()->geometry(), QRect(70, 60, 55, 38));
-    QCOMPARE(d.reverbSwitch()->geometry(), QRect(330, 60, 55, 38));
+    // Clear of the captions before them ("Reverb:" is wider than "混响:").
+    QCOMPARE(d.echoSwitch()->geometry(), QRect(80, 60, 55, 38));
+    QCOMPARE(d.reverbSwitch()->geometry(), QRect(340, 60, 55, 38));
     QCOMPARE(d.echoSwitch()->getValue(), 1);
     QCOMPARE(d.reverbSwitch()->getValue(), 1);
     QVERIFY(d.row(4)->isHidden());

@@ -179,7 +179,7 @@ void TestGlobalStyle::kitStylesResolve_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("selector");
     QTest::newRow("dialog background") << "WidgetDlgMain"
-                                       << "QWidget";
+                                       << "QDialog";
     QTest::newRow("dialog title strip") << "WidgetDlgTitle"
                                         << "Label";
     QTest::newRow("dialog close button") << "WidgetDlgClose"

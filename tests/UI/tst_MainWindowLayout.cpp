@@ -1,5 +1,6 @@
 #include "MainWindowTestSupport.h"
 
+#include "CommunicationModule/RequestData.h"
 #include "UI/Curve/CurveGlobals.h"
 #include "UI/DR43_MainWindow.h"
 #include "UI/DialogLogger.h"
@@ -8,6 +9,8 @@
 #include "UI/Widgets/PushButtonSwitch.h"
 
 #include <QElapsedTimer>
+#include <QPushButton>
+#include <QTextEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -32,8 +35,13 @@ private slots:
     void tipsCloseThemselves();
     void tipsFollowLanguage();
     void portReportListsPortsThenTcp();
+    void portReportSaysWhatHappened_data();
+    void portReportSaysWhatHappened();
+    void portReportFollowsLanguageAndFitsItsFrame();
     void startTimerRunsOnce();
     void controlF1OpensLogWindow();
+    void noValueControlHasTheFocusAtStart();
+    void controlF1OpensLogWindowWhateverHasTheFocus();
 
 private:
     std::unique_ptr<DR43_MainWindow> m_window;
@@ -171,20 +179,129 @@ void tst_MainWindowLayout::tipsFollowLanguage()
     QCOMPARE(visibleNotices(m_window.get(), QStringLiteral("Loading!")), 1);
 }
 
+namespace {
+
+PortScanReport::SerialAttempt silentPort(const QString& name)
+{
+    PortScanReport::SerialAttempt a;
+    a.name = name;
+    a.opened = true;
+    a.probeSent = true;
+    return a;
+}
+
+PortScanReport refusedEverywhere(const QStringList& ports)
+{
+    PortScanReport r;
+    for (const QString& port : ports)
+        r.serial << silentPort(port);
+    r.tcpAddress = QStringLiteral("127.0.0.1");
+    r.tcpPort = 8889;
+    r.tcp = PortScanReport::Tcp::NotConnected;
+    return r;
+}
+
+} // namespace
+
 void tst_MainWindowLayout::portReportListsPortsThenTcp()
 {
     MainWindowTest::ModalWatcher watcher;
-    m_window->on_DisConTips({ QStringLiteral("COM3"), QStringLiteral("COM5") });
+    m_window->on_DisConTips(refusedEverywhere({ QStringLiteral("COM3"), QStringLiteral("COM5") }));
     QCOMPARE(watcher.seen.size(), 1);
     const QString text = watcher.seen[0].texts.join('\n');
-    const int com3 = text.indexOf(QStringLiteral("打开端口:COM3\n发送连机请求\n检测响应有误!\n关闭端口COM3\n"));
-    const int com5 = text.indexOf(QStringLiteral("打开端口:COM5\n发送连机请求\n检测响应有误!\n关闭端口COM5\n"));
+    const int com3 = text.indexOf(QStringLiteral("打开端口:COM3\n发送连机请求\n没有响应!\n关闭端口COM3\n"));
+    const int com5 = text.indexOf(QStringLiteral("打开端口:COM5\n发送连机请求\n没有响应!\n关闭端口COM5\n"));
     const int tcp
         = text.indexOf(QStringLiteral("尝试通过TCP(IP:127.0.0.1 , Port:8889)连接\n通过TCP连接失败!\n连接失败!"));
     QVERIFY(com3 >= 0);
     QVERIFY(com5 > com3);
     QVERIFY(tcp > com5);
     QCOMPARE(watcher.seen[0].title, QStringLiteral("  连接状态"));
+}
+
+void tst_MainWindowLayout::portReportSaysWhatHappened_data()
+{
+    QTest::addColumn<PortScanReport>("report");
+    QTest::addColumn<QString>("chinese");
+    QTest::addColumn<QString>("english");
+
+    PortScanReport closed = refusedEverywhere({});
+    PortScanReport::SerialAttempt busy;
+    busy.name = QStringLiteral("/dev/ttyUSB0");
+    busy.error = QStringLiteral("Permission denied");
+    closed.serial << busy;
+    QTest::newRow("a port that did not open got no probe")
+        << closed << "无法打开端口:/dev/ttyUSB0 (Permission denied)\n尝试通过TCP(IP:127.0.0.1 , Port:8889)连接\n"
+                     "通过TCP连接失败!\n连接失败!\n"
+        << "Cannot open port: /dev/ttyUSB0 (Permission denied)\nTry TCP (IP:127.0.0.1 , Port:8889)\n"
+           "TCP connection failed!\nConnection failed!\n";
+
+    PortScanReport wrong = refusedEverywhere({ QStringLiteral("COM4") });
+    wrong.serial[0].answerBytes = 5;
+    wrong.tcpPort = 40123;
+    wrong.tcp = PortScanReport::Tcp::NoAnswer;
+    QTest::newRow("wrong answer, the port really probed, a silent peer")
+        << wrong << "打开端口:COM4\n发送连机请求\n检测响应有误!\n关闭端口COM4\n尝试通过TCP(IP:127.0.0.1 , Port:40123)连接\n"
+                    "已连接, 没有响应!\n连接失败!\n"
+        << "Open port: COM4\nSend the connection request\nWrong response!\nClose port COM4\n"
+           "Try TCP (IP:127.0.0.1 , Port:40123)\nConnected, no response!\nConnection failed!\n";
+
+    PortScanReport none = refusedEverywhere({});
+    none.tcpError = QStringLiteral("Connection refused");
+    QTest::newRow("no serial port at all")
+        << none << "没有找到串口\n尝试通过TCP(IP:127.0.0.1 , Port:8889)连接\n通过TCP连接失败! (Connection refused)\n连接失败!\n"
+        << "No serial port found\nTry TCP (IP:127.0.0.1 , Port:8889)\nTCP connection failed! (Connection refused)\n"
+           "Connection failed!\n";
+
+    PortScanReport found;
+    found.serial << silentPort(QStringLiteral("COM7"));
+    found.serial[0].answerBytes = 2;
+    QTest::newRow("the unit answered, the link did not come up")
+        << found << "打开端口:COM7\n发送连机请求\n响应正确\n关闭端口COM7\n连接失败!\n"
+        << "Open port: COM7\nSend the connection request\nCorrect response\nClose port COM7\nConnection failed!\n";
+}
+
+void tst_MainWindowLayout::portReportSaysWhatHappened()
+{
+    QFETCH(PortScanReport, report);
+    QFETCH(QString, chinese);
+    QFETCH(QString, english);
+    QCOMPARE(DR43_MainWindow::portReportText(report, true), chinese);
+    QCOMPARE(DR43_MainWindow::portReportText(report, false), english);
+}
+
+void tst_MainWindowLayout::portReportFollowsLanguageAndFitsItsFrame()
+{
+    g_language = 0;
+    QRect box;
+    QRect frame;
+    QString title;
+    QString text;
+    QString button;
+    QTimer poll;
+    poll.setInterval(20);
+    connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll.stop();
+        frame = dialog->rect();
+        title = qobject_cast<Dialog*>(dialog)->getTitleLabel()->text();
+        auto* edit = dialog->findChild<QTextEdit*>();
+        box = edit->geometry();
+        text = edit->toPlainText();
+        for (QPushButton* b : dialog->findChildren<QPushButton*>())
+            if (!b->text().isEmpty())
+                button = b->text();
+        dialog->accept();
+    });
+    poll.start();
+    m_window->on_DisConTips(refusedEverywhere({ QStringLiteral("COM3") }));
+    QCOMPARE(title, QStringLiteral("  Connection status"));
+    QCOMPARE(button, QStringLiteral("OK"));
+    QVERIFY2(text.startsWith(QStringLiteral("Open port: COM3\n")), qPrintable(text));
+    QVERIFY2(frame.contains(box), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())));
+    QVERIFY(box.top() >= Dialog::TitleHeight);
 }
 
 void tst_MainWindowLayout::startTimerRunsOnce()
@@ -204,6 +321,42 @@ void tst_MainWindowLayout::controlF1OpensLogWindow()
     QVERIFY(g_dialogLogger);
     QVERIFY(g_dialogLogger.data() != before.data());
     QVERIFY(g_dialogLogger->isVisible());
+    g_dialogLogger->close();
+}
+
+void tst_MainWindowLayout::noValueControlHasTheFocusAtStart()
+{
+    QApplication::setActiveWindow(m_window.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(m_window.get()));
+    int writes = 0;
+    connect(m_window.get(), &DR43_MainWindow::evt_dataChanged, [&writes](RequestData* data) {
+        ++writes;
+        delete data;
+    });
+    const QString shown = m_window->volumeEdit(0)->text();
+    for (int i = 0; i < 6; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(writes, 0);
+    QCOMPARE(m_window->volumeEdit(0)->text(), shown);
+}
+
+void tst_MainWindowLayout::controlF1OpensLogWindowWhateverHasTheFocus()
+{
+    QApplication::setActiveWindow(m_window.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    LineEditNum* edit = m_window->volumeEdit(1);
+    edit->setFocus();
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(edit), 2000);
+    QPointer<DialogLogger> before = g_dialogLogger;
+    QTest::keyClick(edit, Qt::Key_F1, Qt::ControlModifier);
+    QVERIFY(g_dialogLogger);
+    QVERIFY(g_dialogLogger.data() != before.data());
+    QVERIFY(g_dialogLogger->isVisible());
+    QPointer<DialogLogger> first = g_dialogLogger;
+    QTest::keyClick(edit, Qt::Key_F1, Qt::ControlModifier);
+    QVERIFY(g_dialogLogger.data() != first.data()); // each press opens one more
+    first->close();
     g_dialogLogger->close();
 }
 

@@ -20,6 +20,7 @@ private slots:
     void oneProbeAtATime();
     void tcp_data();
     void tcp();
+    void refusedTcpIsNotConnected();
     void abortReportsNothing();
 
 private:
@@ -97,9 +98,21 @@ void TestPortProbe::unopenablePortIsSkipped()
 {
     PortProbe probe;
     QSignalSpy yes(&probe, &PortProbe::evt_serialFound);
-    QVERIFY(probe.probeSerial({ QDir::temp().filePath("v9pc-no-such-port"), m_a.serialPath() }));
+    const QString missing = QDir::temp().filePath("v9pc-no-such-port");
+    QVERIFY(probe.probeSerial({ missing, m_a.serialPath() }));
     QVERIFY(yes.wait(4000));
     QCOMPARE(yes.at(0).at(0).toString(), m_a.serialPath());
+    // The report keeps what happened: no probe to the port that did not open.
+    const PortScanReport& report = probe.report();
+    QCOMPARE(report.serial.size(), 2);
+    QCOMPARE(report.serial[0].name, missing);
+    QVERIFY(!report.serial[0].opened);
+    QVERIFY(!report.serial[0].probeSent);
+    QVERIFY(!report.serial[0].error.isEmpty());
+    QVERIFY(report.serial[1].opened);
+    QVERIFY(report.serial[1].probeSent);
+    QCOMPARE(report.serial[1].answerBytes, 2);
+    QCOMPARE(report.tcp, PortScanReport::Tcp::NotTried);
     probe.closeSerial();
 }
 
@@ -131,12 +144,30 @@ void TestPortProbe::tcp()
     QVERIFY(probe.probeTcp("127.0.0.1", answering ? m_a.tcpPort() : m_silent.serverPort()));
     QVERIFY(done.wait(3000));
     QCOMPARE(done.at(0).at(0).toBool(), answering);
+    QCOMPARE(probe.report().tcpPort, answering ? m_a.tcpPort() : m_silent.serverPort());
+    QCOMPARE(probe.report().tcp, answering ? PortScanReport::Tcp::Answered : PortScanReport::Tcp::NoAnswer);
     if (answering) {
         QCOMPARE(m_a.received().size(), 1);
         QCOMPARE(m_a.received().at(0).bytes, QByteArray::fromHex("E0A206B70A201100D2"));
         QVERIFY(m_a.received().at(0).viaTcp);
         QTRY_COMPARE_WITH_TIMEOUT(m_a.tcpClientCount(), 0, 3000);
     }
+}
+
+void TestPortProbe::refusedTcpIsNotConnected()
+{
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    PortProbe probe;
+    QSignalSpy done(&probe, &PortProbe::evt_tcpDone);
+    QVERIFY(probe.probeTcp("127.0.0.1", port));
+    QVERIFY(done.wait(3000));
+    QCOMPARE(done.at(0).at(0).toBool(), false);
+    QCOMPARE(probe.report().tcp, PortScanReport::Tcp::NotConnected);
+    QCOMPARE(probe.report().tcpPort, port);
+    QVERIFY(!probe.report().tcpError.isEmpty());
 }
 
 void TestPortProbe::abortReportsNothing()

@@ -136,7 +136,20 @@ void TestPortScan::pressThatFindsNothingReportsPorts()
     QCOMPARE(report.count(), 0);
     QVERIFY(report.wait(4000));
     QVERIFY2(clock.elapsed() - scanEnd >= 1800, qPrintable(QString::number(clock.elapsed() - scanEnd)));
-    QCOMPARE(report.at(0).at(0).toStringList(), QStringList({ m_silentA.serialPath(), m_silentB.serialPath() }));
+    // The report tells what the scan did: both ports opened and probed, neither
+    // answered; the TCP probe connected to the port it really used and got nothing.
+    const auto what = report.at(0).at(0).value<PortScanReport>();
+    QCOMPARE(what.serial.size(), 2);
+    QCOMPARE(what.serial[0].name, m_silentA.serialPath());
+    QCOMPARE(what.serial[1].name, m_silentB.serialPath());
+    for (const PortScanReport::SerialAttempt& port : what.serial) {
+        QVERIFY(port.opened);
+        QVERIFY(port.probeSent);
+        QCOMPARE(port.answerBytes, 0);
+    }
+    QCOMPARE(what.tcpAddress, QStringLiteral("127.0.0.1"));
+    QCOMPARE(what.tcpPort, m_probeTarget.server.serverPort());
+    QCOMPARE(what.tcp, PortScanReport::Tcp::NoAnswer);
     // Each listed port got exactly the probe.
     const QByteArray probe = QByteArray::fromHex("E0A206B70A201100D2");
     for (SimUnit* sim : { &m_silentA, &m_silentB }) {

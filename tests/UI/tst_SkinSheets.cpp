@@ -12,6 +12,8 @@
 #include "config/Resources.h"
 
 #include <QFontDatabase>
+#include <QDialog>
+#include <QDoubleSpinBox>
 #include <QFontInfo>
 #include <QIcon>
 #include <QImage>
@@ -70,7 +72,7 @@ void TestSkinSheets::cleanupTestCase()
 
 void TestSkinSheets::styleMapHoldsEverySheet()
 {
-    QCOMPARE(g_styleSheetMap.size(), 115);
+    QCOMPARE(g_styleSheetMap.size(), 121);
     QVERIFY(!globalStyle(QStringLiteral("WidgetTitleBPDisconnect ")).isEmpty());
     for (auto it = g_styleSheetMap.cbegin(); it != g_styleSheetMap.cend(); ++it)
         QVERIFY2(!it.value().trimmed().isEmpty(), qPrintable(it.key()));
@@ -107,6 +109,13 @@ static std::unique_ptr<QWidget> makeControl(const QString& kind)
         auto combo = new Combobox;
         combo->addItems({ QStringLiteral("0dB"), QStringLiteral("3dB") });
         w.reset(combo);
+    } else if (kind == QLatin1String("dialog")) {
+        w.reset(new QDialog);
+    } else if (kind == QLatin1String("spin")) {
+        auto spin = new QDoubleSpinBox;
+        spin->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        spin->setValue(12.5);
+        w.reset(spin);
     } else if (kind == QLatin1String("frame")) {
         w.reset(new QFrame);
     } else {
@@ -180,7 +189,7 @@ void TestSkinSheets::sheetStylesItsControl_data()
         { "WidgetDlgButton", "system", 120, 26 },
         { "WidgetDlgClose", "title", 22, 22 },
         { "WidgetDlgLineEdit", "edit", 200, 25 },
-        { "WidgetDlgMain", "widget", 315, 130 },
+        { "WidgetDlgMain", "dialog", 315, 130 },
         { "WidgetDlgMode_OFF", "choose", 36, 36 },
         { "WidgetDlgMode_ON", "choose", 36, 36 },
         { "WidgetDlgModeButton", "system", 98, 36 },
@@ -228,6 +237,12 @@ void TestSkinSheets::sheetStylesItsControl_data()
         { "QComboBoxUniversal2", "combo", 160, 20 },
         { "QComboBoxUniversal3", "combo", 80, 26 },
         { "QFrameLineUniversal", "frame", 1, 217 },
+        { "QLabelSGC", "label", 91, 20 },
+        { "QDoubleSpinBox", "spin", 91, 20 },
+        { "QSlider", "hslider", 182, 30 },
+        { "QFrameLine", "frame", 1, 217 },
+        { "PushButtonSwitchSGC_on", "switch", 55, 38 },
+        { "PushButtonSwitchSGC_off", "switch", 55, 38 },
         { "QLabelUniversal", "label", 164, 16 },
         { "QPushButtonUniversal", "switch", 60, 22 },
         { "WidgetTitleBig", "title", 27, 22 },
@@ -276,7 +291,7 @@ void TestSkinSheets::sheetStylesItsControl()
     QFETCH(bool, changesLook);
     QString sheet = globalStyle(name);
     QVERIFY(!sheet.isEmpty());
-    if (name == QLatin1String("QLabelUniversal"))
+    if (name == QLatin1String("QLabelUniversal") || name == QLatin1String("QLabelSGC"))
         sheet = sheet.arg(QStringLiteral("14px"), QStringLiteral("#D4AD2E"), QStringLiteral("500"));
     else if (name.endsWith(QLatin1String("LineUniversal")) || name == QLatin1String("QPushButtonUniversal"))
         sheet = sheet.arg(QStringLiteral("#3A4756"));

@@ -82,6 +82,11 @@ void TestTitleBarTranslation::english_data()
         { "DialogBridge", "使用桥接功能将清除已有 \"联调设置\"",
             "Use the Bridge function will clear the existing \"Link\"" },
         { "DialogNoise", "静噪功能：", "Noise Gate:" },
+        { "DialogNoise", "噪声检测失败", "Noise detection failed" },
+        { "WidgetTitle_2", "  桥接", "  Bridge" },
+        { "DialogLogger", "  日志", "  Log" },
+        { "DR43_MainWindow", "  连接状态", "  Connection status" },
+        { "DR43_MainWindow", "尝试通过TCP(IP:%1 , Port:%2)连接", "Try TCP (IP:%1 , Port:%2)" },
         { "DialogSGC", "   唱盒", "   Sing Case" },
         { "DialogSGC", "混响明亮度", "HFDamping" },
         { "DialogSGC", "固件版本号:", "FirmVersion:" },
@@ -115,8 +120,6 @@ void TestTitleBarTranslation::untranslated_data()
     QTest::addColumn<QString>("source");
     for (const char* text : { "  静噪", " 中文", " English", "输出设置", "联机", "断开", "已连接", "连接中" })
         QTest::newRow(text) << "WidgetTitle_2" << QString::fromUtf8(text);
-    QTest::newRow("failure label") << "DialogNoise"
-                                   << "噪声检测失败";
     QTest::newRow("mode buttons") << "DialogMode"
                                   << "M1";
 }

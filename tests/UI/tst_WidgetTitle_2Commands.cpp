@@ -180,7 +180,7 @@ void TestWidgetTitle_2Commands::firmwareVersionPromptEmptyBeforeConnection()
     onNextModal([&](QDialog* d) {
         size = d->size();
         for (Label* l : d->findChildren<Label*>())
-            if (l->geometry() == QRect(1, 72, 315, 17))
+            if (l->geometry() == QRect(1, 72, 315, 20))
                 labels << l->text();
         d->reject();
     });

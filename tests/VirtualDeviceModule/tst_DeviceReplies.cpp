@@ -53,6 +53,8 @@ private slots:
     void reports();
     void nothingIsReported_data();
     void nothingIsReported();
+    void repliesToWritesLogNoEmptyLine_data();
+    void repliesToWritesLogNoEmptyLine();
     void lostLinkSendsTheWriteFirstThenNotices();
     void otherLostLinkValueDoesNothing();
 
@@ -160,6 +162,37 @@ void tst_DeviceReplies::nothingIsReported()
     m_executor->on_recvMsg(nullptr);
     QCOMPARE(m_probe->reports.size(), 0);
     QCOMPARE(m_probe->sent.size(), 0);
+}
+
+namespace {
+QStringList s_logged;
+void recordMessage(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    s_logged << text;
+}
+} // namespace
+
+void tst_DeviceReplies::repliesToWritesLogNoEmptyLine_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::newRow("heartbeat echo") << 640 << replyFrame(640, 0xB7, QByteArray::fromHex("6600"));
+    QTest::newRow("write of a panel parameter") << 100 << replyFrame(100, 0xB7, bytes(2, 1));
+}
+
+// The heartbeat is answered about twice a second: its replies must not fill the log.
+void tst_DeviceReplies::repliesToWritesLogNoEmptyLine()
+{
+    QFETCH(int, id);
+    QFETCH(QByteArray, reply);
+    s_logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(recordMessage);
+    for (int i = 0; i < 3; ++i)
+        m_executor->on_recvMsg(answered(id, 5, 0xB7, 102, reply));
+    qInstallMessageHandler(previous);
+    for (const QString& line : qAsConst(s_logged))
+        QVERIFY2(!line.trimmed().isEmpty(), qPrintable(s_logged.join(QLatin1Char('|'))));
+    QCOMPARE(m_probe->reports.size(), 0);
 }
 
 void tst_DeviceReplies::lostLinkSendsTheWriteFirstThenNotices()

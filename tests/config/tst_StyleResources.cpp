@@ -207,6 +207,10 @@ void TestStyleResources::everyStyleNameResolves_data()
     QTest::newRow("WidgetDlgResetLabel") << QStringLiteral("WidgetDlgResetLabel") << QStringLiteral("WidgetDlg");
     QTest::newRow("WidgetDlgTextWarn") << QStringLiteral("WidgetDlgTextWarn") << QStringLiteral("WidgetDlg");
     QTest::newRow("WidgetDlgTitle") << QStringLiteral("WidgetDlgTitle") << QStringLiteral("WidgetDlg");
+    // The accessory dialog's looks, given here so that its texts and switches show on the skin.
+    for (const char* name : { "QLabelSGC", "QDoubleSpinBox", "QSlider", "QFrameLine", "PushButtonSwitchSGC_on",
+             "PushButtonSwitchSGC_off" })
+        QTest::newRow(name) << QString::fromLatin1(name) << QStringLiteral("WidgetDlg");
     QTest::newRow("WidgetMainValumeLabelText")
         << QStringLiteral("WidgetMainValumeLabelText") << QStringLiteral("WidgetMainValume");
     QTest::newRow("WidgetMainValumeLineEdit")
@@ -319,12 +323,6 @@ void TestStyleResources::namesWithoutFileStayEmpty_data()
     QTest::newRow("DSP switch off look") << QStringLiteral("PushButtonDSP_off");
     QTest::newRow("DSP caption") << QStringLiteral("LabelText");
     QTest::newRow("tip label") << QStringLiteral("styleLabelWarn");
-    QTest::newRow("accessory caption template") << QStringLiteral("QLabelSGC");
-    QTest::newRow("accessory spin box") << QStringLiteral("QDoubleSpinBox");
-    QTest::newRow("accessory slider") << QStringLiteral("QSlider");
-    QTest::newRow("accessory divider") << QStringLiteral("QFrameLine");
-    QTest::newRow("accessory echo switch on") << QStringLiteral("PushButtonSwitchSGC_on");
-    QTest::newRow("accessory echo switch off") << QStringLiteral("PushButtonSwitchSGC_off");
     QTest::newRow("band editor panel") << QStringLiteral("WidgetCurveConfig");
     QTest::newRow("disconnect look without its blank") << QStringLiteral("WidgetTitleBPDisconnect");
     QTest::newRow("gain dialog slider") << QStringLiteral("Slider_PF");
@@ -355,7 +353,7 @@ void TestStyleResources::folderLayout()
         { QStringLiteral("WidgetCar"), 8 },
         { QStringLiteral("WidgetChannel"), 17 },
         { QStringLiteral("WidgetConnect"), 6 },
-        { QStringLiteral("WidgetDlg"), 14 },
+        { QStringLiteral("WidgetDlg"), 20 },
         { QStringLiteral("WidgetMainValume"), 6 },
         { QStringLiteral("WidgetNQGF"), 12 },
         { QStringLiteral("WidgetPass"), 8 },
@@ -375,8 +373,8 @@ void TestStyleResources::folderLayout()
         total += dir.entryList(QDir::Files).size();
     }
     QCOMPARE(found, expected);
-    QCOMPARE(total, 115);
-    QCOMPARE(m_sheets.size(), 115); // no two files share a base name
+    QCOMPARE(total, 121);
+    QCOMPARE(m_sheets.size(), 121); // no two files share a base name
 }
 
 void TestStyleResources::sheetsParseAndTheirPicturesExist()
@@ -405,8 +403,21 @@ void TestStyleResources::givenTextsAreKept_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
-    QTest::newRow("dialog body") << QStringLiteral("WidgetDlgMain")
-                                 << QStringLiteral("QWidget{background-color:#FFFFFF;}");
+    // Dialogs take the window's dark skin, their texts light colours.
+    QTest::newRow("dialog body")
+        << QStringLiteral("WidgetDlgMain")
+        << QStringLiteral("QDialog{background-color:#1E2530;}"
+                          "QLabel{color:#E6EBF2;font-family:\"Microsoft YaHei\";font-size:12px;}"
+                          "QTextEdit{color:#E6EBF2;background-color:#121820;border:1px solid #3A4756;"
+                          "font-family:\"Microsoft YaHei\";font-size:14px;selection-background-color:#2FA8E0;"
+                          "selection-color:#FFFFFF;}"
+                          "QScrollBar:vertical{background-color:#1A212B;width:12px;margin:0px;border:none;}"
+                          "QScrollBar::handle:vertical{background-color:#55677D;min-height:20px;border-radius:3px;"
+                          "margin:1px;}"
+                          "QScrollBar::handle:vertical:hover{background-color:#67C8F4;}"
+                          "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0px;border:none;"
+                          "background:none;}"
+                          "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:none;}");
     QTest::newRow("dialog title strip")
         << QStringLiteral("WidgetDlgTitle")
         << QStringLiteral("Label{background:rgba(68,76,84,1);border:0px solid rgba(68,76,84,1);font-size:14px;"
@@ -420,7 +431,7 @@ void TestStyleResources::givenTextsAreKept_data()
                "PushButtonTitle:disabled{border-image:url(:/res/img/T450_PC/top_close_but.png);}");
     QTest::newRow("prompt label") << QStringLiteral("WidgetDlgResetLabel")
                                   << QStringLiteral("Label{font-size:14px;font-family:\"Microsoft YaHei\";"
-                                                    "font-weight:400;color:rgba(0,0,0,1);}");
+                                                    "font-weight:400;color:rgba(230,235,242,1);}");
     QTest::newRow("warning label") << QStringLiteral("WidgetDlgTextWarn")
                                    << QStringLiteral("Label{font-size:12px;font-family:\"Microsoft YaHei\";"
                                                      "font-weight:400;color:rgba(250,0,0,1);}");
@@ -464,10 +475,15 @@ void TestStyleResources::templatesTakeTheirPlaceholders()
             "PushButtonSwitch{font-size:12px;color:#FFFFFF;background-color:#3A4756;border:1px solid #3A4756;}")));
     const QString line = m_sheets.value(QStringLiteral("QFrameLineUniversal")).arg(QStringLiteral("#777B7B"));
     QCOMPARE(withoutBlanks(line), QStringLiteral("QFrame{background-color:#777B7B;}"));
+    const QString caption = m_sheets.value(QStringLiteral("QLabelSGC"))
+                                .arg(QStringLiteral("12px"), QStringLiteral("#BEBEBE"), QStringLiteral("400"));
+    QCOMPARE(withoutBlanks(caption),
+        withoutBlanks(QStringLiteral("QLabel{font-size:12px;color:#BEBEBE;font-family:\"Microsoft YaHei\";"
+                                     "font-weight:400;background:transparent;}")));
 
     // Every other sheet is applied as it is: a stray place marker would show up literally.
     const QSet<QString> templates { QStringLiteral("QLabelUniversal"), QStringLiteral("QPushButtonUniversal"),
-        QStringLiteral("QFrameLineUniversal") };
+        QStringLiteral("QFrameLineUniversal"), QStringLiteral("QLabelSGC") };
     const QRegularExpression marker(QStringLiteral("%\\d"));
     for (auto it = m_sheets.cbegin(); it != m_sheets.cend(); ++it) {
         if (!templates.contains(it.key()))
