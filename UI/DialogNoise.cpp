@@ -30,8 +30,7 @@ DialogNoise::DialogNoise(int state, QWidget* parent)
     Label::init(
         m_hintLabel, tr("请将主机音量调到最小"), 20, 88, 280, 17, globalStyle(QStringLiteral("WidgetDlgTextWarn")));
     m_failureLabel = new Label(this);
-    Label::init(
-        m_failureLabel, tr("噪声检测失败"), 20, 110, 280, 17, globalStyle(QStringLiteral("WidgetDlgTextWarn")));
+    Label::init(m_failureLabel, tr("噪声检测失败"), 20, 110, 280, 17, globalStyle(QStringLiteral("WidgetDlgTextWarn")));
 
     m_failureLabel->hide();
     m_hintLabel->setVisible(state != 0);

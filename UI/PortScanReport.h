@@ -18,8 +18,7 @@ struct PortScanReport
         int answerBytes = 0;
     };
 
-    enum class Tcp
-    {
+    enum class Tcp {
         NotTried, // a serial port answered first
         NotConnected, // no connection to the address and port
         NoAnswer, // connected, nothing came back

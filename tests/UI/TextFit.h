@@ -101,10 +101,7 @@ public:
 
     QStringList problems() const { return m_problems; }
 
-    void run()
-    {
-        visit(m_root);
-    }
+    void run() { visit(m_root); }
 
 private:
     void visit(QWidget* w)
@@ -194,8 +191,8 @@ private:
             else if (align & Qt::AlignRight)
                 room.setRight(room.right() - indent);
         }
-        const bool rich = label->textFormat() == Qt::RichText
-            || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+        const bool rich
+            = label->textFormat() == Qt::RichText || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
         if (rich) {
             QTextDocument doc;
             doc.setDefaultFont(label->font());
@@ -213,7 +210,8 @@ private:
             const QRect need = fm.boundingRect(room, int(align) | Qt::TextWordWrap, text);
             checkWidth(label, text, need.width(), room.width());
             if (need.height() > room.height() + fm.descent())
-                report(label, text, QStringLiteral("wraps to %1 px high, has %2").arg(need.height()).arg(room.height()));
+                report(
+                    label, text, QStringLiteral("wraps to %1 px high, has %2").arg(need.height()).arg(room.height()));
             return;
         }
         const Placement p = place(label->font(), text.split(QLatin1Char('\n')), room, align);
@@ -233,9 +231,9 @@ private:
             QStyleOptionButton opt;
             opt.initFrom(button);
             opt.text = text;
-            room = style->subElementRect(qobject_cast<QCheckBox*>(button) ? QStyle::SE_CheckBoxContents
-                                                                          : QStyle::SE_RadioButtonContents,
-                &opt, button);
+            room = style->subElementRect(
+                qobject_cast<QCheckBox*>(button) ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &opt,
+                button);
             const Placement p
                 = place(button->font(), text.split(QLatin1Char('\n')), room, Qt::AlignLeft | Qt::AlignVCenter);
             checkWidth(button, text, p.need, room.width());
@@ -270,7 +268,8 @@ private:
         opt.editable = combo->isEditable();
         opt.frame = combo->hasFrame();
         opt.currentText = combo->currentText();
-        const QRect room = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
+        const QRect room
+            = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
         const QFontMetricsF fm(combo->font());
         for (int i = 0; i < combo->count(); ++i) {
             const QString text = combo->itemText(i);

@@ -10,8 +10,8 @@
 
 #include <QElapsedTimer>
 #include <QPushButton>
-#include <QTextEdit>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <memory>
@@ -231,8 +231,9 @@ void tst_MainWindowLayout::portReportSaysWhatHappened_data()
     busy.error = QStringLiteral("Permission denied");
     closed.serial << busy;
     QTest::newRow("a port that did not open got no probe")
-        << closed << "无法打开端口:/dev/ttyUSB0 (Permission denied)\n尝试通过TCP(IP:127.0.0.1 , Port:8889)连接\n"
-                     "通过TCP连接失败!\n连接失败!\n"
+        << closed
+        << "无法打开端口:/dev/ttyUSB0 (Permission denied)\n尝试通过TCP(IP:127.0.0.1 , Port:8889)连接\n"
+           "通过TCP连接失败!\n连接失败!\n"
         << "Cannot open port: /dev/ttyUSB0 (Permission denied)\nTry TCP (IP:127.0.0.1 , Port:8889)\n"
            "TCP connection failed!\nConnection failed!\n";
 
@@ -241,15 +242,17 @@ void tst_MainWindowLayout::portReportSaysWhatHappened_data()
     wrong.tcpPort = 40123;
     wrong.tcp = PortScanReport::Tcp::NoAnswer;
     QTest::newRow("wrong answer, the port really probed, a silent peer")
-        << wrong << "打开端口:COM4\n发送连机请求\n检测响应有误!\n关闭端口COM4\n尝试通过TCP(IP:127.0.0.1 , Port:40123)连接\n"
-                    "已连接, 没有响应!\n连接失败!\n"
+        << wrong
+        << "打开端口:COM4\n发送连机请求\n检测响应有误!\n关闭端口COM4\n尝试通过TCP(IP:127.0.0.1 , Port:40123)连接\n"
+           "已连接, 没有响应!\n连接失败!\n"
         << "Open port: COM4\nSend the connection request\nWrong response!\nClose port COM4\n"
            "Try TCP (IP:127.0.0.1 , Port:40123)\nConnected, no response!\nConnection failed!\n";
 
     PortScanReport none = refusedEverywhere({});
     none.tcpError = QStringLiteral("Connection refused");
     QTest::newRow("no serial port at all")
-        << none << "没有找到串口\n尝试通过TCP(IP:127.0.0.1 , Port:8889)连接\n通过TCP连接失败! (Connection refused)\n连接失败!\n"
+        << none
+        << "没有找到串口\n尝试通过TCP(IP:127.0.0.1 , Port:8889)连接\n通过TCP连接失败! (Connection refused)\n连接失败!\n"
         << "No serial port found\nTry TCP (IP:127.0.0.1 , Port:8889)\nTCP connection failed! (Connection refused)\n"
            "Connection failed!\n";
 
@@ -300,7 +303,8 @@ void tst_MainWindowLayout::portReportFollowsLanguageAndFitsItsFrame()
     QCOMPARE(title, QStringLiteral("  Connection status"));
     QCOMPARE(button, QStringLiteral("OK"));
     QVERIFY2(text.startsWith(QStringLiteral("Open port: COM3\n")), qPrintable(text));
-    QVERIFY2(frame.contains(box), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())));
+    QVERIFY2(frame.contains(box),
+        qPrintable(QStringLiteral("%1,%2 %3x%4").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())));
     QVERIFY(box.top() >= Dialog::TitleHeight);
 }
 

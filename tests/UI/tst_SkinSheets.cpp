@@ -11,9 +11,9 @@
 #include "UI/Widgets/StyleRescale.h"
 #include "config/Resources.h"
 
-#include <QFontDatabase>
 #include <QDialog>
 #include <QDoubleSpinBox>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QIcon>
 #include <QImage>

@@ -220,10 +220,9 @@ void tst_TextFits::dialogs_data()
     QTest::addColumn<QString>("dialog");
     const QStringList dialogs { "mode recall", "mode save", "bridge", "factory reset", "firmware version",
         "software version", "high level gain", "bluetooth gain", "usb gain", "threshold", "threshold warning",
-        "noise gate on", "noise gate off", "noise detection failed", "accessory", "mode file not saved",
-        "port report", "link timeout", "connect failed", "firmware mismatch", "invalid mode file",
-        "mode file not opened", "not a mode file", "transfer notice", "loading box", "view loading box",
-        "delay dialog", "log window" };
+        "noise gate on", "noise gate off", "noise detection failed", "accessory", "mode file not saved", "port report",
+        "link timeout", "connect failed", "firmware mismatch", "invalid mode file", "mode file not opened",
+        "not a mode file", "transfer notice", "loading box", "view loading box", "delay dialog", "log window" };
     for (const QString& language : { QStringLiteral("zh"), QStringLiteral("en") })
         for (const QString& dialog : dialogs)
             QTest::newRow(qPrintable(language + QLatin1Char(' ') + dialog)) << language << dialog;
@@ -237,7 +236,8 @@ void tst_TextFits::dialogs()
     WidgetTitle_2* b = bar();
     DR43_MainWindow* w = m_window.get();
     const auto invoke = [b](const char* slot) { return [b, slot] { QMetaObject::invokeMethod(b, slot); }; };
-    const auto result = [w](int code, int value) { return [w, code, value] { w->on_systemResult(new SystemData(code, value)); }; };
+    const auto result
+        = [w](int code, int value) { return [w, code, value] { w->on_systemResult(new SystemData(code, value)); }; };
 
     const QString notModeFile = m_files.filePath(QStringLiteral("not-a-mode-file.dat"));
     {

@@ -208,8 +208,8 @@ void TestStyleResources::everyStyleNameResolves_data()
     QTest::newRow("WidgetDlgTextWarn") << QStringLiteral("WidgetDlgTextWarn") << QStringLiteral("WidgetDlg");
     QTest::newRow("WidgetDlgTitle") << QStringLiteral("WidgetDlgTitle") << QStringLiteral("WidgetDlg");
     // The accessory dialog's looks, given here so that its texts and switches show on the skin.
-    for (const char* name : { "QLabelSGC", "QDoubleSpinBox", "QSlider", "QFrameLine", "PushButtonSwitchSGC_on",
-             "PushButtonSwitchSGC_off" })
+    for (const char* name :
+        { "QLabelSGC", "QDoubleSpinBox", "QSlider", "QFrameLine", "PushButtonSwitchSGC_on", "PushButtonSwitchSGC_off" })
         QTest::newRow(name) << QString::fromLatin1(name) << QStringLiteral("WidgetDlg");
     QTest::newRow("WidgetMainValumeLabelText")
         << QStringLiteral("WidgetMainValumeLabelText") << QStringLiteral("WidgetMainValume");
