@@ -109,6 +109,8 @@ public:
     WidgetTitle_2* titleBar() const { return m_titleBar; }
     WidgetTitle_3* captionBar() const { return m_captionBar; }
     WidgetBottom_2* bottomBar() const { return m_bottomBar; }
+    WidgetMainOutPut* mainOutPut() const { return m_widgetMainOutPut; }
+    QWidget* page(int index) const { return m_pages.value(index, nullptr); }
     // The area of a channel once it is built (null before); channelArea builds it on
     // first use (DR43_MainWindowAreas.cpp).
     WidgetTop_2* channelTop(int channel) const { return m_channelTops.value(channel, nullptr); }
@@ -321,6 +323,7 @@ private:
     void applyChannelRecord(int channel, const QByteArray& record, bool inputView);
     void applyInputPassMasks(const RequestData& data);
     void applyLinkRecord(const uint8_t* record, int length);
+    void applyModuleReport(const RequestData& data);
 
     // Results (DR43_MainWindowResults.cpp).
     void showConnectResult(int value);
@@ -380,6 +383,11 @@ private:
     void linkPassSwitches();
     void retranslateStrip(LANGUAGE_NUM language);
     void retranslateRouting();
+    // The main output page and the strip's share of the window (DR43_MainWindowPagesOutput.cpp).
+    void buildOutputPages();
+    void connectOutputPages();
+    void syncOutputPageGeometry(QWidget* source);
+    void restyleOutputHandles(bool maximized);
 
     // Keyboard and layout.
     void rescaleChildren();

@@ -3,6 +3,7 @@
 #include "UI/Curve/CurveDataManager.h"
 #include "UI/Curve/CurveGlobals.h"
 #include "UI/Curve/WidgetCurve.h"
+#include "UI/OutputChannels.h"
 #include "UI/PageRecords.h"
 #include "UI/WidgetTop_2.h"
 #include "UI/Widgets/PushButtonSwitch.h"
@@ -19,21 +20,7 @@
 
 QVariantMap DR43_MainWindow::channelTextMap()
 {
-    QVariantMap map;
-    for (int n = 1; n <= ChannelCount; ++n) {
-        QString input;
-        if (n <= 6)
-            input = QStringLiteral("Hi-%1").arg(n);
-        else if (n <= 12)
-            input = QStringLiteral("Low-%1").arg(n - 6);
-        else
-            input = QStringList { "BT", "UDISK", "OPT", "USB", "COAX" }.at(n - 13);
-        QVariantMap names;
-        names.insert(QStringLiteral("0"), input);
-        names.insert(QStringLiteral("1"), QStringLiteral("CH%1").arg(n));
-        map.insert(QString::number(n), names);
-    }
-    return map;
+    return OutputChannels::nameTable();
 }
 
 QVariantMap DR43_MainWindow::initChannelTextMap()

@@ -12,6 +12,8 @@
 #include "UI/WidgetTop_2.h"
 #include "UI/Widgets/PushButtonSwitch.h"
 
+#include "VirtualDeviceModule/DeviceFlags.h"
+
 #include <QDebug>
 
 #include <cstring>
@@ -35,7 +37,7 @@ void DR43_MainWindow::on_updateUi(RequestData* data)
         break;
     }
     case 4:
-        qDebug() << "读取模块信息" << d.u8(0);
+        applyModuleReport(d);
         break;
     case 18:
         m_titleBar->on_action_11SetUIValue(d.f32(0));
@@ -161,4 +163,21 @@ void DR43_MainWindow::showLinkTimeout()
         return;
     }
     showMessage(g_language == 1 ? tr("连接超时!") : tr("Timeout!"));
+}
+
+void DR43_MainWindow::applyModuleReport(const RequestData& d)
+{
+    // The channel byte, then the channel's record (input-view channels come as 129..145).
+    int channel = d.u8(0);
+    qDebug() << "读取模块信息" << channel;
+    const bool input = g_isInputView;
+    if (input && channel > 128)
+        channel -= 128;
+    const int length = qBound(0, d.payloadLength - 1, RequestData::PayloadSize - 1);
+    if (channel == 0) {
+        applyLinkRecord(d.payload + 1, length);
+    } else if (channel <= ChannelCount) {
+        applyChannelRecord(channel, QByteArray(reinterpret_cast<const char*>(d.payload + 1), length), input);
+        On_chButsChanged();
+    }
 }

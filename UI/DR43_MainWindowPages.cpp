@@ -1,8 +1,17 @@
 #include "UI/DR43_MainWindow.h"
 
 #include "CommunicationModule/RequestData.h"
+#include "UI/Curve/WidgetCurveConfig.h"
+#include "UI/PageRecordTransfer.h"
+#include "UI/PageRecords.h"
+#include "UI/WidgetBottom_2.h"
+#include "UI/WidgetCar.h"
+#include "UI/WidgetChannel.h"
+#include "UI/WidgetMainOutPut.h"
 
 #include <QDebug>
+
+#include <cstring>
 
 // Where the pages of the input, output and system subsystems meet the window.
 //
@@ -25,6 +34,7 @@ void DR43_MainWindow::buildPages()
     m_pages.clear();
     for (int i = 0; i < PageCount; ++i)
         m_pages.append(nullptr);
+    buildOutputPages();
 }
 
 void DR43_MainWindow::connectPages()
@@ -34,6 +44,7 @@ void DR43_MainWindow::connectPages()
     // on_Tips, evt_EQPass to on_EQPass, evt_Sound_Delay to on_Change_Delay, evt_Delay to
     // on_Sound_Delay, the system page's volume limits, backups, send-all, read-all and
     // focus, the music page's evt_work_mode / evt_work_Select).
+    connectOutputPages();
 }
 
 bool DR43_MainWindow::isEqualiserPage(QWidget* widget) const
@@ -48,62 +59,53 @@ bool DR43_MainWindow::isEqualiserPage(QWidget* widget) const
 
 bool DR43_MainWindow::readPageRecord(int block, uint8_t* record, int size)
 {
-    // The page's get-data record of the block (get_Music_Data, get_Mic_Data,
-    // get_Echo_Data, get_Rverb_Data, get_MainOutPut_Data, get_Center_Data, get_Sub_Data,
-    // get_Surround_Data), size bytes.
-    Q_UNUSED(block)
-    Q_UNUSED(record)
-    Q_UNUSED(size)
+    if (block == PageRecordTransfer::MainOutBlock && record && size >= PageRecords::OutputSize) {
+        const OutputPageRecord r = m_widgetMainOutPut->get_MainOutPut_Data().toRecord();
+        std::memcpy(record, r.bytes.data(), PageRecords::OutputSize);
+        return true;
+    }
     return false;
 }
 
 void DR43_MainWindow::applyPageRecord(int block, const uint8_t* record, int length)
 {
-    // The page's set-data function of the block shows the record without sending.
-    Q_UNUSED(block)
-    Q_UNUSED(record)
-    Q_UNUSED(length)
+    if (block == PageRecordTransfer::MainOutBlock)
+        m_widgetMainOutPut->setRecordBytes(record, length);
 }
 
 void DR43_MainWindow::setMainOutputBandFiveFlag(bool on)
 {
-    // The main-output page's WidgetCurveConfig::m_clickNum5.
-    Q_UNUSED(on)
+    m_widgetMainOutPut->curveConfig()->m_clickNum5 = on;
 }
 
 WidgetCurveConfig* DR43_MainWindow::pageCurveConfig(int index) const
 {
-    // The page's WidgetCurveConfig (pages 0 to 6).
-    Q_UNUSED(index)
-    return nullptr;
+    return index == 3 ? m_widgetMainOutPut->curveConfig() : nullptr;
 }
 
 void DR43_MainWindow::refreshPageView(int index)
 {
-    Q_UNUSED(index)
+    if (index == 3)
+        m_widgetMainOutPut->refreshPEQView();
 }
 
 void DR43_MainWindow::setOutputPagesEnabled(bool enabled)
 {
-    // setAllEnable of the main-output, surround, centre and subwoofer pages.
-    Q_UNUSED(enabled)
+    m_widgetMainOutPut->setAllEnable(enabled);
 }
 
 void DR43_MainWindow::clearOutputPagesFocus(bool afterWorkMode)
 {
-    // afterWorkMode: on_ClearFocus of the main-output, then the centre page; the centre
-    // page's curve on_Move_ShowInfoTips; on_ClearFocus of the surround page; the
-    // subwoofer page's curve on_Move_ShowInfoTips; on_ClearFocus and clearAllFocus of
-    // the subwoofer page. After a bank switch: WidgetSub::on_ClearFocus.
-    Q_UNUSED(afterWorkMode)
+    if (afterWorkMode)
+        m_widgetMainOutPut->on_ClearFocus();
 }
 
 void DR43_MainWindow::storeOutputDelay(int num, int value)
 {
-    // 4, 5 main output left, right; 6 centre; 7 subwoofer; 8, 16 surround left, right:
-    // the first 16-bit fields of the page's record.
-    Q_UNUSED(num)
-    Q_UNUSED(value)
+    if (num == 4)
+        m_widgetMainOutPut->m_leftDelay = value;
+    else if (num == 5)
+        m_widgetMainOutPut->m_rightDelay = value;
 }
 
 void DR43_MainWindow::showSoundFieldDelay(int num, float ms)
@@ -124,23 +126,25 @@ void DR43_MainWindow::markVolumeLimited(int source, int value)
 
 void DR43_MainWindow::setPagesLanguage(int language)
 {
-    // Music, microphone, effect, main output, centre, subwoofer, surround, system.
-    Q_UNUSED(language)
+    m_widgetMainOutPut->setLanguage(language);
 }
 
 void DR43_MainWindow::setPagesWindowState(bool maximized)
 {
-    Q_UNUSED(maximized)
+    if (maximized)
+        m_widgetMainOutPut->showWindowMaximized();
+    else
+        m_widgetMainOutPut->showWindowNormal();
 }
 
 void DR43_MainWindow::syncPageGeometry()
 {
-    // The seven equaliser pages share the music page's (or the page on show's) geometry.
+    syncOutputPageGeometry(isEqualiserPage(m_currentWidget) ? m_currentWidget : m_pages.value(0));
 }
 
 void DR43_MainWindow::restylePageHandles(bool maximized)
 {
-    Q_UNUSED(maximized)
+    restyleOutputHandles(maximized);
 }
 
 void DR43_MainWindow::redrawCurrentPageCurve() { }
@@ -154,7 +158,10 @@ void DR43_MainWindow::showSystemValue(int id, const RequestData& data)
     Q_UNUSED(data)
 }
 
-void DR43_MainWindow::clearPageFocus() { }
+void DR43_MainWindow::clearPageFocus()
+{
+    m_widgetMainOutPut->clearAllFocus();
+}
 
 void DR43_MainWindow::showRoutePage(bool visible)
 {
@@ -175,32 +182,17 @@ void DR43_MainWindow::applyRouteRow(int channel, const uint8_t* row)
     Q_UNUSED(row)
 }
 
-void DR43_MainWindow::linkPassSwitches()
-{
-    // Channel item n of the bottom bar's strip (WidgetChannel_2) takes the pass switch of
-    // channel n's band editor, whose evt_valueChanged reaches WidgetChannel_2::on_passChanged.
-}
-
 void DR43_MainWindow::stripRecordOf(int channel, uint8_t* record)
 {
-    // Channel strip: getMute (byte 0), getPhase (1), getGain (float at 2), getFreqType
-    // (23); seat page: WidgetCar::getDelay (float at 6).
-    Q_UNUSED(channel)
-    Q_UNUSED(record)
-}
-
-void DR43_MainWindow::applyStripRecord(int channel, const uint8_t* record)
-{
-    // Channel strip: setFreqType (byte 23), setMute (0), setPhase (1), setGain (float at 2);
-    // seat page: WidgetCar::setDelay (float at 6, not sent).
-    Q_UNUSED(channel)
-    Q_UNUSED(record)
-}
-
-void DR43_MainWindow::retranslateStrip(LANGUAGE_NUM language)
-{
-    // WidgetCar::setLanguage, then WidgetChannel_2::setLanguage.
-    Q_UNUSED(language)
+    // Mute 0, phase 1, gain (float) 2, delay (float) 6, frequency type 23.
+    const WidgetChannel_2* strip = m_bottomBar->channelStrip();
+    record[0] = uint8_t(strip->getMute(channel));
+    record[1] = uint8_t(strip->getPhase(channel));
+    const float gain = strip->getGain(channel);
+    const float delay = m_bottomBar->carPage()->getDelay(channel);
+    std::memcpy(record + 2, &gain, sizeof gain);
+    std::memcpy(record + 6, &delay, sizeof delay);
+    record[23] = uint8_t(strip->getFreqType(channel));
 }
 
 void DR43_MainWindow::retranslateRouting()
@@ -217,10 +209,12 @@ void DR43_MainWindow::on_soundSourceChanged(int value)
 void DR43_MainWindow::on_resetUI()
 {
     qDebug() << "on_resetUI";
-    // The channel strip clears and sends its channel links.
+    m_bottomBar->channelStrip()->clearChannelLink();
+    m_bottomBar->channelStrip()->sendChannelLink();
 }
 
 void DR43_MainWindow::on_ClearFocus()
 {
     qDebug() << "DR43_MainWindow::on_ClearFocus-------------------";
+    m_widgetMainOutPut->on_ClearFocus();
 }

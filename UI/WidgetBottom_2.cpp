@@ -3,21 +3,9 @@
 #include "CommunicationModule/RequestData.h"
 #include "CommunicationModule/SystemData.h"
 #include "UI/Dialog.h"
-#include "UI/WidgetMainValume_2.h"
-
-#include <QDebug>
-
-// The output strip and the seat-delay page come with the output panels. A build
-// without them keeps the bar's own parts working; once both headers exist the
-// strip and the page are built and wired here (a stale object of this file may
-// need a rebuild after they are added).
-#if __has_include("UI/WidgetChannel_2.h") && __has_include("UI/WidgetCar.h")
 #include "UI/WidgetCar.h"
-#include "UI/WidgetChannel_2.h"
-#define V9_BOTTOM_HAS_STRIP 1
-#else
-#define V9_BOTTOM_HAS_STRIP 0
-#endif
+#include "UI/WidgetChannel.h"
+#include "UI/WidgetMainValume_2.h"
 
 WidgetBottom_2::WidgetBottom_2(QWidget* parent)
     : Widget(parent)
@@ -45,8 +33,6 @@ void WidgetBottom_2::buildDelayDialog()
     m_delayDialog->setTitle(QStringLiteral("   延时调节"));
 }
 
-#if V9_BOTTOM_HAS_STRIP
-
 void WidgetBottom_2::buildChannelStrip()
 {
     m_channelStrip = new WidgetChannel_2(this);
@@ -72,16 +58,6 @@ void WidgetBottom_2::buildCarPage()
     connect(m_channelStrip, &WidgetChannel_2::evt_channelChecked1, this, &WidgetBottom_2::on_click);
 }
 
-#else
-
-void WidgetBottom_2::buildChannelStrip()
-{
-    qDebug() << "WidgetBottom_2: 无输出通道条";
-}
-
-void WidgetBottom_2::buildCarPage() { }
-
-#endif
 
 QPoint WidgetBottom_2::delayDialogPosition(const QRect& parentGeometry)
 {
@@ -103,29 +79,23 @@ void WidgetBottom_2::on_click(int)
 void WidgetBottom_2::setInputAndOutput(bool flag)
 {
     m_mainVolume->setInputAndOutput(flag);
-#if V9_BOTTOM_HAS_STRIP
     m_channelStrip->setInputAndOutput(flag);
     m_carPage->setInputAndOutput(flag);
-#endif
 }
 
 void WidgetBottom_2::setControlsEnabled(bool enabled)
 {
     m_mainVolume->setEnabled(enabled);
-#if V9_BOTTOM_HAS_STRIP
     m_channelStrip->setEnabled(enabled);
     m_carPage->setEnabled(enabled);
-#endif
 }
 
 QList<QWidget*> WidgetBottom_2::getFocusWidgets()
 {
     QList<QWidget*> widgets;
     m_mainVolume->appendFocusWidget(widgets);
-#if V9_BOTTOM_HAS_STRIP
     m_channelStrip->appendFocusWidget(widgets);
     m_carPage->appendFocusWidget(widgets);
-#endif
     return widgets;
 }
 
@@ -134,7 +104,5 @@ void WidgetBottom_2::setLanguage(LANGUAGE_NUM language)
     const bool chinese = language != LANGUAGE_ENGLISH;
     // Fixed texts, not taken from the translation file.
     m_delayDialog->setTitle(chinese ? QStringLiteral("   延时调节") : QStringLiteral("   Delay"));
-#if V9_BOTTOM_HAS_STRIP
     m_carPage->setDelayUnitCaption(chinese);
-#endif
 }

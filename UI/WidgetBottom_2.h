@@ -13,10 +13,6 @@ class WidgetMainValume_2;
 // Strip along the bottom of the main window: the master volume, the output channel
 // strip and, in a dialog that a channel's delay button opens, the seat-delay page.
 // Wires the three to each other and relays their requests to the main window.
-//
-// The channel strip and the seat-delay page are built only when their classes are
-// part of the build (UI/WidgetChannel_2.h, UI/WidgetCar.h); until then their
-// pointers stay null and everything that would reach them is skipped.
 class WidgetBottom_2 : public Widget
 {
     Q_OBJECT
@@ -51,7 +47,7 @@ public slots:
 
 private:
     void buildDelayDialog();
-    // Channel strip and seat-delay page with their wiring (when their classes exist).
+    // Channel strip and seat-delay page with their wiring.
     void buildChannelStrip();
     void buildCarPage();
 

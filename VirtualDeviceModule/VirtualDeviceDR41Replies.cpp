@@ -5,12 +5,15 @@
 
 #include <QDebug>
 
+#include <cstring>
+
 #include <memory>
 
 namespace {
 
 constexpr int ReplyHeader = 6; // E0 A2 LEN CMD MOD FUNC
 constexpr int ReplyOverhead = 7; // header and check byte
+constexpr int ConfigRecordSize = 44;
 
 // Value bytes of the page-record blocks of id 636; 0 for a block that is not reported.
 int pageBlockSize(int block)
@@ -79,6 +82,20 @@ void VirtualDeviceDR41Executor::on_recvMsg(SystemRequest* request)
     const uint8_t* payload = reply + ReplyHeader;
     const int have = replyLength > ReplyOverhead ? replyLength - ReplyOverhead : 0;
     switch (id) {
+    case 4:
+        // A module block: the channel byte, then the channel's record (channel 0: the
+        // link and view settings), reported whole.
+        if (enough(id, have, 1))
+            emitReport(4, 0, payload, have);
+        break;
+    case 43:
+        // The configuration record, reported behind one leading byte.
+        if (enough(id, have, ConfigRecordSize)) {
+            uint8_t v[1 + ConfigRecordSize] = {};
+            std::memcpy(v + 1, payload, ConfigRecordSize);
+            emitReport(43, 0, v, 1 + ConfigRecordSize);
+        }
+        break;
     case 620:
         if (value <= 15 && enough(id, have, 20))
             emitReport(620, value, payload, 20);

@@ -385,6 +385,10 @@
         <source> 全频</source>
         <translation> FF</translation>
     </message>
+    <message>
+        <source>延时</source>
+        <translation>Delay</translation>
+    </message>
 </context>
 <context>
     <name>WidgetChannel_2</name>
@@ -438,6 +442,101 @@
     <message>
         <source>频率</source>
         <translation>Freq</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetMainOutPut</name>
+    <message>
+        <source>音乐电平 :</source>
+        <translation>Music Level :</translation>
+    </message>
+    <message>
+        <source>麦克风电平 :</source>
+        <translation>Direct Level :</translation>
+    </message>
+    <message>
+        <source>回声效果电平 :</source>
+        <translation>ECHO Level :</translation>
+    </message>
+    <message>
+        <source>混响效果电平 :</source>
+        <translation>Reverb Level :</translation>
+    </message>
+    <message>
+        <source>压限启动电平 :</source>
+        <translation>Limit Level :</translation>
+    </message>
+    <message>
+        <source>压限启动时间 :</source>
+        <translation>Attack Time :</translation>
+    </message>
+    <message>
+        <source>压限释放时间 :</source>
+        <translation>Release Time :</translation>
+    </message>
+    <message>
+        <source>压缩比例 :</source>
+        <translation>Limit Ratio :</translation>
+    </message>
+    <message>
+        <source>左通道延时 :</source>
+        <translation>L CH Delay :</translation>
+    </message>
+    <message>
+        <source>右通道延时 :</source>
+        <translation>R CH Delay :</translation>
+    </message>
+    <message>
+        <source>左通道:</source>
+        <translation>L CH :</translation>
+    </message>
+    <message>
+        <source>右通道:</source>
+        <translation>R CH :</translation>
+    </message>
+    <message>
+        <source>静音</source>
+        <translation>Mute</translation>
+    </message>
+    <message>
+        <source>音乐音量 :</source>
+        <translation>Music Level :</translation>
+    </message>
+    <message>
+        <source>直达声音量 :</source>
+        <translation>Direct Level :</translation>
+    </message>
+    <message>
+        <source>回声效果音量 :</source>
+        <translation>ECHO Level :</translation>
+    </message>
+    <message>
+        <source>混响效果音量 :</source>
+        <translation>Reverb Level :</translation>
+    </message>
+    <message>
+        <source>启动电平 :</source>
+        <translation>Limit Level :</translation>
+    </message>
+    <message>
+        <source>启动时间 :</source>
+        <translation>Attack Time :</translation>
+    </message>
+    <message>
+        <source>释放时间 :</source>
+        <translation>Release Time :</translation>
+    </message>
+    <message>
+        <source>压限比例 :</source>
+        <translation>Limit Ratio :</translation>
+    </message>
+    <message>
+        <source>左通道 :</source>
+        <translation>L CH :</translation>
+    </message>
+    <message>
+        <source>右通道 :</source>
+        <translation>R CH :</translation>
     </message>
 </context>
 <context>

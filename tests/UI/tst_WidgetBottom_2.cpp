@@ -9,13 +9,8 @@
 #include "UI/Widgets/PushButtonSwitch.h"
 #include "UI/Widgets/Slider.h"
 
-#if __has_include("UI/WidgetChannel_2.h") && __has_include("UI/WidgetCar.h")
 #include "UI/WidgetCar.h"
-#include "UI/WidgetChannel_2.h"
-#define BOTTOM_HAS_STRIP 1
-#else
-#define BOTTOM_HAS_STRIP 0
-#endif
+#include "UI/WidgetChannel.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -68,15 +63,10 @@ void tst_WidgetBottom_2::construction()
     QCOMPARE(dialog->getTitleLabel()->text(), QStringLiteral("   延时调节"));
     QVERIFY(!dialog->isVisible());
 
-#if BOTTOM_HAS_STRIP
     QCOMPARE(bar->channelStrip()->parentWidget(), bar);
     QCOMPARE(bar->channelStrip()->pos(), QPoint(93, 0));
     QCOMPARE(bar->carPage()->parentWidget(), dialog);
     QCOMPARE(bar->carPage()->geometry(), QRect(0, 37, 590, 370));
-#else
-    QVERIFY(!bar->channelStrip());
-    QVERIFY(!bar->carPage());
-#endif
 }
 
 void tst_WidgetBottom_2::relaysTheMasterVolumesWrites()
@@ -216,10 +206,8 @@ void tst_WidgetBottom_2::controlsEnabled()
     bar->setControlsEnabled(false);
     QVERIFY(!bar->mainVolume()->isEnabled());
     QVERIFY(!bar->mainVolume()->edit()->isEnabled());
-#if BOTTOM_HAS_STRIP
     QVERIFY(!bar->channelStrip()->isEnabled());
     QVERIFY(!bar->carPage()->isEnabled());
-#endif
     bar->mainVolume()->muteSwitch()->click();
     QCOMPARE(rec.sent.size(), 0);
     bar->setControlsEnabled(true);
@@ -237,7 +225,7 @@ void tst_WidgetBottom_2::focusWidgets()
     QVERIFY(!widgets.isEmpty());
     QCOMPARE(widgets.first(), static_cast<QWidget*>(bar->mainVolume()->edit()));
     // With the channel strip and the seat page: 1 + 17 gain edits + 17 delay edits.
-    QCOMPARE(widgets.size(), BOTTOM_HAS_STRIP ? 35 : 1);
+    QCOMPARE(widgets.size(), 35);
 }
 
 void tst_WidgetBottom_2::resizeKeepsProportions()
@@ -250,9 +238,7 @@ void tst_WidgetBottom_2::resizeKeepsProportions()
     bar->resize(2400, 480);
     QCOMPARE(bar->mainVolume()->geometry(), QRect(0, 0, 188, 480));
     QCOMPARE(bar->mainVolume()->slider()->geometry(), QRect(24, 50, 140, 256));
-#if BOTTOM_HAS_STRIP
     QCOMPARE(bar->channelStrip()->pos(), QPoint(186, 0));
-#endif
     // The dialog is a window of its own and keeps its size.
     QCOMPARE(bar->delayDialog()->size(), QSize(590, 400));
     bar->resize(1200, 240);

@@ -103,6 +103,13 @@ void tst_DeviceReplies::reports_data()
     QTest::newRow("636 block 8 surround 244") << 636 << 5 << 8 << bytes(244, 9) << 8 << bytes(244, 9);
     QTest::newRow("650 reply of 12 bytes: one record") << 650 << 0 << 0 << bytes(5, 10) << 2 << bytes(5, 10);
     QTest::newRow("650 reply of 27 bytes: four records") << 650 << 0 << 0 << bytes(20, 11) << 1 << bytes(20, 11);
+    // The channel byte and the record of a module block, whole: output and input view.
+    QByteArray module = QByteArray(1, char(3)) + bytes(238, 12);
+    QTest::newRow("module block of channel 3") << 4 << 2 << 3 << module << 0 << module;
+    QByteArray input = QByteArray(1, char(131)) + bytes(210, 13);
+    QTest::newRow("module block of input channel 3") << 4 << 2 << 131 << input << 0 << input;
+    // The configuration record behind one leading byte.
+    QTest::newRow("configuration record 44") << 43 << 0 << 0 << bytes(44, 14) << 0 << QByteArray(1, '\0') + bytes(44, 14);
 }
 
 void tst_DeviceReplies::reports()
@@ -118,6 +125,7 @@ void tst_DeviceReplies::reports()
     const RequestData& r = m_probe->reports[0].data;
     QCOMPARE(r.id, id);
     QCOMPARE(int(r.function), block);
+    QCOMPARE(int(r.payloadLength), int(values.size()));
     QCOMPARE(r.kind, 0);
     QCOMPARE(int(r.command), 0);
     QCOMPARE(int(r.module), 0);
@@ -145,7 +153,8 @@ void tst_DeviceReplies::nothingIsReported_data()
     QTest::newRow("632 reply cut to 3 bytes") << 632 << 0 << 0 << QByteArray::fromHex("E0A205") << 0;
     QTest::newRow("650 reply of 20 bytes") << 650 << 0 << 0 << replyFrame(650, 0xB0, bytes(13, 1)) << 0;
     QTest::newRow("write of a panel parameter") << 100 << 5 << 3 << replyFrame(100, 0xB7, bytes(2, 1)) << 0;
-    QTest::newRow("module read id 4") << 4 << 2 << 0 << replyFrame(4, 0xB0, bytes(200, 1)) << 0;
+    QTest::newRow("module read id 4 without a channel byte") << 4 << 2 << 0 << replyFrame(4, 0xB0, QByteArray()) << 0;
+    QTest::newRow("configuration short of 44 bytes") << 43 << 0 << 0 << replyFrame(43, 0xB0, bytes(43, 1)) << 0;
     QTest::newRow("time-out") << 632 << 0 << 0 << replyFrame(632, 0xB0, bytes(1, 1)) << 3;
     QTest::newRow("discarded") << 632 << 0 << 0 << QByteArray() << 4;
     QTest::newRow("heartbeat echo") << 640 << 5 << 102 << replyFrame(640, 0xB7, QByteArray::fromHex("6600")) << 0;

@@ -1,0 +1,143 @@
+#include "UI/DR43_MainWindow.h"
+
+#include "CommunicationModule/RequestData.h"
+#include "CommunicationModule/SystemData.h"
+#include "UI/ChannelLinks.h"
+#include "UI/Curve/PushButtonEQ.h"
+#include "UI/Curve/WidgetCurve.h"
+#include "UI/Curve/WidgetCurveConfig.h"
+#include "UI/Curve/WidgetOnPainting.h"
+#include "UI/MainOutputRules.h"
+#include "UI/MainWindowState.h"
+#include "UI/OutputChannels.h"
+#include "UI/PageRecords.h"
+#include "UI/WidgetBottom_2.h"
+#include "UI/WidgetCar.h"
+#include "UI/WidgetChannel.h"
+#include "UI/WidgetChannelItem.h"
+#include "UI/WidgetMainOutPut.h"
+#include "UI/WidgetMainValume_2.h"
+#include "UI/WidgetTop_2.h"
+#include "UI/Widgets/PushButtonSwitch.h"
+#include "VirtualDeviceModule/DeviceFlags.h"
+
+#include <QDebug>
+
+#include <cstring>
+
+// Where the main output page, the channel strip and the seat page meet the window.
+
+namespace {
+
+constexpr int MainOutPage = 3; // index in the page list
+constexpr int MainOutBlock = 5; // block of id 636
+
+float floatAt(const uint8_t* p)
+{
+    float v = 0.0f;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+PageRecords::Bank currentBank()
+{
+    return g_isDiscoMode ? PageRecords::Bank::Disco : PageRecords::Bank::Sing;
+}
+
+uint8_t* storedMainOut()
+{
+    return g_pageRecords.bytes + PageRecords::MainOutOffset;
+}
+
+} // namespace
+
+void DR43_MainWindow::buildOutputPages()
+{
+    m_widgetMainOutPut = new WidgetMainOutPut(this);
+    m_widgetMainOutPut->hide();
+    m_widgetMainOutPut->setAllEnable(true);
+    m_pages[MainOutPage] = m_widgetMainOutPut;
+}
+
+void DR43_MainWindow::connectOutputPages()
+{
+    WidgetMainOutPut* page = m_widgetMainOutPut;
+    connect(page, &Widget::evt_dataChanged, this, &DR43_MainWindow::relayDataChanged);
+    connect(page, &Widget::evt_systemFunc, this, &DR43_MainWindow::relaySystemFunc);
+    connect(page, &WidgetMainOutPut::evt_EQPass, this, &DR43_MainWindow::on_EQPass);
+    connect(page, &WidgetMainOutPut::evt_Tips, this, &DR43_MainWindow::on_Tips);
+    connect(page, &WidgetMainOutPut::evt_Sound_Delay, this, &DR43_MainWindow::on_Change_Delay);
+    connect(page, &WidgetMainOutPut::evt_Delay, this, &DR43_MainWindow::on_Sound_Delay);
+}
+
+void DR43_MainWindow::syncOutputPageGeometry(QWidget* source)
+{
+    if (!source || source == m_widgetMainOutPut)
+        return;
+    m_widgetMainOutPut->setGeometry(source->geometry());
+    m_widgetMainOutPut->curve()->m_painting->updateCoordinate();
+}
+
+void DR43_MainWindow::restyleOutputHandles(bool maximized)
+{
+    const QString& style = m_handleStyles[maximized ? 1 : 0];
+    WidgetOnPainting* canvas = m_widgetMainOutPut->curve()->m_painting;
+    for (int band = 1; band <= WidgetMainOutPut::BandCount; ++band)
+        if (PushButtonEQ* handle = canvas->button(band))
+            PushButtonEQ::setEQButtonStyleSheets(handle, style, style);
+}
+
+void DR43_MainWindow::linkPassSwitches()
+{
+    WidgetChannel_2* strip = m_bottomBar->channelStrip();
+    for (auto it = m_channelTops.cbegin(); it != m_channelTops.cend(); ++it) {
+        WidgetChannelItem_2* item = strip->item(it.key());
+        PushButtonSwitch* pass = it.value()->curveConfig()->passSwitch();
+        if (!item || !pass)
+            continue;
+        item->m_passSwitch = pass;
+        connect(pass, &PushButtonSwitch::evt_valueChanged, strip, &WidgetChannel_2::on_passChanged);
+    }
+}
+
+void DR43_MainWindow::applyStripRecord(int channel, const uint8_t* record)
+{
+    // Mute 0, phase 1, gain (float) 2, delay (float) 6, frequency type 23.
+    WidgetChannel_2* strip = m_bottomBar->channelStrip();
+    strip->setFreqType(channel, record[23]);
+    strip->setMute(channel, record[0]);
+    strip->setPhase(channel, record[1]);
+    strip->setGain(channel, floatAt(record + 2));
+    m_bottomBar->carPage()->setDelay(channel, floatAt(record + 6));
+}
+
+void DR43_MainWindow::applyLinkRecord(const uint8_t* record, int length)
+{
+    // The general record: delay unit 7, volume (float) 8, mute 12, output links 36..67,
+    // input links 68..139.
+    WidgetChannel_2* strip = m_bottomBar->channelStrip();
+    strip->clearChannelLink();
+    if (g_isInputView) {
+        if (length >= 68 + InputFreeLink::Size) {
+            const InputFreeLink image = InputFreeLink::fromBytes(record + 68);
+            strip->setInputChannelLink(&image);
+        }
+    } else if (length >= 36 + FreeLink::Size) {
+        const FreeLink image = FreeLink::fromBytes(record + 36);
+        strip->setChannelLink(&image);
+    }
+    if (length >= 13) {
+        m_bottomBar->carPage()->setDelayUnit(record[7]);
+        m_bottomBar->mainVolume()->setMute(record[12]);
+        m_bottomBar->mainVolume()->setVolume(floatAt(record + 8));
+    } else {
+        qWarning() << "通用记录过短" << length;
+    }
+    strip->updateLinkView();
+}
+
+void DR43_MainWindow::retranslateStrip(LANGUAGE_NUM language)
+{
+    m_bottomBar->carPage()->setLanguage(language);
+    m_bottomBar->channelStrip()->setLanguage(language);
+}

@@ -1,0 +1,235 @@
+#include "UI/WidgetMainOutPut.h"
+
+#include "CommunicationModule/RequestData.h"
+#include "UI/Curve/DR43EQInfo.h"
+#include "UI/Curve/WidgetCurve.h"
+#include "UI/Curve/WidgetCurveConfig.h"
+#include "UI/Curve/WidgetCurveConfigItem.h"
+#include "UI/Curve/WidgetOnPainting.h"
+#include "UI/Curve/WidgetPass_2.h"
+#include "UI/LimiterTexts.h"
+#include "UI/MainOutputRules.h"
+#include "UI/MainWindowState.h"
+#include "UI/Widgets/LineEditNum.h"
+#include "UI/Widgets/PushButtonSwitch.h"
+#include "UI/Widgets/Slider.h"
+#include "UI/Widgets/mSlider.h"
+
+#include <QDebug>
+#include <QMetaMethod>
+#include <QTimer>
+
+#include <algorithm>
+
+// The page's writes, and its record: applied without sending, built from the controls.
+
+using PageRecords::Bank;
+namespace Rules = MainOutputRules;
+
+void WidgetMainOutPut::send(RequestData* data)
+{
+    // A write nobody receives would be lost: free it here.
+    if (!isSignalConnected(QMetaMethod::fromSignal(&Widget::evt_dataChanged))) {
+        delete data;
+        return;
+    }
+    emit evt_dataChanged(data);
+}
+
+void WidgetMainOutPut::sendWord(int id, int value)
+{
+    auto* data = RequestData::write(5, id);
+    data->setI16(0, int16_t(value));
+    send(data);
+}
+
+void WidgetMainOutPut::sendLevel(int source, float val)
+{
+    const int level = Rules::levelCode(val);
+    m_levelDisplays[size_t(source)]->setText(Rules::levelText(level));
+    sendWord(bankedId(Rules::levelId(source)), level);
+}
+
+void WidgetMainOutPut::on_Music_level(float val)
+{
+    sendLevel(Rules::Music, val);
+}
+
+void WidgetMainOutPut::on_Mic_level(float val)
+{
+    sendLevel(Rules::Mic, val);
+}
+
+void WidgetMainOutPut::on_Echo_level(float val)
+{
+    sendLevel(Rules::Echo, val);
+}
+
+void WidgetMainOutPut::on_Reverb_level(float val)
+{
+    sendLevel(Rules::Reverb, val);
+}
+
+void WidgetMainOutPut::on_Limit_level(float val)
+{
+    const int code = Rules::limitCode(val);
+    sendWord(bankedId(Rules::LimitLevelId), code);
+    m_limitDisplay->setText(Rules::limitText(code));
+}
+
+void WidgetMainOutPut::on_Attack_Time(int val)
+{
+    m_attackDisplay->setText(LimiterTexts::at(LimiterTexts::attack(), val));
+    sendWord(bankedId(Rules::AttackId), val);
+}
+
+void WidgetMainOutPut::on_Release_Time(int val)
+{
+    m_releaseDisplay->setText(LimiterTexts::at(LimiterTexts::release(), val));
+    sendWord(bankedId(Rules::ReleaseId), val);
+}
+
+void WidgetMainOutPut::on_Ratio(int val)
+{
+    m_ratioDisplay->setText(LimiterTexts::at(LimiterTexts::ratio(), val));
+    sendWord(bankedId(Rules::RatioId), val);
+}
+
+void WidgetMainOutPut::on_MusicLeft(float val)
+{
+    m_leftDelayDisplay->on_updateUi(val);
+    const int code = Rules::delayCode(val);
+    auto* data = RequestData::write(5, Rules::LeftDelayId);
+    data->setI16(0, int16_t(code));
+    emit evt_Sound_Delay(Rules::LeftDelayNumber, code);
+    send(data);
+}
+
+void WidgetMainOutPut::on_MusicRight(float val)
+{
+    m_rightDelayDisplay->on_updateUi(val);
+    const int code = Rules::delayCode(val);
+    auto* data = RequestData::write(5, Rules::RightDelayId);
+    data->setI16(0, int16_t(code));
+    emit evt_Sound_Delay(Rules::RightDelayNumber, code);
+    send(data);
+}
+
+void WidgetMainOutPut::on_Switch_Mute()
+{
+    QObject* button = sender();
+    if (button != m_leftMute && button != m_rightMute) {
+        qDebug() << "on_Switch_Mute: 发送者不是静音按钮";
+        return;
+    }
+    const bool left = button == m_leftMute;
+    sendWord(left ? Rules::LeftMuteId : Rules::RightMuteId, (left ? m_leftMute : m_rightMute)->getValue());
+}
+
+void WidgetMainOutPut::on_Switch_Phase()
+{
+    const int source = m_phaseButtons.indexOf(qobject_cast<PushButtonSwitch*>(sender()));
+    if (source < 0) {
+        qDebug() << "on_Switch_Phase: 发送者不是相位按钮";
+        return;
+    }
+    sendWord(bankedId(Rules::phaseId(source)), m_phaseButtons.at(source)->getValue());
+}
+
+void WidgetMainOutPut::setRecordBytes(const uint8_t* data, int length)
+{
+    const ParamsConfig_MainOutPut record = ParamsConfig_MainOutPut::fromBytes(data, length);
+    set_MainOutPut_Data(&record);
+}
+
+void WidgetMainOutPut::set_MainOutPut_Data(const ParamsConfig_MainOutPut* record)
+{
+    if (!record)
+        return;
+    const ParamsConfig_MainOutPut& r = *record;
+    m_leftMute->setValue(r.nLeftMute != 0 ? 1 : 0);
+    m_rightMute->setValue(r.nRightMute != 0 ? 1 : 0);
+    emit evt_Delay(Rules::LeftDelayNumber, r.nLeftDelay);
+    emit evt_Delay(Rules::RightDelayNumber, r.nRightDelay);
+    // The sliders stop at their ends; the read-outs show the record's values.
+    auto showOn = [](Slider* slider, float v, float min, float max) { slider->on_updateUi(std::clamp(v, min, max)); };
+    const float left = float(r.nLeftDelay) / 10.0f;
+    const float right = float(r.nRightDelay) / 10.0f;
+    showOn(m_leftDelaySlider, left, 0.0f, 50.0f);
+    showOn(m_rightDelaySlider, right, 0.0f, 50.0f);
+    m_leftDelayDisplay->on_updateUi(left);
+    m_rightDelayDisplay->on_updateUi(right);
+
+    connectListControls(false);
+    emit m_curveConfig->evt_PEQPASSChanged(0);
+    m_curveConfig->passSwitch()->setValue(0);
+
+    const Bank bank = g_isDiscoMode ? Bank::Disco : Bank::Sing;
+    const MainOutBank& b = r.bank(bank);
+    const int16_t levels[4] = { b.nMusicLevel, b.nMicLevel, b.nEchoLevel, b.nReverbLevel };
+    const int16_t phases[4] = { b.nMusicLevelPhase, b.nMicLevelPhase, b.nEchoLevelPhase, b.nReverbLevelPhase };
+    for (int s = 0; s < Rules::SourceCount; ++s) {
+        m_phaseButtons.at(s)->setValue(phases[s] != 0 ? 1 : 0);
+        m_levelDisplays[size_t(s)]->setText(Rules::levelText(levels[s]));
+        showOn(m_levelSliders[size_t(s)], float(levels[s]), 0.0f, 100.0f);
+    }
+    m_limitDisplay->setText(Rules::limitText(b.nLimitLevel));
+    showOn(m_limitSlider, float(b.nLimitLevel - 20), float(Rules::LimitMin), float(Rules::LimitMax));
+    m_attackSlider->setValue(b.nAttackTime);
+    m_releaseSlider->setValue(b.nReleaseTime);
+    m_ratioSlider->setValue(b.nLimitRatio);
+    m_attackDisplay->setText(LimiterTexts::at(LimiterTexts::attack(), b.nAttackTime));
+    m_releaseDisplay->setText(LimiterTexts::at(LimiterTexts::release(), b.nReleaseTime));
+    m_ratioDisplay->setText(LimiterTexts::at(LimiterTexts::ratio(), b.nLimitRatio));
+    m_passWidget->on_HzChanged_1(19.6);
+    if (bank == Bank::Disco)
+        m_curveConfig->m_discoPass = b.nPEQPass;
+    else
+        m_curveConfig->m_singPass = b.nPEQPass;
+    DR43EQInfo table = OutputRecord::bandTable(b.peq.data(), BandCount, true);
+    m_curveConfig->updateModuleInfo(&table, (b.nPEQPass & 0xFF) != 0);
+
+    m_curve->m_painting->on_Move_ShowInfoTips();
+    QTimer::singleShot(20, this, &WidgetMainOutPut::on_ClearFocus);
+    focusLeftMuteLater();
+    connectListControls(true);
+}
+
+ParamsConfig_MainOutPut WidgetMainOutPut::get_MainOutPut_Data() const
+{
+    ParamsConfig_MainOutPut r;
+    r.nLeftDelay = int16_t(m_leftDelay);
+    r.nRightDelay = int16_t(m_rightDelay);
+    r.nLeftMute = int16_t(m_leftMute->getValue());
+    r.nRightMute = int16_t(m_rightMute->getValue());
+    for (Bank bank : { Bank::Sing, Bank::Disco }) {
+        MainOutBank& b = r.bank(bank);
+        b.nMusicLevelPhase = int16_t(m_phaseButtons.at(Rules::Music)->getValue());
+        b.nMicLevelPhase = int16_t(m_phaseButtons.at(Rules::Mic)->getValue());
+        b.nEchoLevelPhase = int16_t(m_phaseButtons.at(Rules::Echo)->getValue());
+        b.nReverbLevelPhase = int16_t(m_phaseButtons.at(Rules::Reverb)->getValue());
+        b.nMusicLevel = int16_t(Rules::levelCode(m_levelSliders[Rules::Music]->getValue()));
+        b.nMicLevel = int16_t(Rules::levelCode(m_levelSliders[Rules::Mic]->getValue()));
+        b.nEchoLevel = int16_t(Rules::levelCode(m_levelSliders[Rules::Echo]->getValue()));
+        b.nReverbLevel = int16_t(Rules::levelCode(m_levelSliders[Rules::Reverb]->getValue()));
+        // The Sing bank takes the threshold shown, the Disco bank the slider's.
+        b.nLimitLevel = int16_t(bank == Bank::Sing ? Rules::limitCodeOfText(m_limitDisplay->text())
+                                                   : Rules::limitCode(m_limitSlider->getValue()));
+        b.nAttackTime = int16_t(m_attackSlider->value());
+        b.nReleaseTime = int16_t(m_releaseSlider->value());
+        b.nLimitRatio = int16_t(m_ratioSlider->value());
+        b.nPEQPass = int16_t(bank == Bank::Sing ? m_curveConfig->getSingEQPass() : m_curveConfig->getDiscoEQPass());
+        for (int n = 1; n <= BandCount; ++n) {
+            const WidgetCurveConfigItem* item = m_curveConfig->item(n);
+            if (!item)
+                continue;
+            PEQBandWords& w = b.peq[size_t(n - 1)];
+            w.nType = uint16_t(item->getType());
+            w.nFreq = item->getFreqIndex();
+            w.nGain = uint16_t(item->getGainCode());
+            w.nPeakQ = uint16_t(item->getPeakQIndex());
+            w.nShelfQ = uint16_t(item->getShelfQIndex());
+        }
+    }
+    return r;
+}

@@ -1,0 +1,127 @@
+#include "CommunicationModule/RequestData.h"
+#include "UI/Curve/CurveDataManager.h"
+#include "UI/GlobalStyle.h"
+#include "UI/OutputPageRecord.h"
+#include "UI/WidgetChannel.h"
+#include "UI/WidgetChannelItem.h"
+#include "UI/WidgetMainOutPut.h"
+#include "UI/Widgets/PushButtonSwitch.h"
+#include "config/GlobalXMLConfiguration.h"
+#include "config/Resources.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+// The output side: building the channel strip and the main output page, a link change
+// across the 17 channels (links, looks and the link block), applying a page record.
+
+namespace {
+
+void freeWrites(Widget* widget)
+{
+    QObject::connect(widget, &Widget::evt_dataChanged, [](RequestData* d) { delete d; });
+}
+
+void BM_BuildStrip(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto strip = std::make_unique<WidgetChannel_2>();
+        strip->show();
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(strip.get());
+        state.PauseTiming();
+        strip.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BuildStrip)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_BuildMainOutPage(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto page = std::make_unique<WidgetMainOutPut>();
+        page->show();
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(page.get());
+        state.PauseTiming();
+        page.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BuildMainOutPage)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Every channel in turn joins channel 1's group, then the group is dissolved.
+void BM_LinkAcross17Channels(benchmark::State& state)
+{
+    WidgetChannel_2 strip;
+    freeWrites(&strip);
+    strip.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        for (int n = 2; n <= 17; ++n)
+            strip.item(n)->m_switchLink->click();
+        strip.item(1)->m_switchLink->click();
+        QCoreApplication::processEvents();
+    }
+    state.counters["link_changes"] = benchmark::Counter(17.0, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_LinkAcross17Channels)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_ApplyMainOutRecord(benchmark::State& state)
+{
+    WidgetMainOutPut page;
+    freeWrites(&page);
+    page.show();
+    QCoreApplication::processEvents();
+    ParamsConfig_MainOutPut r;
+    bool flip = false;
+    for (auto _ : state) {
+        flip = !flip;
+        r.sing.nMusicLevel = flip ? 37 : 80;
+        r.sing.nLimitLevel = flip ? 10 : 30;
+        for (int b = 0; b < 5; ++b)
+            r.sing.peq[size_t(b)] = PEQBandWords { uint16_t(b % 3), uint16_t(flip ? 80 + 40 * b : 100 + 30 * b),
+                uint16_t(flip ? 130 : 110), 16, 2 };
+        page.set_MainOutPut_Data(&r);
+        benchmark::DoNotOptimize(page.get_MainOutPut_Data());
+    }
+}
+BENCHMARK(BM_ApplyMainOutRecord)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+void BM_RecordBytes(benchmark::State& state)
+{
+    ParamsConfig_MainOutPut r;
+    r.sing.nMusicLevel = 37;
+    for (auto _ : state) {
+        const OutputPageRecord raw = r.toRecord();
+        benchmark::DoNotOptimize(ParamsConfig_MainOutPut::fromRecord(raw));
+    }
+}
+BENCHMARK(BM_RecordBytes)->Unit(benchmark::kNanosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    initV9Resources();
+    GlobalXMLConfiguration::XMLInit1(QStringLiteral(":/res/xml/450.xml"));
+    QApplication app(argc, argv);
+    reloadGlobalStyle();
+    for (int n = 1; n <= 17; ++n)
+        CurveDataManager::getInstance()->addCurveData(n);
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
+        if (type >= QtWarningMsg && !msg.isEmpty())
+            fprintf(stderr, "%s\n", qPrintable(msg));
+    });
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
