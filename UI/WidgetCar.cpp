@@ -45,6 +45,10 @@ void WidgetCar::buildUnitRow()
     const QString textStyle = globalStyle(QStringLiteral("WidgetCarLabelText"));
     m_unitRowCaption = new Label(this);
     Label::init(m_unitRowCaption, QStringLiteral("延时单位："), 21, 12, 80, 15, textStyle);
+    // "Delay unit:" has to fit its 80 pixels.
+    QFont captionFont = font();
+    captionFont.setPixelSize(12);
+    m_unitRowCaption->setFont(captionFont);
     const QString captions[3] = { tr("毫秒"), tr("厘米"), tr("英寸") };
     for (int u = 0; u < 3; ++u) {
         auto* button = new PushButtonChoose(this);
@@ -54,6 +58,7 @@ void WidgetCar::buildUnitRow()
         m_unitButtons[size_t(u)] = button;
         auto* caption = new Label(this);
         Label::init(caption, captions[u], kUnitRow[u].captionX, 14, 40, 15, textStyle);
+        caption->setFont(captionFont);
         m_unitCaptions[size_t(u)] = caption;
     }
 }
@@ -71,6 +76,11 @@ void WidgetCar::buildSeats()
     a.decimals = SeatDelay::decimals(SeatDelay::Ms);
     a.factor = 1.0f;
     const QVariantMap names = initChannelTextMap();
+    // The seat fields are narrow: a smaller face keeps "20.010" and "CH12" whole.
+    QFont labelFont = font();
+    labelFont.setPixelSize(12);
+    QFont editFont = font();
+    editFont.setPixelSize(9);
     for (int n = 1; n <= SeatDelay::SeatCount; ++n) {
         const bool left = n % 2 == 1;
         const int y = 115 + 30 * ((n - 1) / 2);
@@ -80,12 +90,14 @@ void WidgetCar::buildSeats()
             left ? 74 : 466, y, 40, 17, textStyle);
         if (left)
             label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setFont(labelFont);
         m_seatLabels.append(label);
 
         auto* edit = new LineEditNum(this);
         a.id = uint16_t(SeatDelay::delayId(n));
         a.kind = 3;
         LineEditNum::init(edit, left ? 128 : 412, y, 42, 17, editStyle, a);
+        edit->setFont(editFont);
         connect(edit, &LineEdit::evt_valueChanged, this, &WidgetCar::on_LineEditChanged);
         m_edits.append(edit);
 

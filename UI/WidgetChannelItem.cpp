@@ -205,6 +205,13 @@ void WidgetChannelItem_2::init(WidgetChannelItem_2* item, const QStringList& tex
     PushButtonChannel::init(item->m_buttonDelay, QStringLiteral("0.00"), 45, 86, 32, 22, delayStyle, delayStyle,
         delayStyle, 0);
     connect(item->m_buttonDelay, &PushButtonChannel::evt_click, item, &WidgetChannelItem_2::on_channelChecked1);
+
+    // The narrow fields take a smaller face so that "-60.0" and "20.01" fit.
+    QFont small = item->font();
+    small.setPixelSize(10);
+    for (QWidget* w : std::initializer_list<QWidget*> { item->m_lineEdit, item->m_switchPhase, item->m_labelDelay,
+             item->m_buttonDelay })
+        w->setFont(small);
 }
 
 QVariantMap WidgetChannelItem_2::getChannelNames()

@@ -55,6 +55,10 @@ WidgetMainValume_2::WidgetMainValume_2(QWidget* parent)
     m_slider = new Slider(this);
     LineEditNum::init(
         m_edit, 22, 183, 48, 22, globalStyle(QStringLiteral("WidgetMainValumeLineEdit")), volumeAttributes());
+    // "-60.0dB" has to fit the 48 pixels.
+    QFont editFont = m_edit->font();
+    editFont.setPixelSize(10);
+    m_edit->setFont(editFont);
     // The slider reports its default here, before it is wired: construction sends nothing.
     Slider::init(m_slider, 12, 25, 70, 128, globalStyle(QStringLiteral("WidgetMainValumeSlider")), volumeAttributes(),
         globalStyle(QStringLiteral("WidgetMainValumeSlider_ON")));

@@ -349,6 +349,8 @@ void tst_MainWindowOutput::language()
     m_window->on_languageChanged(LANGUAGE_ENGLISH);
     QCOMPARE(strip()->item(2)->m_labelDelay->text(), QStringLiteral("Delay"));
     QCOMPARE(seats()->unitRowCaption()->text(), QStringLiteral("Delay unit:"));
+    // The bar's switch takes the English translation away before the window relabels.
+    m_window->titleBar()->setLanguage(1);
     m_window->on_languageChangChinese();
     m_window->on_languageChanged(LANGUAGE_CHINESE);
     QCOMPARE(page()->levelCaption(0)->text(), QStringLiteral("音乐音量 :"));

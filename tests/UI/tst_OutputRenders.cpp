@@ -34,7 +34,7 @@ QPixmap renderAt(QWidget* widget, qreal scale)
     QPixmap pixmap(widget->size() * scale);
     pixmap.setDevicePixelRatio(scale);
     pixmap.fill(QColor(0x1A, 0x21, 0x2B));
-    widget->render(&pixmap);
+    widget->render(&pixmap, QPoint(), QRegion(), QWidget::DrawChildren);
     return pixmap;
 }
 
@@ -56,6 +56,9 @@ double drawnShare(const QPixmap& pixmap)
 void tst_OutputRenders::initTestCase()
 {
     barstest::loadSkin();
+    // The channel areas of the window hold the channels' curves (and link groups).
+    for (int n = 1; n <= 17; ++n)
+        CurveDataManager::getInstance()->addCurveData(n);
 }
 
 void tst_OutputRenders::render_data()

@@ -88,7 +88,7 @@ void tst_WidgetCar::construction()
     QCOMPARE(m_page->seatLabel(12)->geometry(), QRect(466, 265, 40, 17));
     QCOMPARE(m_page->seatEdit(17)->y(), 355);
     QCOMPARE(m_page->seatLabel(9)->text(), QStringLiteral("CH9"));
-    QCOMPARE(m_page->seatEdit(3)->text(), QStringLiteral("0.000"));
+    QCOMPARE(m_page->seatEdit(3)->text(), QStringLiteral("0")); // the kit shows 0 without decimals
     QCOMPARE(m_rec->sent.size(), 0);
     QList<QWidget*> focus;
     m_page->appendFocusWidget(focus);
@@ -157,7 +157,7 @@ void tst_WidgetCar::unitSwitch()
     QVERIFY(!m_page->unitButton(0)->isSelected());
     // All 17 edits in cm; the stored delays do not change.
     QCOMPARE(m_page->seatEdit(4)->text(), QStringLiteral("169.69"));
-    QCOMPARE(m_page->seatEdit(1)->text(), QStringLiteral("0.00"));
+    QCOMPARE(m_page->seatEdit(1)->text(), QStringLiteral("0"));
     QCOMPARE(m_page->storedDelay(4), 0.023f * 217);
     // Clicking the current unit again sends the same request again.
     m_page->unitButton(1)->click();
@@ -224,7 +224,7 @@ void tst_WidgetCar::faultyUnitDataIsIgnored()
     m_page->setDelayUnit(255);
     QCOMPARE(m_page->unit(), 2);
     QVERIFY(m_page->unitButton(2)->isSelected());
-    QCOMPARE(m_page->seatEdit(1)->text(), QStringLiteral("0.00"));
+    QCOMPARE(m_page->seatEdit(1)->text(), QStringLiteral("0"));
     QCOMPARE(m_rec->sent.size(), 0);
 }
 

@@ -9,6 +9,7 @@
 #include "UI/WidgetChannel.h"
 #include "UI/WidgetChannelItem.h"
 #include "UI/Widgets/Combobox.h"
+#include "UI/Widgets/Label.h"
 #include "UI/Widgets/LineEditNum.h"
 #include "UI/Widgets/PushButtonSwitch.h"
 #include "UI/Widgets/Slider.h"

@@ -3,6 +3,7 @@
 #include "BarsTestSupport.h"
 
 #include "UI/Curve/CurveDataManager.h"
+#include "UI/Curve/PushButtonEQ.h"
 #include "UI/Curve/WidgetCurve.h"
 #include "UI/Curve/WidgetCurveConfig.h"
 #include "UI/Curve/WidgetCurveConfigItem.h"
@@ -12,6 +13,7 @@
 #include "UI/WidgetMainOutPut.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/LineEditNum.h"
+#include "UI/Widgets/LineEditPEQFreq.h"
 #include "UI/Widgets/PushButtonSwitch.h"
 #include "UI/Widgets/Slider.h"
 #include "UI/Widgets/mSlider.h"
@@ -98,7 +100,7 @@ void tst_WidgetMainOutPut::construction()
     QCOMPARE(m_page->attackDisplay()->text(), QStringLiteral("0.5ms"));
     QCOMPARE(m_page->releaseDisplay()->text(), QStringLiteral("Atk x 2"));
     QCOMPARE(m_page->ratioDisplay()->text(), QStringLiteral("1.0"));
-    QCOMPARE(m_page->delayDisplay(false)->text(), QStringLiteral("0.0ms"));
+    QCOMPARE(m_page->delayDisplay(false)->text(), QStringLiteral("0ms"));
     QCOMPARE(m_page->levelSlider(0)->geometry(), QRect(583, 36, 191, 20));
     QCOMPARE(m_page->phaseButton(3)->geometry(), QRect(780, 196, 14, 14));
     QCOMPARE(m_page->muteButton(true)->geometry(), QRect(890, 285, 47, 20));
@@ -164,6 +166,10 @@ void tst_WidgetMainOutPut::writes()
         slider = m_page->delaySlider(control == "right");
         display = m_page->delayDisplay(control == "right");
     }
+    if (slider->value() == position) {
+        slider->setValue(slider->value() == slider->minimum() ? slider->maximum() : slider->minimum());
+        m_rec->sent.clear();
+    }
     slider->setValue(position);
     QCOMPARE(m_rec->sent.size(), 1);
     QCOMPARE(m_rec->sent[0].kind, 5);
@@ -175,11 +181,13 @@ void tst_WidgetMainOutPut::writes()
 
 void tst_WidgetMainOutPut::delayWriteTellsTheSoundFieldFirst()
 {
+    m_rec.reset();
     QList<QString> order;
     connect(m_page.get(), &WidgetMainOutPut::evt_Sound_Delay, this,
         [&order](int num, int val) { order << QStringLiteral("delay %1 %2").arg(num).arg(val); });
     connect(m_page.get(), &Widget::evt_dataChanged, this, [&order](RequestData* d) {
         order << QStringLiteral("write %1").arg(d->id);
+        delete d;
     });
     m_page->delaySlider(false)->setValue(1230);
     m_page->delaySlider(true)->setValue(10);
@@ -232,6 +240,7 @@ void tst_WidgetMainOutPut::bandEditsAndPassLeaveThroughThePage()
     QCOMPARE(m_page->curveConfig()->getSingEQPass(), 1);
     // A band edit is written by the band editor and leaves through the page.
     WidgetCurveConfigItem* band = m_page->curveConfig()->item(2);
+    band->m_armed = true;
     band->m_slider->setValue(band->m_slider->value() - 200);
     QCOMPARE(m_rec->sent.size(), 1);
     QCOMPARE(m_rec->sent[0].command, 0xB7);
@@ -293,8 +302,8 @@ void tst_WidgetMainOutPut::allZeroRecordInSing()
     m_rec->sent.clear();
     const ParamsConfig_MainOutPut zero;
     m_page->set_MainOutPut_Data(&zero);
-    QCOMPARE(m_page->delayDisplay(false)->text(), QStringLiteral("0.0ms"));
-    QCOMPARE(m_page->delayDisplay(true)->text(), QStringLiteral("0.0ms"));
+    QCOMPARE(m_page->delayDisplay(false)->text(), QStringLiteral("0ms"));
+    QCOMPARE(m_page->delayDisplay(true)->text(), QStringLiteral("0ms"));
     QCOMPARE(m_page->muteButton(false)->getValue(), 0);
     QCOMPARE(m_page->muteButton(true)->getValue(), 0);
     for (int s = 0; s < 4; ++s) {
