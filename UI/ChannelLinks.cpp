@@ -81,8 +81,7 @@ namespace {
 constexpr int ReferenceChannels = 17;
 
 // Masks of the references 1..slots from the groups: members 1..channels only.
-template <typename Image, typename Mask>
-Image encode(const Members& membersOf)
+template <typename Image, typename Mask> Image encode(const Members& membersOf)
 {
     Image image;
     for (int k = 1; k <= ReferenceChannels; ++k) {
@@ -105,8 +104,7 @@ Image encode(const Members& membersOf)
     return image;
 }
 
-template <typename Image>
-Joins decode(const Image& image)
+template <typename Image> Joins decode(const Image& image)
 {
     Joins joins;
     for (int i = 1; i <= Image::Channels; ++i) {

@@ -11,6 +11,7 @@
 #include "UI/WidgetTitle_2.h"
 #include "UI/WidgetTop_2.h"
 #include "UI/Widgets/PushButtonSwitch.h"
+#include "VirtualDeviceModule/DeviceFlags.h"
 
 #include "VirtualDeviceModule/DeviceFlags.h"
 

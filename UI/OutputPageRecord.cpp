@@ -94,8 +94,7 @@ void OutputPageRecord::setBand(Bank bank, int n, const PEQBandWords& b)
 namespace {
 
 // The words of a bank in record order (the bands follow).
-template <typename B>
-auto bankWords(B& bank)
+template <typename B> auto bankWords(B& bank)
 {
     using W = decltype(&bank.nMusicLevel);
     return std::array<std::pair<int, W>, 13> { { { OutputRecord::MusicLevel, &bank.nMusicLevel },

@@ -71,8 +71,7 @@ struct PEQBandWords
 
     bool operator==(const PEQBandWords& o) const
     {
-        return nType == o.nType && nFreq == o.nFreq && nGain == o.nGain && nPeakQ == o.nPeakQ
-            && nShelfQ == o.nShelfQ;
+        return nType == o.nType && nFreq == o.nFreq && nGain == o.nGain && nPeakQ == o.nPeakQ && nShelfQ == o.nShelfQ;
     }
 };
 
@@ -87,10 +86,7 @@ struct OutputPageRecord
 
     int16_t word(int offset) const { return OutputRecord::readI16(bytes.data(), offset); }
     void setWord(int offset, int16_t value) { OutputRecord::writeI16(bytes.data(), offset, value); }
-    int16_t halfWord(PageRecords::Bank bank, int offset) const
-    {
-        return word(OutputRecord::halfOffset(bank) + offset);
-    }
+    int16_t halfWord(PageRecords::Bank bank, int offset) const { return word(OutputRecord::halfOffset(bank) + offset); }
     void setHalfWord(PageRecords::Bank bank, int offset, int16_t value)
     {
         setWord(OutputRecord::halfOffset(bank) + offset, value);

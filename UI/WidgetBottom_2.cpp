@@ -58,7 +58,6 @@ void WidgetBottom_2::buildCarPage()
     connect(m_channelStrip, &WidgetChannel_2::evt_channelChecked1, this, &WidgetBottom_2::on_click);
 }
 
-
 QPoint WidgetBottom_2::delayDialogPosition(const QRect& parentGeometry)
 {
     // Integer halves round toward zero.

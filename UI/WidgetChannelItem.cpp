@@ -167,14 +167,15 @@ void WidgetChannelItem_2::init(WidgetChannelItem_2* item, const QStringList& tex
         gainAttributes(b, gain));
     Slider::init(item->m_slider, 0, 56, 66, 84, sliderStyle, gainAttributes(b, gain), sliderActiveStyle);
 
-    PushButtonSwitch::init(item->m_switchMute, QString(), 14, 148, 20, 20, globalStyle(QStringLiteral("WidgetChannelMute")),
-        globalStyle(QStringLiteral("WidgetChannelMute_OFF")), 1, 0, SwitchParamInfo { 0, uint16_t(b + 1), 2 });
+    PushButtonSwitch::init(item->m_switchMute, QString(), 14, 148, 20, 20,
+        globalStyle(QStringLiteral("WidgetChannelMute")), globalStyle(QStringLiteral("WidgetChannelMute_OFF")), 1, 0,
+        SwitchParamInfo { 0, uint16_t(b + 1), 2 });
     PushButtonSwitch::init(item->m_switchSolo, QString(), 46, 148, 20, 20,
         globalStyle(QStringLiteral("WidgetChannelSwitchSolo_ON")),
         globalStyle(QStringLiteral("WidgetChannelSwitchSolo_OFF")), 1, 0, SwitchParamInfo { 0, 0, 0 });
     PushButtonSwitchText::init(item->m_switchPhase, QStringLiteral("正相"), QStringLiteral("反相"), 46, 176, 32, 22,
-        globalStyle(QStringLiteral("WidgetChannelButtondB_ON")), globalStyle(QStringLiteral("WidgetChannelButtondB_OFF")),
-        1, 0, SwitchParamInfo { 0, uint16_t(b + 2), 2 });
+        globalStyle(QStringLiteral("WidgetChannelButtondB_ON")),
+        globalStyle(QStringLiteral("WidgetChannelButtondB_OFF")), 1, 0, SwitchParamInfo { 0, uint16_t(b + 2), 2 });
     connect(item->m_switchMute, &PushButtonSwitch::evt_valueChanged, item, &WidgetChannelItem_2::on_MuteSwitchChanged);
     connect(item->m_switchSolo, &PushButtonSwitch::evt_valueChanged, item, &WidgetChannelItem_2::evt_SoloChanged);
     connect(item->m_switchPhase, &PushButtonSwitchText::evt_valueChanged, item,
@@ -185,8 +186,9 @@ void WidgetChannelItem_2::init(WidgetChannelItem_2* item, const QStringList& tex
         globalStyle(QStringLiteral("WidgetChannelButton_ON")), globalStyle(QStringLiteral("WidgetChannelButton_OFF")),
         globalStyle(QStringLiteral("WidgetChannelButton_LINK")), channel);
     Label::init(item->m_labelName, name, 28, 206, 50, 22, globalStyle(QStringLiteral("WidgetChannelLabelText")));
-    PushButtonSwitch::init(item->m_switchLink, QString(), 4, 207, 20, 20, globalStyle(QStringLiteral("WidgetChannelLink_ON")),
-        globalStyle(QStringLiteral("WidgetChannelLink_OFF")), 1, 0, SwitchParamInfo { 0, 0, 0 });
+    PushButtonSwitch::init(item->m_switchLink, QString(), 4, 207, 20, 20,
+        globalStyle(QStringLiteral("WidgetChannelLink_ON")), globalStyle(QStringLiteral("WidgetChannelLink_OFF")), 1, 0,
+        SwitchParamInfo { 0, 0, 0 });
 
     Slider* slider = item->m_slider;
     LineEditNum* edit = item->m_lineEdit;
@@ -202,15 +204,15 @@ void WidgetChannelItem_2::init(WidgetChannelItem_2* item, const QStringList& tex
 
     Label::init(item->m_labelDelay, tr("延时"), 45, 60, 32, 24, globalStyle(QStringLiteral("WidgetChannelLabelText2")));
     const QString delayStyle = globalStyle(QStringLiteral("WidgetChannelButton"));
-    PushButtonChannel::init(item->m_buttonDelay, QStringLiteral("0.00"), 45, 86, 32, 22, delayStyle, delayStyle,
-        delayStyle, 0);
+    PushButtonChannel::init(
+        item->m_buttonDelay, QStringLiteral("0.00"), 45, 86, 32, 22, delayStyle, delayStyle, delayStyle, 0);
     connect(item->m_buttonDelay, &PushButtonChannel::evt_click, item, &WidgetChannelItem_2::on_channelChecked1);
 
     // The narrow fields take a smaller face so that "-60.0" and "20.01" fit.
     QFont small = item->font();
     small.setPixelSize(10);
-    for (QWidget* w : std::initializer_list<QWidget*> { item->m_lineEdit, item->m_switchPhase, item->m_labelDelay,
-             item->m_buttonDelay })
+    for (QWidget* w : std::initializer_list<QWidget*> {
+             item->m_lineEdit, item->m_switchPhase, item->m_labelDelay, item->m_buttonDelay })
         w->setFont(small);
 }
 

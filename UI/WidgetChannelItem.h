@@ -31,8 +31,8 @@ public:
 
     explicit PushButtonChannel(QWidget* parent = nullptr);
 
-    static void init(PushButtonChannel* button, const QString& text, int x, int y, int w, int h,
-        const QString& onStyle, const QString& offStyle, const QString& linkStyle, int number);
+    static void init(PushButtonChannel* button, const QString& text, int x, int y, int w, int h, const QString& onStyle,
+        const QString& offStyle, const QString& linkStyle, int number);
 
     void setOnStyle();
     void setOffStyle();

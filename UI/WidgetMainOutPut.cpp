@@ -34,8 +34,7 @@ const char kMutePressed[] = "PushButtonSwitch {color:rgba(255,255,255,1);"
                             "border-image:url(:/res/img/T450_PC/EQ_Pass122.png);}";
 const char kMuteReleased[] = "PushButtonSwitch {color:rgba(255,255,255,1);"
                              "border-image:url(:/res/img/T450_PC/Lan_But.png);}";
-const char kBackground[]
-    = "Label{background:transparent;border-image:url(:/res/img/T450_PC/MainOut_back_img2.png);}";
+const char kBackground[] = "Label{background:transparent;border-image:url(:/res/img/T450_PC/MainOut_back_img2.png);}";
 const char kEditorBackground[] = "WidgetCurveConfig{border-image:url(:/res/img/T450_PC/Music_bak_img2.png);}";
 
 constexpr int LeftX = 583;
@@ -144,15 +143,14 @@ LineEditNum* WidgetMainOutPut::makeDisplay(int x, int y, const QString& text)
 
 void WidgetMainOutPut::buildLevelRow(int source, int y)
 {
-    static const char* const captions[4]
-        = { QT_TR_NOOP("音乐电平 :"), QT_TR_NOOP("麦克风电平 :"), QT_TR_NOOP("回声效果电平 :"), QT_TR_NOOP("混响效果电平 :") };
+    static const char* const captions[4] = { QT_TR_NOOP("音乐电平 :"), QT_TR_NOOP("麦克风电平 :"),
+        QT_TR_NOOP("回声效果电平 :"), QT_TR_NOOP("混响效果电平 :") };
     m_levelCaptions[size_t(source)] = makeCaption(tr(captions[source]), LeftX, y, 140);
     m_levelSliders[size_t(source)] = makeSlider(LeftX, y + 28, 191, 100.0f, 0.0f, 1.0f, 0, QStringLiteral("%"), 0.0f);
     m_levelDisplays[size_t(source)] = makeDisplay(LeftDisplayX, y, MainOutputRules::levelText(0));
     auto* phase = new PushButtonSwitch(this);
     PushButtonSwitch::init(phase, QString(), 780, PhaseY[source], 14, 14, QLatin1String(kPhasePressed),
-        QLatin1String(kPhaseReleased), 0, 1,
-        SwitchParamInfo { 0, uint16_t(MainOutputRules::phaseId(source)), 5 });
+        QLatin1String(kPhaseReleased), 0, 1, SwitchParamInfo { 0, uint16_t(MainOutputRules::phaseId(source)), 5 });
     m_phaseButtons.append(phase);
 }
 

@@ -104,8 +104,8 @@ private:
     void buildEqualiser();
     void buildValueArea();
     void buildLevelRow(int source, int y);
-    Slider* makeSlider(int x, int y, int w, float max, float min, float step, int decimals, const QString& unit,
-        float start);
+    Slider* makeSlider(
+        int x, int y, int w, float max, float min, float step, int decimals, const QString& unit, float start);
     LineEditNum* makeDisplay(int x, int y, const QString& text);
     Label* makeCaption(const QString& text, int x, int y, int w);
     mSlider* makeListSlider(int x, int y, int max);

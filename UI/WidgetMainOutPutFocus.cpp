@@ -8,8 +8,8 @@
 #include "UI/Curve/WidgetCurveConfigItem.h"
 #include "UI/Curve/WidgetOnPainting.h"
 #include "UI/Widgets/Label.h"
-#include "UI/Widgets/LineEditPEQFreq.h"
 #include "UI/Widgets/LineEditNum.h"
+#include "UI/Widgets/LineEditPEQFreq.h"
 #include "UI/Widgets/PushButton.h"
 #include "UI/Widgets/PushButtonSwitch.h"
 #include "UI/Widgets/Slider.h"
@@ -114,9 +114,9 @@ void WidgetMainOutPut::setAllEnable(bool enabled)
         if (!item)
             continue;
         item->m_btnPeak->setFocus(Qt::OtherFocusReason);
-        for (QWidget* w : std::initializer_list<QWidget*> { item->m_slider, item->m_editQ, item->m_editGain,
-                 item->m_editFreq, item->m_btnPeak, item->m_btnLowShelf, item->m_btnHighShelf, item->m_btnQDown,
-                 item->m_btnQUp })
+        for (QWidget* w :
+            std::initializer_list<QWidget*> { item->m_slider, item->m_editQ, item->m_editGain, item->m_editFreq,
+                item->m_btnPeak, item->m_btnLowShelf, item->m_btnHighShelf, item->m_btnQDown, item->m_btnQUp })
             if (w)
                 w->setEnabled(enabled);
         if (PushButtonEQ* handle = canvas->button(b))

@@ -124,12 +124,12 @@ void tst_ChannelLinks::outputImage_data()
     QTest::newRow("no links") << Groups() << ownOutput();
     QTest::newRow("group [1, 3, 5]: slot 1 = 15 00")
         << Groups { { 1, { 1, 3, 5 } } } << withSlot(ownOutput(), 1, QByteArray::fromHex("1500"), 2);
-    QTest::newRow("members joined in another order") << Groups { { 1, { 5, 3, 1 } } }
-                                                     << withSlot(ownOutput(), 1, QByteArray::fromHex("1500"), 2);
+    QTest::newRow("members joined in another order")
+        << Groups { { 1, { 5, 3, 1 } } } << withSlot(ownOutput(), 1, QByteArray::fromHex("1500"), 2);
     QTest::newRow("reference 4 with 4, 6, 14: channel 14 left out")
         << Groups { { 4, { 4, 6, 14 } } } << withSlot(ownOutput(), 4, QByteArray::fromHex("2800"), 2);
-    QTest::newRow("channels 9..12 in the high byte") << Groups { { 9, { 9, 12 } } }
-                                                      << withSlot(ownOutput(), 9, QByteArray::fromHex("0009"), 2);
+    QTest::newRow("channels 9..12 in the high byte")
+        << Groups { { 9, { 9, 12 } } } << withSlot(ownOutput(), 9, QByteArray::fromHex("0009"), 2);
     QTest::newRow("reference 13 in the output view: members 1..12, no own bit")
         << Groups { { 13, { 13, 2, 11 } } } << withSlot(ownOutput(), 13, QByteArray::fromHex("0204"), 2);
     QTest::newRow("reference 17 is not encoded") << Groups { { 17, { 17, 1 } } } << ownOutput();
@@ -202,9 +202,8 @@ void tst_ChannelLinks::decodeOutput_data()
     QTest::newRow("bits 12..15 and slots 13..16 ignored")
         << withSlot(withSlot(ownOutput(), 4, QByteArray::fromHex("08F0"), 2), 14, QByteArray::fromHex("FFFF"), 2)
         << JoinList();
-    QTest::newRow("two groups in slot order")
-        << withSlot(withSlot(ownOutput(), 9, QByteArray::fromHex("0003"), 2), 2, QByteArray::fromHex("4200"), 2)
-        << JoinList { { 7, 2 }, { 2, 2 }, { 10, 9 }, { 9, 9 } };
+    QTest::newRow("two groups in slot order") << withSlot(withSlot(ownOutput(), 9, QByteArray::fromHex("0003"), 2), 2,
+        QByteArray::fromHex("4200"), 2) << JoinList { { 7, 2 }, { 2, 2 }, { 10, 9 }, { 9, 9 } };
 }
 
 void tst_ChannelLinks::decodeOutput()

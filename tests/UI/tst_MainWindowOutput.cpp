@@ -269,8 +269,8 @@ void tst_MainWindowOutput::bankSwitch()
     QCOMPARE(page()->levelDisplay(1)->text(), QStringLiteral("0%"));
     QCOMPARE(page()->limitDisplay()->text(), QStringLiteral("10dBu"));
     // The store kept the Sing bank from the controls and mirrored its limiter words.
-    const ParamsConfig_MainOutPut r = ParamsConfig_MainOutPut::fromBytes(
-        g_pageRecords.bytes + PageRecords::MainOutOffset, PageRecords::OutputSize);
+    const ParamsConfig_MainOutPut r
+        = ParamsConfig_MainOutPut::fromBytes(g_pageRecords.bytes + PageRecords::MainOutOffset, PageRecords::OutputSize);
     QCOMPARE(r.sing.nMicLevel, int16_t(40));
     QCOMPARE(r.sing.nMusicLevel, int16_t(37));
     QCOMPARE(r.disco.nLimitLevel, int16_t(30));
@@ -301,8 +301,8 @@ void tst_MainWindowOutput::leavingThePageStoresTheBankOnShow()
         if (!mayChange)
             QCOMPARE(int(uchar(after[i])), int(uchar(before[i])));
     }
-    const ParamsConfig_MainOutPut r = ParamsConfig_MainOutPut::fromBytes(
-        reinterpret_cast<const uint8_t*>(after.constData()), 244);
+    const ParamsConfig_MainOutPut r
+        = ParamsConfig_MainOutPut::fromBytes(reinterpret_cast<const uint8_t*>(after.constData()), 244);
     QCOMPARE(r.sing.nEchoLevel, int16_t(66));
     QCOMPARE(r.sing.nLimitLevel, int16_t(20));
     QCOMPARE(r.disco.nLimitLevel, int16_t(20));

@@ -146,8 +146,8 @@ void tst_OutputPageRecord::bandTable()
 {
     std::array<PEQBandWords, 5> bands {};
     for (int i = 0; i < 5; ++i)
-        bands[size_t(i)] = PEQBandWords { uint16_t(i % 3), uint16_t(100 + i), uint16_t(110 + i), uint16_t(20 + i),
-            uint16_t(i) };
+        bands[size_t(i)]
+            = PEQBandWords { uint16_t(i % 3), uint16_t(100 + i), uint16_t(110 + i), uint16_t(20 + i), uint16_t(i) };
     const DR43EQInfo table = OutputRecord::bandTable(bands.data(), 5, true);
     for (int i = 0; i < 5; ++i) {
         QCOMPARE(int(table.bands[i].nEQType), i % 3);

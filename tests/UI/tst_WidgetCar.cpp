@@ -109,11 +109,11 @@ void tst_WidgetCar::enteredDelays_data()
     QTest::newRow("100 cm: shows 100.10, sends 2.941")
         << 1 << 2 << "100" << QByteArray::fromHex("3c3c3c40") << 2.944f << "100.10";
     QTest::newRow("10 inches: shows 9.85") << 2 << 5 << "10" << QByteArray() << 0.736f << "9.85";
-    QTest::newRow("20 ms: stores 20.01, shows 20.000") << 0 << 17 << "20" << QByteArray::fromHex("0000a041")
-                                                       << 20.01f << "20.000";
+    QTest::newRow("20 ms: stores 20.01, shows 20.000")
+        << 0 << 17 << "20" << QByteArray::fromHex("0000a041") << 20.01f << "20.000";
     QTest::newRow("680.34 cm: stores 20.01") << 1 << 9 << "680.34" << QByteArray() << 20.01f << "680.34";
-    QTest::newRow("beyond the range: clamped first") << 0 << 3 << "25" << QByteArray::fromHex("0000a041")
-                                                     << 20.01f << "20.000";
+    QTest::newRow("beyond the range: clamped first")
+        << 0 << 3 << "25" << QByteArray::fromHex("0000a041") << 20.01f << "20.000";
 }
 
 void tst_WidgetCar::enteredDelays()
@@ -133,7 +133,8 @@ void tst_WidgetCar::enteredDelays()
     QCOMPARE(m_rec->sent[0].command, 0xB7);
     if (!sent.isEmpty())
         QCOMPARE(m_rec->sent[0].bytes.toHex(), sent.toHex());
-    QVERIFY2(qAbs(m_page->storedDelay(seat) - stored) < 0.0005f, qPrintable(QString::number(m_page->storedDelay(seat))));
+    QVERIFY2(
+        qAbs(m_page->storedDelay(seat) - stored) < 0.0005f, qPrintable(QString::number(m_page->storedDelay(seat))));
     QCOMPARE(m_page->seatEdit(seat)->text(), shown);
     // The strip's delay button gets the unrounded ms of the same seat.
     QCOMPARE(shownOnStrip.size(), 1);

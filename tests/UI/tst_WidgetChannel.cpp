@@ -91,9 +91,8 @@ WidgetChannel_2* tst_WidgetChannel::makeStrip(int bytes)
     auto* strip = new WidgetChannel_2(m_window);
     m_rec = std::make_unique<barstest::Recorder>(strip, bytes);
     // The main window makes a channel current in the curve model when the strip selects it.
-    connect(strip, &WidgetChannel_2::evt_channelChecked, [](int n) {
-        CurveDataManager::getInstance()->setCurrentChannel(n);
-    });
+    connect(strip, &WidgetChannel_2::evt_channelChecked,
+        [](int n) { CurveDataManager::getInstance()->setCurrentChannel(n); });
     return strip;
 }
 
@@ -115,8 +114,8 @@ void tst_WidgetChannel::construction()
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
     QCOMPARE(checked.size(), 0);
     QCOMPARE(m_rec->sent.size(), 0);
-    QCOMPARE(QByteArray(reinterpret_cast<const char*>(m_strip->freeLink().bytes.data()), 4).toHex(),
-        QByteArray("01000200"));
+    QCOMPARE(
+        QByteArray(reinterpret_cast<const char*>(m_strip->freeLink().bytes.data()), 4).toHex(), QByteArray("01000200"));
     QCOMPARE(m_strip->inputFreeLink().mask(17), 0x10000u);
     QCOMPARE(m_strip->bridgeLink().mask(12), uint16_t(0x800));
 }

@@ -70,9 +70,8 @@ void tst_WidgetMainOutPut::init()
     m_page = std::make_unique<WidgetMainOutPut>();
     m_rec = std::make_unique<barstest::Recorder>(m_page.get());
     // The window stores the delays a record announces (through the sound-field page).
-    connect(m_page.get(), &WidgetMainOutPut::evt_Delay, m_page.get(), [this](int num, int val) {
-        (num == 4 ? m_page->m_leftDelay : m_page->m_rightDelay) = val;
-    });
+    connect(m_page.get(), &WidgetMainOutPut::evt_Delay, m_page.get(),
+        [this](int num, int val) { (num == 4 ? m_page->m_leftDelay : m_page->m_rightDelay) = val; });
 }
 
 void tst_WidgetMainOutPut::cleanup()
@@ -191,8 +190,7 @@ void tst_WidgetMainOutPut::delayWriteTellsTheSoundFieldFirst()
     });
     m_page->delaySlider(false)->setValue(1230);
     m_page->delaySlider(true)->setValue(10);
-    QCOMPARE(order,
-        (QList<QString> { "delay 4 123", "write 176", "delay 5 1", "write 177" }));
+    QCOMPARE(order, (QList<QString> { "delay 4 123", "write 176", "delay 5 1", "write 177" }));
 }
 
 void tst_WidgetMainOutPut::phaseButtons()

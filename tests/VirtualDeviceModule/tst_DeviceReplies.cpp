@@ -109,7 +109,8 @@ void tst_DeviceReplies::reports_data()
     QByteArray input = QByteArray(1, char(131)) + bytes(210, 13);
     QTest::newRow("module block of input channel 3") << 4 << 2 << 131 << input << 0 << input;
     // The configuration record behind one leading byte.
-    QTest::newRow("configuration record 44") << 43 << 0 << 0 << bytes(44, 14) << 0 << QByteArray(1, '\0') + bytes(44, 14);
+    QTest::newRow("configuration record 44")
+        << 43 << 0 << 0 << bytes(44, 14) << 0 << QByteArray(1, '\0') + bytes(44, 14);
 }
 
 void tst_DeviceReplies::reports()
