@@ -87,21 +87,29 @@ void WidgetChannel_2::hideOrShowChannel()
 {
     const int step = itemStep(width());
     const bool input = g_isInputView;
+    // Each item ends shown at its place or hidden; only a change of state is made, so
+    // that laying out a strip nobody sees does not polish its items.
+    auto place = [](WidgetChannelItem_2* item, bool visible, int x) {
+        if (!visible) {
+            if (!item->isHidden())
+                item->hide();
+            return;
+        }
+        item->move(x, 6);
+        if (item->isHidden())
+            item->show();
+    };
     int x = 22;
     for (int i = 1; i <= OutputChannels::Count; ++i, x += step) {
         WidgetChannelItem_2* item = m_items.value(i);
-        item->show();
         if (!input) {
-            if (i <= OutputChannels::OutputViewCount)
-                item->move(x, 6);
-            else
-                item->hide();
+            place(item, i <= OutputChannels::OutputViewCount, x);
         } else if (i <= 8) {
-            item->move(x, 6);
+            place(item, true, x);
         } else if (i <= 12 || i == 17) {
-            item->hide();
+            place(item, false, x);
         } else {
-            item->move(x - 4 * step, 6);
+            place(item, true, x - 4 * step);
             item->setPhaseDelayVisible(false);
         }
     }

@@ -13,6 +13,7 @@
 #include "UI/Widgets/ValueAttributes.h"
 
 #include <QDebug>
+#include <QHash>
 #include <QMetaMethod>
 #include <QRegularExpression>
 #include <QStyle>
@@ -37,7 +38,13 @@ void PushButtonChannel::init(PushButtonChannel* button, const QString& text, int
     button->m_onStyle = onStyle;
     button->m_offStyle = offStyle;
     button->m_linkStyle = linkStyle;
-    button->m_sheet = combineLooks(onStyle, offStyle, linkStyle);
+    // The strip's 34 buttons share a few looks: each combination is made once.
+    static QHash<QString, QString> sheets;
+    const QString key = onStyle + QChar(0) + offStyle + QChar(0) + linkStyle;
+    auto it = sheets.constFind(key);
+    if (it == sheets.constEnd())
+        it = sheets.insert(key, combineLooks(onStyle, offStyle, linkStyle));
+    button->m_sheet = it.value();
     if (!button->m_sheet.isEmpty())
         button->setStyleSheet(button->m_sheet);
     button->m_number = number;
@@ -79,9 +86,13 @@ void PushButtonChannel::showLook(Look look)
         setStyleSheet(look == On ? m_onStyle : look == Link ? m_linkStyle : m_offStyle);
         return;
     }
-    if (property(LookProperty).toInt() == int(look) && property(LookProperty).isValid())
+    const QVariant shown = property(LookProperty);
+    if (shown.isValid() && shown.toInt() == int(look))
         return;
     setProperty(LookProperty, int(look));
+    // A button not yet polished takes the look when it is.
+    if (!testAttribute(Qt::WA_WState_Polished))
+        return;
     style()->unpolish(this);
     style()->polish(this);
     update();

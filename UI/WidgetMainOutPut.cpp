@@ -15,7 +15,9 @@
 #include "UI/Widgets/ValueAttributes.h"
 #include "UI/Widgets/mSlider.h"
 
-#include <QPalette>
+#include <QImageReader>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QResizeEvent>
 
 // Construction, language and the page's own relayout. Writes and records are in
@@ -34,8 +36,8 @@ const char kMutePressed[] = "PushButtonSwitch {color:rgba(255,255,255,1);"
                             "border-image:url(:/res/img/T450_PC/EQ_Pass122.png);}";
 const char kMuteReleased[] = "PushButtonSwitch {color:rgba(255,255,255,1);"
                              "border-image:url(:/res/img/T450_PC/Lan_But.png);}";
-const char kBackground[] = "Label{background:transparent;border-image:url(:/res/img/T450_PC/MainOut_back_img2.png);}";
-const char kEditorBackground[] = "WidgetCurveConfig{border-image:url(:/res/img/T450_PC/Music_bak_img2.png);}";
+const char kValueAreaPicture[] = ":/res/img/T450_PC/MainOut_back_img2.png";
+const char kEditorPicture[] = ":/res/img/T450_PC/Music_bak_img2.png";
 
 constexpr int LeftX = 583;
 constexpr int LeftDisplayX = 723;
@@ -49,21 +51,6 @@ constexpr int SliderHeight = 20;
 constexpr int DisplayWidth = 72;
 constexpr int DisplayHeight = 26;
 
-QPalette whiteText(const QPalette& base)
-{
-    QPalette p = base;
-    for (auto group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
-        p.setBrush(group, QPalette::WindowText, QBrush(Qt::white));
-    return p;
-}
-
-QFont arial(int pointSize)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSize(pointSize > 0 ? pointSize : 1);
-    return f;
-}
-
 } // namespace
 
 WidgetMainOutPut::WidgetMainOutPut(QWidget* parent)
@@ -74,7 +61,7 @@ WidgetMainOutPut::WidgetMainOutPut(QWidget* parent)
     buildEqualiser();
     buildValueArea();
     connectControls();
-    registerChildren();
+    m_scaler.record(this);
 }
 
 void WidgetMainOutPut::buildEqualiser()
@@ -85,7 +72,9 @@ void WidgetMainOutPut::buildEqualiser()
     m_passWidget->hide();
     m_curveConfig = new WidgetCurveConfig(1, CurveChannel, 31, this);
     m_curveConfig->move(18, 0);
-    m_curveConfig->setStyleSheet(QLatin1String(kEditorBackground));
+    // The editor's picture is painted by the page: a sheet on the editor would restyle
+    // all of its band items.
+    m_pictures[0] = Picture { QLatin1String(kEditorPicture), m_curveConfig->geometry(), QPixmap() };
     m_curve = new WidgetCurve(CurveChannel, this);
     m_curve->move(43, 340);
 }
@@ -156,9 +145,7 @@ void WidgetMainOutPut::buildLevelRow(int source, int y)
 
 void WidgetMainOutPut::buildValueArea()
 {
-    m_background = new Label(this);
-    Label::init(m_background, QString(), 564, -2, 507, 326, QLatin1String(kBackground));
-    m_background->lower();
+    m_pictures[1] = Picture { QLatin1String(kValueAreaPicture), QRect(564, -2, 507, 326), QPixmap() };
 
     for (int s = 0; s < MainOutputRules::SourceCount; ++s)
         buildLevelRow(s, RowY[s]);
@@ -250,63 +237,32 @@ void WidgetMainOutPut::connectListControls(bool on)
     disconnect(m_ratioSlider, &QSlider::valueChanged, this, &WidgetMainOutPut::on_Ratio);
 }
 
-void WidgetMainOutPut::registerChildren()
-{
-    const QFont font = arial(10);
-    for (QObject* object : children()) {
-        auto* child = qobject_cast<QWidget*>(object);
-        if (!child || child->isWindow())
-            continue;
-        const QString name = QLatin1String(child->metaObject()->className());
-        Group group = GroupCount;
-        if (name == QLatin1String("Label"))
-            group = Labels;
-        else if (name == QLatin1String("PushButtonSystem") || name == QLatin1String("PushButtonSwitch"))
-            group = Buttons;
-        else if (name == QLatin1String("Slider") || name == QLatin1String("mSlider"))
-            group = Sliders;
-        else if (name == QLatin1String("LineEdit") || name == QLatin1String("LineEditNum"))
-            group = Edits;
-        else if (name == QLatin1String("Combobox"))
-            group = Combos;
-        else if (name == QLatin1String("Widget") || name == QLatin1String("WidgetPass_2")
-            || name == QLatin1String("WidgetCurveConfig") || name == QLatin1String("WidgetCurve"))
-            group = Widgets;
-        if (group == GroupCount)
-            continue;
-        if (group == Edits)
-            static_cast<QLineEdit*>(child)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_groups[group].append(child);
-        m_groupRects[group].append(child->geometry());
-        if (group != Sliders && group != Widgets) {
-            child->setFont(font);
-            child->setPalette(whiteText(child->palette()));
-        }
-    }
-    m_designRect = geometry();
-    m_designRecorded = true;
-}
-
 void WidgetMainOutPut::resizeEvent(QResizeEvent* event)
 {
     Widget::resizeEvent(event);
-    if (!m_designRecorded || m_designRect.width() <= 0 || m_designRect.height() <= 0)
-        return;
-    const float sx = float(width()) / float(m_designRect.width());
-    const float sy = float(height()) / float(m_designRect.height());
-    const QFont font = arial(int(10 * sx));
-    for (int g = 0; g < GroupCount; ++g) {
-        const bool styled = g != Sliders && g != Widgets;
-        for (int i = 0; i < m_groups[size_t(g)].size(); ++i) {
-            QWidget* w = m_groups[size_t(g)].at(i);
-            const QRect& r = m_groupRects[size_t(g)].at(i);
-            w->setGeometry(int(float(r.x()) * sx), int(float(r.y()) * sy), int(float(r.width()) * sx),
-                int(float(r.height()) * sy));
-            if (styled && w->font() != font) {
-                w->setFont(font);
-                w->setPalette(whiteText(w->palette()));
-            }
+    m_scaler.rescale(this);
+}
+
+void WidgetMainOutPut::paintEvent(QPaintEvent* event)
+{
+    Widget::paintEvent(event);
+    const double sx = double(width()) / DesignWidth;
+    const double sy = double(height()) / DesignHeight;
+    const qreal ratio = devicePixelRatioF();
+    QPainter painter(this);
+    for (Picture& picture : m_pictures) {
+        const QRect& d = picture.design;
+        const QRect target(int(d.x() * sx), int(d.y() * sy), int(d.width() * sx), int(d.height() * sy));
+        if (!target.intersects(event->rect()) || target.isEmpty())
+            continue;
+        const QSize pixels = target.size() * ratio;
+        if (picture.pixmap.isNull() || picture.pixmap.size() != pixels) {
+            QImageReader reader(picture.file);
+            reader.setScaledSize(pixels);
+            picture.pixmap = QPixmap::fromImage(reader.read());
+            picture.pixmap.setDevicePixelRatio(ratio);
         }
+        painter.drawPixmap(target, picture.pixmap);
     }
 }
 

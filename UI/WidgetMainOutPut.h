@@ -1,10 +1,13 @@
 #pragma once
 
 #include "UI/OutputPageRecord.h"
+#include "UI/PageScaler.h"
 #include "UI/Widget.h"
 
 #include <QList>
+#include <QPixmap>
 #include <QRect>
+#include <QString>
 
 #include <array>
 
@@ -98,6 +101,7 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     // Construction (WidgetMainOutPut.cpp).
@@ -110,10 +114,10 @@ private:
     Label* makeCaption(const QString& text, int x, int y, int w);
     mSlider* makeListSlider(int x, int y, int max);
     void connectControls();
-    void registerChildren();
 
     // Writes (WidgetMainOutPutData.cpp).
     void sendLevel(int source, float val);
+    void sendDelay(bool right, float val);
     void sendWord(int id, int value);
     void send(RequestData* data);
     void connectListControls(bool on);
@@ -126,7 +130,16 @@ private:
     WidgetCurveConfig* m_curveConfig = nullptr;
     WidgetCurve* m_curve = nullptr;
     WidgetPass_2* m_passWidget = nullptr;
-    Label* m_background = nullptr;
+
+    // The pictures behind the band editor and the value area, painted here and decoded
+    // at the size shown when first painted.
+    struct Picture
+    {
+        QString file;
+        QRect design;
+        QPixmap pixmap;
+    };
+    std::array<Picture, 2> m_pictures;
 
     std::array<Label*, 4> m_levelCaptions {};
     std::array<Slider*, 4> m_levelSliders {};
@@ -155,10 +168,6 @@ private:
     PushButtonSwitch* m_leftMute = nullptr;
     PushButtonSwitch* m_rightMute = nullptr;
 
-    // Design geometry for the relayout: registered children by class, their rectangles.
-    enum Group { Labels, Buttons, Sliders, Edits, Combos, Widgets, GroupCount };
-    std::array<QList<QWidget*>, GroupCount> m_groups;
-    std::array<QList<QRect>, GroupCount> m_groupRects;
-    QRect m_designRect;
-    bool m_designRecorded = false;
+    // Design geometry of the children, for the relayout.
+    PageScaler m_scaler;
 };

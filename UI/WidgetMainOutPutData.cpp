@@ -95,24 +95,25 @@ void WidgetMainOutPut::on_Ratio(int val)
     sendWord(bankedId(Rules::RatioId), val);
 }
 
+void WidgetMainOutPut::sendDelay(bool right, float val)
+{
+    (right ? m_rightDelayDisplay : m_leftDelayDisplay)->on_updateUi(val);
+    const int code = Rules::delayCode(val);
+    auto* data = RequestData::write(5, right ? Rules::RightDelayId : Rules::LeftDelayId);
+    data->setI16(0, int16_t(code));
+    // The sound-field page hears of the delay before the unit does.
+    emit evt_Sound_Delay(right ? Rules::RightDelayNumber : Rules::LeftDelayNumber, code);
+    send(data);
+}
+
 void WidgetMainOutPut::on_MusicLeft(float val)
 {
-    m_leftDelayDisplay->on_updateUi(val);
-    const int code = Rules::delayCode(val);
-    auto* data = RequestData::write(5, Rules::LeftDelayId);
-    data->setI16(0, int16_t(code));
-    emit evt_Sound_Delay(Rules::LeftDelayNumber, code);
-    send(data);
+    sendDelay(false, val);
 }
 
 void WidgetMainOutPut::on_MusicRight(float val)
 {
-    m_rightDelayDisplay->on_updateUi(val);
-    const int code = Rules::delayCode(val);
-    auto* data = RequestData::write(5, Rules::RightDelayId);
-    data->setI16(0, int16_t(code));
-    emit evt_Sound_Delay(Rules::RightDelayNumber, code);
-    send(data);
+    sendDelay(true, val);
 }
 
 void WidgetMainOutPut::on_Switch_Mute()

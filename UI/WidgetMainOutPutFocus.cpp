@@ -74,9 +74,9 @@ void WidgetMainOutPut::refreshPEQView()
 
 void WidgetMainOutPut::clearAllFocus()
 {
-    for (QWidget* edit : qAsConst(m_groups[Edits]))
+    for (QWidget* edit : m_scaler.group(PageScaler::Edits))
         edit->clearFocus();
-    for (QWidget* widget : qAsConst(m_groups[Widgets]))
+    for (QWidget* widget : m_scaler.group(PageScaler::Containers))
         if (qobject_cast<WidgetCurveConfig*>(widget))
             widget->clearFocus();
 }

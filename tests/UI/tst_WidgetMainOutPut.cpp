@@ -505,9 +505,19 @@ void tst_WidgetMainOutPut::relayoutAtTwiceTheSize()
     QCOMPARE(m_page->levelSlider(0)->geometry(), QRect(1166, 72, 382, 40));
     QCOMPARE(m_page->curve()->geometry(), QRect(86, 680, 2140, 566));
     QCOMPARE(m_page->muteButton(false)->palette().color(QPalette::WindowText), QColor(Qt::white));
+    m_page->resize(1785, 680);
+    QCOMPARE(m_page->levelCaption(0)->font().pointSize(), 15);
+    QCOMPARE(m_page->levelCaption(0)->geometry(), QRect(874, 8, 210, 26));
     m_page->resize(1190, 680);
     QCOMPARE(m_page->levelCaption(0)->geometry(), QRect(583, 8, 140, 26));
     QCOMPARE(m_page->levelCaption(0)->font().pointSize(), 10);
+    // Children are grouped by their exact class.
+    QCOMPARE(PageScaler::groupOf("Label"), PageScaler::Labels);
+    QCOMPARE(PageScaler::groupOf("mSlider"), PageScaler::Sliders);
+    QCOMPARE(PageScaler::groupOf("LineEditHLFreq"), PageScaler::Edits);
+    QCOMPARE(PageScaler::groupOf("WidgetCurve"), PageScaler::Containers);
+    QCOMPARE(PageScaler::groupOf("QLabel"), PageScaler::GroupCount);
+    QCOMPARE(PageScaler::groupOf("PushButtonChoose"), PageScaler::GroupCount);
 }
 
 void tst_WidgetMainOutPut::directCallsAreIgnored()
