@@ -381,6 +381,8 @@ private:
     void showRoutePage(bool visible);
     // Output strip and seat delays (the bottom bar's channel strip and seat page).
     void linkPassSwitches();
+    // Strip item n takes the pass switch of channel n's area (built now when it is not).
+    void linkPassSwitch(int channel);
     void retranslateStrip(LANGUAGE_NUM language);
     void retranslateRouting();
     // The main output page and the strip's share of the window (DR43_MainWindowPagesOutput.cpp).

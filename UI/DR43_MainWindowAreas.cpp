@@ -108,8 +108,10 @@ WidgetTop_2* DR43_MainWindow::buildChannelArea(int channel)
         ui->appendToFocusGroup(channel, m_bottomBar->getFocusWidgets());
     ui->restoreFocusState(focus);
 
-    if (m_bottomBar)
+    if (m_bottomBar) {
         connect(m_bottomBar, &WidgetBottom_2::evt_freqTypeChanged, top, &WidgetTop_2::evt_freqTypeChanged);
+        linkPassSwitch(channel);
+    }
     // In the stacking order where it would have been: with channel 1's area, under
     // everything built after the areas (navigation, pages, bars).
     if (WidgetTop_2* first = m_channelTops.value(1, nullptr); first && first != top)

@@ -89,15 +89,23 @@ void DR43_MainWindow::restyleOutputHandles(bool maximized)
 
 void DR43_MainWindow::linkPassSwitches()
 {
-    WidgetChannel_2* strip = m_bottomBar->channelStrip();
-    for (auto it = m_channelTops.cbegin(); it != m_channelTops.cend(); ++it) {
-        WidgetChannelItem_2* item = strip->item(it.key());
-        PushButtonSwitch* pass = it.value()->curveConfig()->passSwitch();
-        if (!item || !pass)
-            continue;
-        item->m_passSwitch = pass;
-        connect(pass, &PushButtonSwitch::evt_valueChanged, strip, &WidgetChannel_2::on_passChanged);
-    }
+    // The areas built so far; a later one links itself when it is built, and the strip
+    // has one built when it needs its switch first.
+    for (auto it = m_channelTops.cbegin(); it != m_channelTops.cend(); ++it)
+        linkPassSwitch(it.key());
+    connect(m_bottomBar->channelStrip(), &WidgetChannel_2::evt_passSwitchNeeded, this,
+        [this](int channel) { channelArea(channel); });
+}
+
+void DR43_MainWindow::linkPassSwitch(int channel)
+{
+    WidgetChannelItem_2* item = m_bottomBar->channelStrip()->item(channel);
+    WidgetTop_2* top = m_channelTops.value(channel, nullptr);
+    if (!item || !top || item->m_passSwitch)
+        return;
+    item->m_passSwitch = top->curveConfig()->passSwitch();
+    connect(item->m_passSwitch, &PushButtonSwitch::evt_valueChanged, m_bottomBar->channelStrip(),
+        &WidgetChannel_2::on_passChanged);
 }
 
 void DR43_MainWindow::applyStripRecord(int channel, const uint8_t* record)

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+class PushButtonSwitch;
 class QTimer;
 class WidgetChannelItem_2;
 struct BridgeData;
@@ -67,6 +68,8 @@ signals:
     void evt_channelChecked(int num);
     void evt_freqTypeChanged(int index, int value);
     void evt_channelChecked1(int num);
+    // The pass switch of channel num's equaliser is needed and not known yet.
+    void evt_passSwitchNeeded(int num);
 
 public slots:
     void on_valueChanged(float value);
@@ -91,6 +94,7 @@ private:
     void applyJoins(const ChannelLinks::Joins& joins);
     void applyBridgePairs(const BridgeData& bridge);
     void copyPassTo(int channel, int value);
+    PushButtonSwitch* passSwitchOf(int channel);
     void runPassCopy();
     void send(RequestData* data);
 

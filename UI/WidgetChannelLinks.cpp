@@ -29,8 +29,8 @@ void WidgetChannel_2::on_linkChanged(int value)
             curves->setChannelLink(k, curves->getLinkGroup(c));
             showLinkMarks(c);
             sending->on_updateUi(m_currentItem->getGain());
-            PushButtonSwitch* own = sending->m_passSwitch;
-            PushButtonSwitch* current = m_currentItem->m_passSwitch;
+            PushButtonSwitch* own = passSwitchOf(k);
+            PushButtonSwitch* current = passSwitchOf(c);
             if (own && current && own->getValue() != current->getValue())
                 copyPassTo(k, current->getValue());
         } else if (k == c) {
@@ -173,6 +173,16 @@ void WidgetChannel_2::on_passChanged()
     }
 }
 
+PushButtonSwitch* WidgetChannel_2::passSwitchOf(int channel)
+{
+    WidgetChannelItem_2* item = m_items.value(channel, nullptr);
+    if (!item)
+        return nullptr;
+    if (!item->m_passSwitch)
+        emit evt_passSwitchNeeded(channel);
+    return item->m_passSwitch;
+}
+
 // The copies go one at a time, with a pause after each, by a timer: the GUI thread is
 // never blocked. A newer value for a channel replaces one still waiting.
 void WidgetChannel_2::copyPassTo(int channel, int value)
@@ -190,9 +200,7 @@ void WidgetChannel_2::runPassCopy()
     if (m_passCopies.isEmpty())
         return;
     const QPair<int, int> copy = m_passCopies.takeFirst();
-    WidgetChannelItem_2* item = m_items.value(copy.first, nullptr);
-    PushButtonSwitch* pass = item ? item->m_passSwitch : nullptr;
-    if (pass) {
+    if (PushButtonSwitch* pass = passSwitchOf(copy.first)) {
         pass->setValue(uint8_t(copy.second));
         if (auto* panel = qobject_cast<WidgetCurveConfig*>(pass->parentWidget()))
             panel->on_valuePEQPASSChanged();

@@ -168,6 +168,12 @@ void tst_MainWindowOutput::pagePlacedAndStored()
     // The store holds the page's record from construction on.
     QCOMPARE(stored().toHex(), page()->get_MainOutPut_Data().toRecord().toByteArray().toHex());
     QVERIFY(strip());
+    // Channel 1's area is built with the window and its switch is linked; another one's is
+    // linked when its area is built.
+    QCOMPARE(strip()->item(1)->m_passSwitch, m_window->channelTop(1)->curveConfig()->passSwitch());
+    QVERIFY(!m_window->isChannelAreaBuilt(4));
+    QVERIFY(!strip()->item(4)->m_passSwitch);
+    m_window->channelArea(4);
     QCOMPARE(strip()->item(4)->m_passSwitch, m_window->channelTop(4)->curveConfig()->passSwitch());
 }
 
@@ -386,10 +392,16 @@ void tst_MainWindowOutput::channelAreaPassSwitchesReachTheStrip()
     CurveDataManager* curves = CurveDataManager::getInstance();
     curves->setChannelLink(1, 1);
     curves->setChannelLink(6, 1);
-    QSignalSpy applied(m_window->channelTop(6)->curveConfig(), &WidgetCurveConfig::evt_PEQPASSChanged);
+    curves->setChannelLink(9, 1);
+    // Channel 6's area is built already, channel 9's is not: the copy builds it.
+    QSignalSpy applied(m_window->channelArea(6)->curveConfig(), &WidgetCurveConfig::evt_PEQPASSChanged);
+    QVERIFY(!m_window->isChannelAreaBuilt(9));
     m_window->channelTop(1)->curveConfig()->passSwitch()->click();
     QCOMPARE(m_window->channelTop(6)->curveConfig()->passSwitch()->getValue(), 1);
     QCOMPARE(applied.size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->isChannelAreaBuilt(9), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->channelTop(9)->curveConfig()->passSwitch()->getValue(), 1, 5000);
+    QCOMPARE(m_window->channelTop(9)->curveConfig()->getSingEQPass(), 1);
 }
 
 void tst_MainWindowOutput::delayButtonOpensTheDialog()
