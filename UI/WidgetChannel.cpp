@@ -52,8 +52,7 @@ WidgetChannel_2::WidgetChannel_2(QWidget* parent)
     m_passTimer->setInterval(PassCopyPauseMs);
     connect(m_passTimer, &QTimer::timeout, this, &WidgetChannel_2::runPassCopy);
 
-    m_currentItem = m_items.value(1);
-    m_currentItem->setChannelChecked();
+    makeCurrent(m_items.value(1), 1);
     hideOrShowChannel();
 }
 
@@ -130,10 +129,10 @@ void WidgetChannel_2::setInputAndOutput(bool flag)
     hideOrShowChannel();
 }
 
-void WidgetChannel_2::makeCurrent(WidgetChannelItem_2* item)
+void WidgetChannel_2::makeCurrent(WidgetChannelItem_2* item, int linkChannel)
 {
     m_currentItem = item;
-    m_currentItem->setChannelChecked();
+    showLinkMarks(linkChannel);
 }
 
 void WidgetChannel_2::on_channelChecked(int num)
@@ -149,8 +148,7 @@ void WidgetChannel_2::on_channelChecked(int num)
     qDebug() << "on_channelChecked" << num;
     emit evt_channelChecked(num);
     CurveDataManager::getInstance()->setLinkMaster(num);
-    showLinkMarks(num);
-    makeCurrent(item);
+    makeCurrent(item, num);
 }
 
 void WidgetChannel_2::on_carChecked(int num)
@@ -160,24 +158,27 @@ void WidgetChannel_2::on_carChecked(int num)
         return;
     qDebug() << "on_carChecked" << num;
     emit evt_channelChecked(num);
-    showLinkMarks(num);
-    makeCurrent(item);
+    makeCurrent(item, num);
 }
 
 void WidgetChannel_2::showLinkMarks(int channel)
 {
-    for (WidgetChannelItem_2* item : qAsConst(m_items))
-        item->setChannelUnchecked();
-    for (int m : CurveDataManager::getInstance()->getLinkedChannels(channel))
-        if (WidgetChannelItem_2* item = m_items.value(m, nullptr))
+    // The plain look for all, the linked look for the channels linked with channel, the
+    // current look for the current item: each item is given only its final look.
+    const QList<int> linked = CurveDataManager::getInstance()->getLinkedChannels(channel);
+    for (WidgetChannelItem_2* item : qAsConst(m_items)) {
+        if (item == m_currentItem)
+            item->setChannelChecked();
+        else if (linked.contains(item->getChannel()))
             item->setChannelLinked();
+        else
+            item->setChannelUnchecked();
+    }
 }
 
 void WidgetChannel_2::updateLinkView()
 {
     showLinkMarks(currentChannel());
-    if (m_currentItem)
-        m_currentItem->setChannelChecked();
 }
 
 void WidgetChannel_2::on_valueChanged(float value)

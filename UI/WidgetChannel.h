@@ -89,8 +89,9 @@ protected:
 private:
     // The item that sent the running signal; null for a direct call.
     WidgetChannelItem_2* senderItem() const;
+    // The looks of all items: current, linked with channel, or plain.
     void showLinkMarks(int channel);
-    void makeCurrent(WidgetChannelItem_2* item);
+    void makeCurrent(WidgetChannelItem_2* item, int linkChannel);
     void applyJoins(const ChannelLinks::Joins& joins);
     void applyBridgePairs(const BridgeData& bridge);
     void copyPassTo(int channel, int value);

@@ -41,7 +41,6 @@ void WidgetChannel_2::on_linkChanged(int value)
             curves->setChannelLink(k, 0);
             showLinkMarks(c);
         }
-        m_currentItem->setChannelChecked();
     }
     sendChannelLink();
 }
