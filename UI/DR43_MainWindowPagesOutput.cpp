@@ -30,23 +30,12 @@
 namespace {
 
 constexpr int MainOutPage = 3; // index in the page list
-constexpr int MainOutBlock = 5; // block of id 636
 
 float floatAt(const uint8_t* p)
 {
     float v = 0.0f;
     std::memcpy(&v, p, sizeof v);
     return v;
-}
-
-PageRecords::Bank currentBank()
-{
-    return g_isDiscoMode ? PageRecords::Bank::Disco : PageRecords::Bank::Sing;
-}
-
-uint8_t* storedMainOut()
-{
-    return g_pageRecords.bytes + PageRecords::MainOutOffset;
 }
 
 } // namespace
