@@ -8,6 +8,7 @@
 #include "UI/WidgetBottom_2.h"
 #include "UI/WidgetTitle_2.h"
 #include "UI/WidgetTitle_3.h"
+#include "UI/WidgetScroll.h"
 #include "UI/WidgetTop_2.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/PushButton.h"
@@ -220,7 +221,8 @@ void DR43_MainWindow::buildBars()
     // 5. One equaliser area per channel, 31 bands each.
     buildChannelAreas();
 
-    // 6. The routing page is placed by its own code (connectPages).
+    // 6. The routing page.
+    buildRoutePage();
 
     // 7. Bottom bar.
     m_bottomBar = new WidgetBottom_2(this);
@@ -277,8 +279,9 @@ void DR43_MainWindow::connectTitleBar()
 void DR43_MainWindow::buildChannelColumn()
 {
     // 11. The column that holds the channel buttons, and its arrows.
-    m_channelColumn = new QWidget(this);
-    m_channelColumn->setGeometry(985, 67, 35, 170);
+    m_channelScroll = new WidgetScroll2(this);
+    m_channelScroll->setGeometry(985, 67, 35, 170);
+    m_channelColumn = m_channelScroll;
     m_scrollUpButton = new QPushButton(this);
     m_scrollUpButton->setGeometry(985, 66, 35, 13);
     m_scrollUpButton->setStyleSheet(QLatin1String(kScrollUpStyle));
@@ -293,13 +296,14 @@ void DR43_MainWindow::buildChannelColumn()
     // 12. One button per configured channel, at most one per colour.
     const int count = channelButtonCount(static_cast<int>(GlobalXMLConfiguration::GetDevAttributes("450").Channels));
     for (int n = 1; n <= count; ++n) {
-        auto* button = new PushButtonSwitch(m_channelColumn);
+        auto* button = new PushButtonSwitch(m_channelScroll);
         const QString colour = QLatin1String(ChannelColours[static_cast<size_t>(n - 1)]);
         PushButtonSwitch::init(button, QStringLiteral("CH%1").arg(n), 0, 14 * (n - 1), 35, 13,
             QString::fromLatin1(kChannelOnStyle).arg(colour), QLatin1String(kChannelOffStyle), 1, 0,
             SwitchParamInfo { 0, static_cast<uint16_t>(n), 2 });
         m_channelButtons.append(button);
         connect(button, &PushButtonSwitch::evt_valueChanged, this, &DR43_MainWindow::On_chButsChanged);
+        m_channelScroll->addButton(n, button);
     }
 }
 

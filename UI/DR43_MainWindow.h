@@ -20,6 +20,7 @@
 #include <memory>
 
 class DialogReset;
+class InputPage;
 class Label;
 class LineEditNum;
 class PushButtonSwitch;
@@ -164,6 +165,9 @@ public:
     bool isSendingAll() const { return m_sendAllRunning; }
     DeviceChangeNotifier* deviceNotifier() const { return m_deviceNotifier; }
     Label* backgroundLabel(int index) const { return m_backgroundLabels.at(static_cast<size_t>(index)); }
+    // A page by navigation index (null while absent) and the routing page.
+    Widget* page(int index) const { return m_pages.value(index, nullptr); }
+    WidgetRouteSetting* routeSetting() const { return m_routeSetting; }
 
 signals:
     void evt_CommunicationMode(CommunicationMode mode);
@@ -385,11 +389,21 @@ private:
     void linkPassSwitch(int channel);
     void retranslateStrip(LANGUAGE_NUM language);
     void retranslateRouting();
+    // Input pages: music, microphone, echo/reverb, sound field, routing (DR43_MainWindowPagesInput.cpp).
+    void buildInputPages();
+    void buildRoutePage();
+    void connectInputPages();
+    InputPage* inputPage(int index) const;
+    bool applyInputPageRecord(int block, const uint8_t* record, int length);
+    bool readInputPageRecord(int block, uint8_t* record, int size);
+    void showInputSystemValue(int id, const RequestData& data);
+    void showSoundFieldInputDelay(int num, float ms);
+    void applyRouteSource(int source);
+    void syncEqualiserPageGeometry();
+    void restyleEqualiserPageHandles(bool maximized);
     // The main output page and the strip's share of the window (DR43_MainWindowPagesOutput.cpp).
     void buildOutputPages();
     void connectOutputPages();
-    void syncOutputPageGeometry(QWidget* source);
-    void restyleOutputHandles(bool maximized);
 
     // Keyboard and layout.
     void rescaleChildren();

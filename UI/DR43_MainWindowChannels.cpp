@@ -5,6 +5,7 @@
 #include "UI/Curve/WidgetCurve.h"
 #include "UI/OutputChannels.h"
 #include "UI/PageRecords.h"
+#include "UI/WidgetScroll.h"
 #include "UI/WidgetTop_2.h"
 #include "UI/Widgets/PushButtonSwitch.h"
 #include "VirtualDeviceModule/DeviceFlags.h"
@@ -92,9 +93,10 @@ void DR43_MainWindow::On_chButsChanged()
 
 void DR43_MainWindow::On_ScrollChanged()
 {
-    // The scroller of the channel column belongs to the input pages' code; the column
-    // stays hidden until it lands.
-    qDebug() << "On_ScrollChanged" << (sender() == m_scrollUpButton ? "up" : "down");
+    if (sender() == m_scrollUpButton)
+        m_channelScroll->scrollUp();
+    else
+        m_channelScroll->scrollDown();
 }
 
 void DR43_MainWindow::on_routeSwitch(bool value)

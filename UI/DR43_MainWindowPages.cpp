@@ -1,13 +1,20 @@
 #include "UI/DR43_MainWindow.h"
 
 #include "CommunicationModule/RequestData.h"
+#include "UI/Curve/PushButtonEQ.h"
+#include "UI/Curve/WidgetCurve.h"
 #include "UI/Curve/WidgetCurveConfig.h"
+#include "UI/Curve/WidgetOnPainting.h"
+#include "UI/InputPage.h"
 #include "UI/PageRecordTransfer.h"
 #include "UI/PageRecords.h"
 #include "UI/WidgetBottom_2.h"
 #include "UI/WidgetCar.h"
 #include "UI/WidgetChannel.h"
 #include "UI/WidgetMainOutPut.h"
+#include "UI/WidgetRouteInput.h"
+#include "UI/WidgetRouteSetting.h"
+#include "UI/Widgets/PushButtonSwitch.h"
 
 #include <QDebug>
 
@@ -34,6 +41,7 @@ void DR43_MainWindow::buildPages()
     m_pages.clear();
     for (int i = 0; i < PageCount; ++i)
         m_pages.append(nullptr);
+    buildInputPages();
     buildOutputPages();
 }
 
@@ -44,6 +52,7 @@ void DR43_MainWindow::connectPages()
     // on_Tips, evt_EQPass to on_EQPass, evt_Sound_Delay to on_Change_Delay, evt_Delay to
     // on_Sound_Delay, the system page's volume limits, backups, send-all, read-all and
     // focus, the music page's evt_work_mode / evt_work_Select).
+    connectInputPages();
     connectOutputPages();
 }
 
@@ -59,6 +68,8 @@ bool DR43_MainWindow::isEqualiserPage(QWidget* widget) const
 
 bool DR43_MainWindow::readPageRecord(int block, uint8_t* record, int size)
 {
+    if (readInputPageRecord(block, record, size))
+        return true;
     if (block == PageRecordTransfer::MainOutBlock && record && size >= PageRecords::OutputSize) {
         const OutputPageRecord r = m_widgetMainOutPut->get_MainOutPut_Data().toRecord();
         std::memcpy(record, r.bytes.data(), PageRecords::OutputSize);
@@ -69,6 +80,9 @@ bool DR43_MainWindow::readPageRecord(int block, uint8_t* record, int size)
 
 void DR43_MainWindow::applyPageRecord(int block, const uint8_t* record, int length)
 {
+    // The page's set-data function of the block shows the record without sending.
+    if (applyInputPageRecord(block, record, length))
+        return;
     if (block == PageRecordTransfer::MainOutBlock)
         m_widgetMainOutPut->setRecordBytes(record, length);
 }
@@ -80,11 +94,17 @@ void DR43_MainWindow::setMainOutputBandFiveFlag(bool on)
 
 WidgetCurveConfig* DR43_MainWindow::pageCurveConfig(int index) const
 {
-    return index == 3 ? m_widgetMainOutPut->curveConfig() : nullptr;
+    if (index == 3)
+        return m_widgetMainOutPut->curveConfig();
+    if (InputPage* page = inputPage(index))
+        return page->curveConfig();
+    return nullptr;
 }
 
 void DR43_MainWindow::refreshPageView(int index)
 {
+    if (InputPage* page = inputPage(index))
+        page->refreshPEQView();
     if (index == 3)
         m_widgetMainOutPut->refreshPEQView();
 }
@@ -113,8 +133,7 @@ void DR43_MainWindow::showSoundFieldDelay(int num, float ms)
     // The sound-field page's speaker slider and edit show ms (on_updateUi), then its slot
     // (on_MusicLeft 4, on_MusicRight 5, on_Center_Delay 6, on_Sub_Delay 7, on_SurLeft 8,
     // on_SurRight 16) moves the speaker; what it writes meanwhile is dropped.
-    Q_UNUSED(num)
-    Q_UNUSED(ms)
+    showSoundFieldInputDelay(num, ms);
 }
 
 void DR43_MainWindow::markVolumeLimited(int source, int value)
@@ -126,11 +145,23 @@ void DR43_MainWindow::markVolumeLimited(int source, int value)
 
 void DR43_MainWindow::setPagesLanguage(int language)
 {
+    // Music, microphone, effect, main output, centre, subwoofer, surround, system.
+    for (int i = 0; i < 3; ++i)
+        if (InputPage* page = inputPage(i))
+            page->setLanguage(language);
     m_widgetMainOutPut->setLanguage(language);
 }
 
 void DR43_MainWindow::setPagesWindowState(bool maximized)
 {
+    for (int i = 0; i < 3; ++i) {
+        if (InputPage* page = inputPage(i)) {
+            if (maximized)
+                page->showWindowMaximized();
+            else
+                page->showWindowNormal();
+        }
+    }
     if (maximized)
         m_widgetMainOutPut->showWindowMaximized();
     else
@@ -139,12 +170,13 @@ void DR43_MainWindow::setPagesWindowState(bool maximized)
 
 void DR43_MainWindow::syncPageGeometry()
 {
-    syncOutputPageGeometry(isEqualiserPage(m_currentWidget) ? m_currentWidget : m_pages.value(0));
+    // The seven equaliser pages share the music page's (or the page on show's) geometry.
+    syncEqualiserPageGeometry();
 }
 
 void DR43_MainWindow::restylePageHandles(bool maximized)
 {
-    restyleOutputHandles(maximized);
+    restyleEqualiserPageHandles(maximized);
 }
 
 void DR43_MainWindow::redrawCurrentPageCurve() { }
@@ -154,32 +186,39 @@ void DR43_MainWindow::showSystemValue(int id, const RequestData& data)
     // 620 mode names, 622 current mode, 623 music input gain, 624 and 625 passwords,
     // 626 to 631 start volumes and limits on the system page, 639 music input port,
     // 641 user or administrator, 642 key lock, 650 wireless channels.
-    Q_UNUSED(id)
-    Q_UNUSED(data)
+    showInputSystemValue(id, data);
 }
 
 void DR43_MainWindow::clearPageFocus()
 {
+    for (int i = 0; i < 3; ++i)
+        if (InputPage* page = inputPage(i))
+            page->clearAllFocus();
     m_widgetMainOutPut->clearAllFocus();
 }
 
 void DR43_MainWindow::showRoutePage(bool visible)
 {
-    Q_UNUSED(visible)
+    if (!m_routeSetting)
+        return;
+    // The cells and their focus group exist before the group becomes current.
+    if (visible)
+        m_routeSetting->routeInput()->ensureBuilt();
+    m_routeSetting->setVisible(visible);
 }
 
 void DR43_MainWindow::routeRowOf(int channel, uint8_t* row)
 {
     // The 28 bytes of g_routeTable row channel - 1.
-    Q_UNUSED(channel)
-    Q_UNUSED(row)
+    if (channel >= 1 && channel <= InputRules::RouteRows)
+        std::memcpy(row, g_routeTable[channel - 1], InputRules::RouteRowBytes);
 }
 
 void DR43_MainWindow::applyRouteRow(int channel, const uint8_t* row)
 {
     // The routing page's table takes the 28-byte route row of the channel.
-    Q_UNUSED(channel)
-    Q_UNUSED(row)
+    if (m_routeSetting)
+        m_routeSetting->routeInput()->set_Route_Data(channel, row);
 }
 
 void DR43_MainWindow::stripRecordOf(int channel, uint8_t* record)
@@ -197,13 +236,15 @@ void DR43_MainWindow::stripRecordOf(int channel, uint8_t* record)
 
 void DR43_MainWindow::retranslateRouting()
 {
-    // WidgetRouteSetting::retranslateUi.
+    if (m_routeSetting)
+        m_routeSetting->retranslateUi();
 }
 
 void DR43_MainWindow::on_soundSourceChanged(int value)
 {
     // The routing page's input table shows the inputs of this voice source.
-    Q_UNUSED(value)
+    if (m_routeSetting)
+        m_routeSetting->routeInput()->setVoiceSource(value);
 }
 
 void DR43_MainWindow::on_resetUI()

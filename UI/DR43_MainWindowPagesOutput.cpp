@@ -59,23 +59,6 @@ void DR43_MainWindow::connectOutputPages()
     connect(page, &WidgetMainOutPut::evt_Delay, this, &DR43_MainWindow::on_Sound_Delay);
 }
 
-void DR43_MainWindow::syncOutputPageGeometry(QWidget* source)
-{
-    if (!source || source == m_widgetMainOutPut)
-        return;
-    m_widgetMainOutPut->setGeometry(source->geometry());
-    m_widgetMainOutPut->curve()->m_painting->updateCoordinate();
-}
-
-void DR43_MainWindow::restyleOutputHandles(bool maximized)
-{
-    const QString& style = m_handleStyles[maximized ? 1 : 0];
-    WidgetOnPainting* canvas = m_widgetMainOutPut->curve()->m_painting;
-    for (int band = 1; band <= WidgetMainOutPut::BandCount; ++band)
-        if (PushButtonEQ* handle = canvas->button(band))
-            PushButtonEQ::setEQButtonStyleSheets(handle, style, style);
-}
-
 void DR43_MainWindow::linkPassSwitches()
 {
     // The areas built so far; a later one links itself when it is built, and the strip

@@ -685,6 +685,12 @@ def pictures():
     def png(name, doc, scale):
         p.append((name, doc, scale))
 
+    # A large page picture at its shown size, and twice that under "@2x" for high-DPI
+    # screens (Qt picks it by the device pixel ratio).
+    def png_1x_2x(name, doc):
+        png(name, doc, 1)
+        png(name[:-4] + "@2x.png", doc, 2)
+
     def keep(name, doc):
         p.append((name, doc, None))
 
@@ -732,23 +738,23 @@ def pictures():
     png(T + "10_10.png", handle(True), 4)
 
     # Equaliser band editor.
-    png(T + "Music_bak_img2.png", panel(747, 325), 2)
-    png(T + "Music_tran.png", band_strip(747, 326, 7), 2)
-    png(T + "Echo_tran.png", band_strip(347, 326, 3), 2)
+    png_1x_2x(T + "Music_bak_img2.png", panel(747, 325))
+    png_1x_2x(T + "Music_tran.png", band_strip(747, 326, 7))
+    png_1x_2x(T + "Echo_tran.png", band_strip(347, 326, 3))
     png(T + "Main_tran.png", band_strip(547, 326, 5), 2)
-    png(T + "mic_tran.png", band_strip(1550, 325, 15), 2)
-    png(T + "Mic_tran_new55.png", band_strip(1550, 326, 15), 2)
-    png(T + "Mic_tran.png", panel(1550, 325), 2)
-    png(T + "mic_tran1.png", panel(780, 325, r=4), 2)
+    png_1x_2x(T + "mic_tran.png", band_strip(1550, 325, 15))
+    png_1x_2x(T + "Mic_tran_new55.png", band_strip(1550, 326, 15))
+    png_1x_2x(T + "Mic_tran.png", panel(1550, 325))
+    png_1x_2x(T + "mic_tran1.png", panel(780, 325, r=4))
     png(T + "EQ_Item_Edit_img.png", band_item_face(), 3)
     png(T + "EQ_Item_Edit_img1.png", band_item_face(), 6)
     png(T + "EQ_Item_HS_On.png", type_button(True), 4)
     png(T + "EQ_Item_HS_Off.png", type_button(False), 4)
 
     # Value areas of the pages.
-    png(T + "Music_back_img6.png", panel(300, 326), 2)
-    png(T + "Mic_back_img4.png", panel(268, 325), 2)
-    png(T + "Effect_back_img2.png", panel(700, 326), 2)
+    png_1x_2x(T + "Music_back_img6.png", panel(300, 326))
+    png_1x_2x(T + "Mic_back_img4.png", panel(268, 325))
+    png_1x_2x(T + "Effect_back_img2.png", panel(700, 326))
     png(T + "Center_back_img4.png", panel(700, 326), 2)
     png(T + "MainOut_back_img2.png", panel(507, 326), 2)
     png(T + "Sys_back_img.png", panel(1040, 608, r=8), 2)
@@ -787,7 +793,7 @@ def pictures():
     png(T + "pb_bg1.png", light_button(120, 22, "#6a7381", "#59616d", "#4b525c"), 3)
 
     # Sound field.
-    png(I + "main_widget_view511.png", room_panel(855, 230), 2)
+    png_1x_2x(I + "main_widget_view511.png", room_panel(855, 230))
     png(I + "SD_label_Left.png", speaker(50, 38, [(25, 22, 10), (25, 7.5, 3.5)], ACC_HI), 3)
     png(I + "SD_label_Right.png", speaker(50, 38, [(25, 22, 10), (25, 7.5, 3.5)], ACC_HI), 3)
     png(I + "SD_label_SL.png", speaker(50, 38, [(25, 22, 10), (25, 7.5, 3.5)], AMBER_HI), 3)

@@ -551,6 +551,123 @@
     </message>
 </context>
 <context>
+    <name>WidgetEffect</name>
+    <message>
+        <source>ECHO Level :</source>
+        <translation>ECHO Level :</translation>
+    </message>
+    <message>
+        <source>ECHO Direct :</source>
+        <translation>ECHO Direct :</translation>
+    </message>
+    <message>
+        <source>ECHO HPF :</source>
+        <translation>ECHO HPF :</translation>
+    </message>
+    <message>
+        <source>ECHO LPF :</source>
+        <translation>ECHO LPF :</translation>
+    </message>
+    <message>
+        <source>ECHO PER Delay :</source>
+        <translation>ECHO PER Delay :</translation>
+    </message>
+    <message>
+        <source>ECHO Delay Time :</source>
+        <translation>ECHO Delay Time :</translation>
+    </message>
+    <message>
+        <source>ECHO Repeat :</source>
+        <translation>ECHO Repeat :</translation>
+    </message>
+    <message>
+        <source>ECHO R CH PER Delay :</source>
+        <translation>ECHO R CH PER Delay :</translation>
+    </message>
+    <message>
+        <source>ECHO R CH Delay :</source>
+        <translation>ECHO R CH Delay :</translation>
+    </message>
+    <message>
+        <source>Reverb Level :</source>
+        <translation>Reverb Level :</translation>
+    </message>
+    <message>
+        <source>Reverb Direct :</source>
+        <translation>Reverb Direct :</translation>
+    </message>
+    <message>
+        <source>Reverb HPF :</source>
+        <translation>Reverb HPF :</translation>
+    </message>
+    <message>
+        <source>Reverb LPF :</source>
+        <translation>Reverb LPF :</translation>
+    </message>
+    <message>
+        <source>Reverb PER Delay :</source>
+        <translation>Reverb PER Delay :</translation>
+    </message>
+    <message>
+        <source>Reverb Time :</source>
+        <translation>Reverb Time :</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetMic</name>
+    <message>
+        <source>MIC FBE :</source>
+        <translation>MIC FBE :</translation>
+    </message>
+    <message>
+        <source>MIC HPF :</source>
+        <translation>MIC HPF :</translation>
+    </message>
+    <message>
+        <source>Limit Level :</source>
+        <translation>Limit Level :</translation>
+    </message>
+    <message>
+        <source>Attack Time :</source>
+        <translation>Attack Time :</translation>
+    </message>
+    <message>
+        <source>Release Time :</source>
+        <translation>Release Time :</translation>
+    </message>
+    <message>
+        <source>Limit Ratio :</source>
+        <translation>Limit Ratio :</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetMusic</name>
+    <message>
+        <source>Music Port :</source>
+        <translation>Music Port :</translation>
+    </message>
+    <message>
+        <source>Music Gain :</source>
+        <translation>Music Gain :</translation>
+    </message>
+    <message>
+        <source> BT</source>
+        <translation> BT</translation>
+    </message>
+    <message>
+        <source> OPT</source>
+        <translation> OPT</translation>
+    </message>
+    <message>
+        <source>Music HPF :</source>
+        <translation>Music HPF :</translation>
+    </message>
+    <message>
+        <source>LHP :</source>
+        <translation>LHP :</translation>
+    </message>
+</context>
+<context>
     <name>WidgetPass_2</name>
     <message>
         <source>频率:</source>

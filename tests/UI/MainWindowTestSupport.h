@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CommunicationModule/RequestData.h"
 #include "UI/Dialog.h"
 #include "UI/GlobalStyle.h"
 #include "UI/Widgets/Label.h"
@@ -24,6 +25,17 @@ inline void loadStartupState()
     initV9Resources();
     GlobalXMLConfiguration::XMLInit1(QStringLiteral(":/res/xml/450.xml"));
     reloadGlobalStyle();
+}
+
+// A value report of the unit as the device layer hands it to the window.
+inline RequestData* report(int id, int function, const QByteArray& payload)
+{
+    auto* data = new RequestData;
+    data->id = id;
+    data->function = static_cast<uint8_t>(function);
+    data->setBytes(0, payload.constData(), payload.size());
+    data->payloadLength = payload.size();
+    return data;
 }
 
 inline void removeLanguageFile()

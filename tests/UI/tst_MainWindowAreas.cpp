@@ -209,7 +209,10 @@ void tst_MainWindowAreas::onlyTheAreaOnShowIsBuiltAtStart()
 {
     DR43_MainWindow window(nullptr);
     QVERIFY(window.isChannelAreaBuilt(1));
-    QCOMPARE(window.currentWidget(), static_cast<QWidget*>(window.channelTop(1)));
+    // The music page is on show; channel 1's area lies under it.
+    QWidget* music = window.page(0);
+    QCOMPARE(window.currentWidget(), music);
+    QVERIFY(!window.channelTop(1)->isHidden());
     for (int n = 2; n <= 17; ++n) {
         QVERIFY(!window.isChannelAreaBuilt(n));
         // Every channel's model exists all the same.
@@ -224,7 +227,7 @@ void tst_MainWindowAreas::onlyTheAreaOnShowIsBuiltAtStart()
     window.on_channelChecked(9);
     QVERIFY(window.isChannelAreaBuilt(9));
     QVERIFY(!window.channelTop(9)->isHidden());
-    QVERIFY(window.channelTop(1)->isHidden());
+    QVERIFY(music->isHidden());
     QVERIFY(!window.isChannelAreaBuilt(8));
     // It lies where channel 1's lies in the stacking order: under the navigation and bars.
     const QObjectList& order = window.children();
@@ -282,8 +285,8 @@ void tst_MainWindowAreas::lateAreaKeepsFocusGroupsAsAtStart()
             expected << top->curveConfig()->item(b)->getFocusEdits()->at(column);
     expected << top->passWidget()->getFocusWidgets() << bar;
     QCOMPARE(ui->focusGroup(6), expected);
-    // Channel 1's area, built at start, has the same form.
-    QCOMPARE(ui->focusGroup(1).size(), expected.size());
+    // Channel 1's group is the music page's band editor's, registered after the areas.
+    QCOMPARE(ui->focusGroup(1).size(), 3 * 31);
 
     // A group another panel registered for a channel before its area came stays.
     const QList<QWidget*> page = { window.bottomBar() };

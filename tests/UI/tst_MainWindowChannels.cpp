@@ -169,10 +169,11 @@ void tst_MainWindowChannels::channelOutsideRangeIsIgnored()
 void tst_MainWindowChannels::channelChoiceShowsItsArea()
 {
     m_window = std::make_unique<DR43_MainWindow>(nullptr);
+    QWidget* before = m_window->currentWidget(); // the music page
     m_window->on_channelChecked(5);
     QCOMPARE(m_window->currentWidget(), static_cast<QWidget*>(m_window->channelTop(5)));
     QVERIFY(!m_window->channelTop(5)->isHidden());
-    QVERIFY(m_window->channelTop(1)->isHidden());
+    QVERIFY(before->isHidden());
     QCOMPARE(m_window->currentChannel(), 5);
     QCOMPARE(CurveDataManager::getInstance()->getCurrentChannel(), 5);
     m_window->on_channelChecked(17);

@@ -45,19 +45,8 @@ private slots:
     void pureProcessorSwitchFollowsUnit();
 
 private:
-    static RequestData* report(int id, int function, const QByteArray& payload);
     std::unique_ptr<DR43_MainWindow> m_window;
 };
-
-RequestData* tst_MainWindowDispatch::report(int id, int function, const QByteArray& payload)
-{
-    auto* data = new RequestData;
-    data->id = id;
-    data->function = static_cast<uint8_t>(function);
-    data->setBytes(0, payload.constData(), payload.size());
-    data->payloadLength = payload.size();
-    return data;
-}
 
 void tst_MainWindowDispatch::initTestCase()
 {
@@ -93,7 +82,7 @@ void tst_MainWindowDispatch::volumesShowOnStrip()
     QFETCH(int, source);
     QFETCH(float, shown);
     QSignalSpy sent(m_window.get(), &DR43_MainWindow::evt_dataChanged);
-    m_window->on_updateUi(report(id, 0, payload));
+    m_window->on_updateUi(MainWindowTest::report(id, 0, payload));
     QCOMPARE(m_window->volumeEdit(source)->getValue(), shown);
     QCOMPARE(m_window->volumeSlider(source)->getValue(), shown);
     for (int other = 0; other < 3; ++other)
@@ -107,7 +96,7 @@ void tst_MainWindowDispatch::volumeLimitClampsUserLevel()
     std::vector<std::unique_ptr<RequestData>> writes;
     connect(m_window.get(), &DR43_MainWindow::evt_dataChanged, this,
         [&writes](RequestData* data) { writes.emplace_back(data); });
-    m_window->on_updateUi(report(627, 0, QByteArray::fromHex("3c00")));
+    m_window->on_updateUi(MainWindowTest::report(627, 0, QByteArray::fromHex("3c00")));
     QCOMPARE(m_window->volumeLimit(0), 60);
     QCOMPARE(m_window->volumeLimit(1), 84);
     m_window->on_top_music(84.0f);
@@ -122,9 +111,9 @@ void tst_MainWindowDispatch::volumeLimitClampsUserLevel()
 
 void tst_MainWindowDispatch::linkStateReachesTitleBar()
 {
-    m_window->on_updateUi(report(3, 0, QByteArray::fromHex("01")));
+    m_window->on_updateUi(MainWindowTest::report(3, 0, QByteArray::fromHex("01")));
     QTRY_VERIFY_WITH_TIMEOUT(m_window->titleBar()->isConnected(), 3000);
-    m_window->on_updateUi(report(3, 0, QByteArray::fromHex("00")));
+    m_window->on_updateUi(MainWindowTest::report(3, 0, QByteArray::fromHex("00")));
     QTRY_VERIFY_WITH_TIMEOUT(!m_window->titleBar()->isConnected(), 3000);
 }
 
@@ -135,7 +124,7 @@ void tst_MainWindowDispatch::passMasksAreKept()
         const uint32_t m = 0x80000000u | (1u << i);
         masks.append(reinterpret_cast<const char*>(&m), 4);
     }
-    m_window->on_updateUi(report(45, 0, masks));
+    m_window->on_updateUi(MainWindowTest::report(45, 0, masks));
     for (int i = 0; i < 16; ++i)
         QCOMPARE(m_window->passWords()[static_cast<size_t>(i)], 0x80000000u | (1u << i));
 }
@@ -222,7 +211,7 @@ void tst_MainWindowDispatch::pageRecordsFillTheirSlot()
     QByteArray record(300, '\0');
     for (int i = 0; i < record.size(); ++i)
         record[i] = static_cast<char>(i + 1);
-    m_window->on_updateUi(report(636, block, record));
+    m_window->on_updateUi(MainWindowTest::report(636, block, record));
     const QByteArray store(reinterpret_cast<const char*>(g_pageRecords.bytes), PageRecords::Size);
     QCOMPARE(store.mid(offset, size), record.left(size));
     QCOMPARE(store.left(offset), QByteArray(offset, '\xEE'));
@@ -240,7 +229,7 @@ void tst_MainWindowDispatch::pageRecordWithoutSlotChangesNothing()
 {
     QFETCH(int, block);
     std::memset(g_pageRecords.bytes, 0x5A, sizeof g_pageRecords.bytes);
-    m_window->on_updateUi(report(636, block, QByteArray(244, '\x11')));
+    m_window->on_updateUi(MainWindowTest::report(636, block, QByteArray(244, '\x11')));
     const QByteArray store(reinterpret_cast<const char*>(g_pageRecords.bytes), PageRecords::Size);
     QCOMPARE(store, QByteArray(PageRecords::Size, '\x5A'));
 }
@@ -248,13 +237,13 @@ void tst_MainWindowDispatch::pageRecordWithoutSlotChangesNothing()
 void tst_MainWindowDispatch::timeoutNoticeOnlyWhileLinked()
 {
     MainWindowTest::ModalWatcher watcher;
-    m_window->on_updateUi(report(666, 0, QByteArray()));
+    m_window->on_updateUi(MainWindowTest::report(666, 0, QByteArray()));
     QTest::qWait(100);
     QCOMPARE(watcher.seen.size(), 0);
 
     m_window->titleBar()->setConnectStatus(true);
     QTRY_VERIFY_WITH_TIMEOUT(m_window->titleBar()->isConnected(), 3000);
-    m_window->on_updateUi(report(666, 0, QByteArray()));
+    m_window->on_updateUi(MainWindowTest::report(666, 0, QByteArray()));
     QTRY_COMPARE_WITH_TIMEOUT(watcher.seen.size(), 1, 3000);
     QCOMPARE(watcher.seen[0].texts, QStringList { QStringLiteral("连接超时!") });
     QCOMPARE(watcher.seen[0].title, QStringLiteral("  提示"));
@@ -263,7 +252,7 @@ void tst_MainWindowDispatch::timeoutNoticeOnlyWhileLinked()
 void tst_MainWindowDispatch::transferTipShowsItself()
 {
     m_window->show();
-    m_window->on_updateUi(report(667, 0, QByteArray()));
+    m_window->on_updateUi(MainWindowTest::report(667, 0, QByteArray()));
     auto visibleTip = [this] {
         for (Dialog* d : m_window->findChildren<Dialog*>())
             if (d->isVisible())
@@ -278,9 +267,9 @@ void tst_MainWindowDispatch::transferTipShowsItself()
 void tst_MainWindowDispatch::pureProcessorSwitchFollowsUnit()
 {
     QSignalSpy sent(m_window.get(), &DR43_MainWindow::evt_dataChanged);
-    m_window->on_updateUi(report(49, 0, QByteArray::fromHex("01")));
+    m_window->on_updateUi(MainWindowTest::report(49, 0, QByteArray::fromHex("01")));
     QCOMPARE(m_window->dspSwitch()->getValue(), 1);
-    m_window->on_updateUi(report(49, 0, QByteArray::fromHex("00")));
+    m_window->on_updateUi(MainWindowTest::report(49, 0, QByteArray::fromHex("00")));
     QCOMPARE(m_window->dspSwitch()->getValue(), 0);
     QCOMPARE(sent.count(), 0);
 }

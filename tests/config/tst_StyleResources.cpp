@@ -619,26 +619,26 @@ void TestStyleResources::namedPicturesAreSharpPngs_data()
     QTest::newRow("T450_PC/under_click.png") << QStringLiteral(":/res/img/T450_PC/under_click.png") << 35 << 13;
     QTest::newRow("T450_PC/11_b.png") << QStringLiteral(":/res/img/T450_PC/11_b.png") << 20 << 20;
     QTest::newRow("T450_PC/10_10.png") << QStringLiteral(":/res/img/T450_PC/10_10.png") << 20 << 20;
-    QTest::newRow("T450_PC/Music_bak_img2.png") << QStringLiteral(":/res/img/T450_PC/Music_bak_img2.png") << 747 << 325;
-    QTest::newRow("T450_PC/Music_tran.png") << QStringLiteral(":/res/img/T450_PC/Music_tran.png") << 747 << 326;
-    QTest::newRow("T450_PC/Echo_tran.png") << QStringLiteral(":/res/img/T450_PC/Echo_tran.png") << 347 << 326;
+    QTest::newRow("T450_PC/Music_bak_img2@2x.png") << QStringLiteral(":/res/img/T450_PC/Music_bak_img2@2x.png") << 747 << 325;
+    QTest::newRow("T450_PC/Music_tran@2x.png") << QStringLiteral(":/res/img/T450_PC/Music_tran@2x.png") << 747 << 326;
+    QTest::newRow("T450_PC/Echo_tran@2x.png") << QStringLiteral(":/res/img/T450_PC/Echo_tran@2x.png") << 347 << 326;
     QTest::newRow("T450_PC/Main_tran.png") << QStringLiteral(":/res/img/T450_PC/Main_tran.png") << 547 << 326;
-    QTest::newRow("T450_PC/mic_tran.png") << QStringLiteral(":/res/img/T450_PC/mic_tran.png") << 1550 << 325;
-    QTest::newRow("T450_PC/Mic_tran_new55.png")
-        << QStringLiteral(":/res/img/T450_PC/Mic_tran_new55.png") << 1550 << 326;
-    QTest::newRow("T450_PC/Mic_tran.png") << QStringLiteral(":/res/img/T450_PC/Mic_tran.png") << 1550 << 325;
-    QTest::newRow("T450_PC/mic_tran1.png") << QStringLiteral(":/res/img/T450_PC/mic_tran1.png") << 780 << 325;
+    QTest::newRow("T450_PC/mic_tran@2x.png") << QStringLiteral(":/res/img/T450_PC/mic_tran@2x.png") << 1550 << 325;
+    QTest::newRow("T450_PC/Mic_tran_new55@2x.png")
+        << QStringLiteral(":/res/img/T450_PC/Mic_tran_new55@2x.png") << 1550 << 326;
+    QTest::newRow("T450_PC/Mic_tran@2x.png") << QStringLiteral(":/res/img/T450_PC/Mic_tran@2x.png") << 1550 << 325;
+    QTest::newRow("T450_PC/mic_tran1@2x.png") << QStringLiteral(":/res/img/T450_PC/mic_tran1@2x.png") << 780 << 325;
     QTest::newRow("T450_PC/EQ_Item_Edit_img.png")
         << QStringLiteral(":/res/img/T450_PC/EQ_Item_Edit_img.png") << 70 << 182;
     QTest::newRow("T450_PC/EQ_Item_Edit_img1.png")
         << QStringLiteral(":/res/img/T450_PC/EQ_Item_Edit_img1.png") << 70 << 182;
     QTest::newRow("T450_PC/EQ_Item_HS_On.png") << QStringLiteral(":/res/img/T450_PC/EQ_Item_HS_On.png") << 19 << 14;
     QTest::newRow("T450_PC/EQ_Item_HS_Off.png") << QStringLiteral(":/res/img/T450_PC/EQ_Item_HS_Off.png") << 19 << 14;
-    QTest::newRow("T450_PC/Music_back_img6.png")
-        << QStringLiteral(":/res/img/T450_PC/Music_back_img6.png") << 300 << 326;
-    QTest::newRow("T450_PC/Mic_back_img4.png") << QStringLiteral(":/res/img/T450_PC/Mic_back_img4.png") << 268 << 325;
-    QTest::newRow("T450_PC/Effect_back_img2.png")
-        << QStringLiteral(":/res/img/T450_PC/Effect_back_img2.png") << 700 << 326;
+    QTest::newRow("T450_PC/Music_back_img6@2x.png")
+        << QStringLiteral(":/res/img/T450_PC/Music_back_img6@2x.png") << 300 << 326;
+    QTest::newRow("T450_PC/Mic_back_img4@2x.png") << QStringLiteral(":/res/img/T450_PC/Mic_back_img4@2x.png") << 268 << 325;
+    QTest::newRow("T450_PC/Effect_back_img2@2x.png")
+        << QStringLiteral(":/res/img/T450_PC/Effect_back_img2@2x.png") << 700 << 326;
     QTest::newRow("T450_PC/Center_back_img4.png")
         << QStringLiteral(":/res/img/T450_PC/Center_back_img4.png") << 700 << 326;
     QTest::newRow("T450_PC/MainOut_back_img2.png")
@@ -677,8 +677,8 @@ void TestStyleResources::namedPicturesAreSharpPngs_data()
         << QStringLiteral(":/res/img/T450_PC/sys_ok_hover_new3.png") << 120 << 22;
     QTest::newRow("T450_PC/sys_ok_hover4.png") << QStringLiteral(":/res/img/T450_PC/sys_ok_hover4.png") << 120 << 22;
     QTest::newRow("T450_PC/pb_bg1.png") << QStringLiteral(":/res/img/T450_PC/pb_bg1.png") << 120 << 22;
-    QTest::newRow("Images/main_widget_view511.png")
-        << QStringLiteral(":/res/img/Images/main_widget_view511.png") << 855 << 230;
+    QTest::newRow("Images/main_widget_view511@2x.png")
+        << QStringLiteral(":/res/img/Images/main_widget_view511@2x.png") << 855 << 230;
     QTest::newRow("Images/SD_label_Left.png") << QStringLiteral(":/res/img/Images/SD_label_Left.png") << 50 << 38;
     QTest::newRow("Images/SD_label_Right.png") << QStringLiteral(":/res/img/Images/SD_label_Right.png") << 50 << 38;
     QTest::newRow("Images/SD_label_SL.png") << QStringLiteral(":/res/img/Images/SD_label_SL.png") << 50 << 38;

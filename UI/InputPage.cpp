@@ -1,0 +1,292 @@
+#include "UI/InputPage.h"
+
+#include "CommunicationModule/RequestData.h"
+#include "CommunicationModule/SystemData.h"
+#include "UI/Curve/DR43EQInfo.h"
+#include "UI/Curve/PushButtonEQ.h"
+#include "UI/Curve/WidgetCurve.h"
+#include "UI/Curve/WidgetCurveConfig.h"
+#include "UI/Curve/WidgetCurveConfigItem.h"
+#include "UI/Curve/WidgetOnPainting.h"
+#include "UI/Curve/WidgetPass_2.h"
+#include "UI/Widgets/Label.h"
+#include "UI/Widgets/PushButtonSwitch.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaMethod>
+#include <QPalette>
+#include <QPointer>
+#include <QTimer>
+
+#include <cstring>
+
+namespace {
+
+QFont arial(int points)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(points > 0 ? points : 1);
+    return font;
+}
+
+QPalette whiteText(QPalette palette)
+{
+    palette.setBrush(QPalette::All, QPalette::WindowText, QBrush(Qt::white));
+    return palette;
+}
+
+} // namespace
+
+InputPage::InputPage(QWidget* parent)
+    : Widget(parent)
+{
+}
+
+QString InputPage::sliderStyle(const char* groove, const char* handle, int handleWidth)
+{
+    return QStringLiteral("Slider::groove:horizontal{border-image:url(:/res/img/T450_PC/%1);}"
+                          "Slider::handle:horizontal{width:%3px;image:url(:/res/img/T450_PC/%2);}"
+                          "QSlider::groove:horizontal{border-image:url(:/res/img/T450_PC/%1);}"
+                          "QSlider::handle:horizontal{width:%3px;image:url(:/res/img/T450_PC/%2);}")
+        .arg(QLatin1String(groove), QLatin1String(handle))
+        .arg(handleWidth);
+}
+
+void InputPage::relabel(int lang, std::initializer_list<Caption> captions)
+{
+    if (lang == 1 || lang == 0)
+        for (const Caption& c : captions)
+            if (auto* label = qobject_cast<QLabel*>(c.widget))
+                label->setText(QCoreApplication::translate(
+                    metaObject()->className(), lang == 1 ? c.chinese : c.english));
+    m_curveConfig->setLanguage(lang);
+}
+
+void InputPage::resizeEvent(QResizeEvent* event)
+{
+    Widget::resizeEvent(event);
+    if (!m_ready)
+        return;
+    float sx = 1.0f;
+    float sy = 1.0f;
+    relayoutRatios(&sx, &sy);
+    applyRelayout(sx, sy);
+}
+
+void InputPage::showWindowMaximized()
+{
+    // Only a change of state: a resize must not show a hidden or restore a minimised window.
+    QWidget* top = window();
+    if (top != this && top->isVisible() && !top->isMaximized())
+        top->showMaximized();
+}
+
+void InputPage::showWindowNormal()
+{
+    QWidget* top = window();
+    if (top != this && top->isVisible() && top->isMaximized())
+        top->showNormal();
+}
+
+void InputPage::sendWord(int id, int value)
+{
+    auto* data = RequestData::write(5, id);
+    data->setI16(0, static_cast<int16_t>(value));
+    handOver(data);
+}
+
+void InputPage::sendByte(int id, int value)
+{
+    auto* data = RequestData::write(2, id);
+    data->setU8(0, static_cast<uint8_t>(value));
+    handOver(data);
+}
+
+void InputPage::handOver(RequestData* data)
+{
+    if (!isSignalConnected(QMetaMethod::fromSignal(&Widget::evt_dataChanged))) {
+        delete data;
+        return;
+    }
+    emit evt_dataChanged(data);
+}
+
+void InputPage::handOver(SystemData* data, bool isEmit)
+{
+    if (!isSignalConnected(QMetaMethod::fromSignal(&Widget::evt_systemFunc))) {
+        delete data;
+        return;
+    }
+    emit evt_systemFunc(data, isEmit);
+}
+
+void InputPage::wireCurve(WidgetPass_2* pass, WidgetCurveConfig* config, WidgetCurve* curve)
+{
+    m_passWidget = pass;
+    m_curveConfig = config;
+    m_curve = curve;
+    connect(pass, &WidgetPass_2::evt_drawOnPainting, curve, &WidgetCurve::on_drawOnPainting);
+    connect(config, &Widget::evt_dataChanged, this, [this](RequestData* d) { handOver(d); });
+    connect(config, &WidgetCurveConfig::evt_drawOnPainting, curve, &WidgetCurve::on_drawOnPainting);
+    connect(curve, &WidgetCurve::evt_CurveChanged, config, &WidgetCurveConfig::on_CurveChanged);
+    connect(curve, &WidgetCurve::evt_EQButtonClick, config, &WidgetCurveConfig::on_EQButtonClick);
+    connect(curve, &WidgetCurve::evt_EQButtonQ_Move, config, &WidgetCurveConfig::on_EQButtonQMove);
+    connect(curve, &WidgetCurve::evt_CurvePFChanged, pass, &WidgetPass_2::on_CurvePFChanged);
+    connect(config, &WidgetCurveConfig::evt_ConfigChanged, curve, &WidgetCurve::evt_ConfigChanged);
+    connect(config, &WidgetCurveConfig::evt_ConfigLightChanged, curve, &WidgetCurve::evt_ConfigLightChanged);
+    connect(config, &WidgetCurveConfig::evt_PEQPASSChanged, curve, &WidgetCurve::evt_PEQPASSChanged);
+    connect(pass, &WidgetPass_2::evt_ConfigPFChanged, curve, &WidgetCurve::evt_ConfigPFChanged);
+    connect(pass, &WidgetPass_2::evt_ConfigLightChanged, curve, &WidgetCurve::evt_ConfigLightChanged);
+    connect(config, &Widget::evt_systemFunc, this, [this](SystemData* d, bool e) { handOver(d, e); });
+    connect(config, &WidgetCurveConfig::evt_Tips, this, &InputPage::evt_Tips);
+}
+
+void InputPage::addEditorBackdrop(const QString& picture)
+{
+    auto* backdrop = new Label(this);
+    backdrop->setObjectName(QStringLiteral("editorBackdrop"));
+    backdrop->setStyleSheet(QStringLiteral("Label{border-image:url(%1);}").arg(picture));
+    backdrop->setGeometry(m_curveConfig->geometry());
+    backdrop->setAttribute(Qt::WA_TransparentForMouseEvents);
+    backdrop->stackUnder(m_curveConfig);
+}
+
+void InputPage::selectBandOneLater(const char* foundLog)
+{
+    QTimer::singleShot(30, this, [this, foundLog] {
+        m_curveConfig->on_EQButtonClick(1);
+        const QString one = QCoreApplication::translate(metaObject()->className(), "1");
+        const auto& handles = m_curve->m_painting->buttons();
+        for (auto it = handles.cbegin(); it != handles.cend(); ++it) {
+            if (it.value() && it.value()->text() == one) {
+                if (foundLog)
+                    qDebug() << foundLog;
+                it.value()->emitClicked();
+                break;
+            }
+        }
+        m_curve->on_drawOnPainting();
+    });
+}
+
+void InputPage::resetPassDisplay()
+{
+    emit m_curveConfig->evt_PEQPASSChanged(0);
+    m_curveConfig->passSwitch()->setOffStyle();
+}
+
+void InputPage::collectBands(ParamsConfig_PEQBand* bands, int count) const
+{
+    for (int b = 1; b <= count; ++b) {
+        ParamsConfig_PEQBand& out = bands[b - 1];
+        out = ParamsConfig_PEQBand {};
+        const WidgetCurveConfigItem* item = m_curveConfig->item(b);
+        if (!item)
+            continue;
+        out.nEQType = static_cast<int16_t>(item->getType());
+        out.nEQFreq = static_cast<int16_t>(item->getFreqIndex());
+        out.nEQGain = static_cast<int16_t>(item->getGainCode());
+        out.nEQPEQ = static_cast<int16_t>(item->getPeakQIndex());
+        out.nEQShelfQ = static_cast<int16_t>(item->getShelfQIndex());
+    }
+}
+
+void InputPage::applyBands(const ParamsConfig_PEQBand* bands, int count, int16_t pass)
+{
+    DR43EQInfo info {};
+    std::memcpy(info.bands, bands, sizeof(ParamsConfig_PEQBand) * static_cast<size_t>(qBound(0, count, 15)));
+    m_curveConfig->m_singPass = pass;
+    m_curveConfig->updateModuleInfo(&info, (pass & 0xFF) != 0);
+}
+
+void InputPage::showBandOneInfo(QWidget* focusTarget)
+{
+    m_curve->m_painting->on_Move_ShowInfoTips();
+    const QPointer<QWidget> target(focusTarget);
+    QTimer::singleShot(100, this, [target] {
+        if (target)
+            target->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void InputPage::clearAllFocus()
+{
+    clearGroupFocus();
+}
+
+void InputPage::clearGroupFocus()
+{
+    for (QWidget* edit : qAsConst(m_groups[Edits]))
+        edit->clearFocus();
+    for (QWidget* panel : qAsConst(m_groups[Panels]))
+        if (QLatin1String(panel->metaObject()->className()) == QLatin1String("WidgetCurveConfig"))
+            panel->clearFocus();
+}
+
+void InputPage::recordChildren(const RelayoutRules& rules)
+{
+    m_rules = rules;
+    for (int g = 0; g < GroupCount; ++g) {
+        m_groups[g].clear();
+        m_rects[g].clear();
+    }
+    const QStringList* lists[GroupCount]
+        = { &rules.labels, &rules.buttons, &rules.sliders, &rules.edits, &rules.combos, &rules.panels };
+    const QFont font = arial(10);
+    for (QObject* object : children()) {
+        auto* child = qobject_cast<QWidget*>(object);
+        if (!child)
+            continue;
+        const QString name = QLatin1String(child->metaObject()->className());
+        for (int g = 0; g < GroupCount; ++g) {
+            if (!lists[g]->contains(name))
+                continue;
+            m_groups[g].append(child);
+            m_rects[g].append(child->geometry());
+            if (g == Labels || g == Buttons || g == Edits || (g == Combos && rules.fontOnCombos)) {
+                child->setFont(font);
+                child->setPalette(whiteText(child->palette()));
+            }
+            if (g == Edits && (rules.alignAllEdits || name == QLatin1String("LineEditHLFreq")))
+                if (auto* edit = qobject_cast<QLineEdit*>(child))
+                    edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            break;
+        }
+    }
+    m_designRect = geometry();
+    m_ready = true;
+}
+
+void InputPage::relayoutRatios(float* sx, float* sy) const
+{
+    *sx = 1.0f;
+    *sy = 1.0f;
+    if (geometry() == m_designRect || m_designRect.width() <= 0 || m_designRect.height() <= 0)
+        return;
+    *sx = static_cast<float>(width()) / static_cast<float>(m_designRect.width());
+    *sy = static_cast<float>(height()) / static_cast<float>(m_designRect.height());
+}
+
+void InputPage::applyRelayout(float sx, float sy)
+{
+    const QFont font = arial(static_cast<int>(10.0f * sx));
+    for (int g = 0; g < GroupCount; ++g) {
+        if (g == Combos && !m_rules.layoutCombos)
+            continue;
+        const bool styled = g == Labels || g == Buttons || g == Edits;
+        for (int i = 0; i < m_groups[g].size(); ++i) {
+            const QRect& r = m_rects[g].at(i);
+            QWidget* w = m_groups[g].at(i);
+            w->setGeometry(static_cast<int>(static_cast<float>(r.x()) * sx),
+                static_cast<int>(static_cast<float>(r.y()) * sy), static_cast<int>(static_cast<float>(r.width()) * sx),
+                static_cast<int>(static_cast<float>(r.height()) * sy));
+            if (styled && w->font() != font) {
+                w->setFont(font);
+                w->setPalette(whiteText(w->palette()));
+            }
+        }
+    }
+}

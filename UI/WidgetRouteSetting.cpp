@@ -1,0 +1,92 @@
+#include "UI/WidgetRouteSetting.h"
+
+#include "CommunicationModule/RequestData.h"
+#include "CommunicationModule/SystemData.h"
+#include "UI/Dialog.h"
+#include "UI/GlobalStyle.h"
+#include "UI/WidgetRouteInput.h"
+#include "UI/Widgets/Label.h"
+#include "UI/Widgets/PushButton.h"
+#include "VirtualDeviceModule/DeviceFlags.h"
+#include "config/UIGlobalConfig.h"
+
+#include <QDebug>
+#include <QMetaMethod>
+#include <QPointer>
+
+WidgetRouteSetting::WidgetRouteSetting(QWidget* parent)
+    : Widget(parent)
+{
+    resize(1200, 404);
+    setStyleSheet(globalStyle(QStringLiteral("WidgetRouteMain")));
+    m_routeInput = new WidgetRouteInput(this);
+    m_routeInput->move(0, 57);
+    connect(m_routeInput, &Widget::evt_dataChanged, this, &Widget::evt_dataChanged);
+    m_resetButton = new PushButtonSystem(this);
+    PushButtonSystem::init(
+        m_resetButton, tr("重置"), 1120, 27, 37, 25, globalStyle(QStringLiteral("WidgetRouteReset")));
+    connect(m_resetButton, &QAbstractButton::clicked, this, &WidgetRouteSetting::on_resetClick);
+
+    // The matrix registers its focus groups (filled when its cells are built).
+    UIGlobalConfig::getInstance()->selectDefaultFocusGroup(0);
+}
+
+void WidgetRouteSetting::retranslateUi()
+{
+    m_resetButton->setText(tr("重置"));
+}
+
+void WidgetRouteSetting::on_resetClick()
+{
+    qDebug() << "重置";
+    QPointer<DialogReset> dialog = new DialogReset(this);
+    DialogReset::init(dialog, tr("  提示"), 0, 0, 315, 194);
+    auto* label = new Label(dialog);
+    Label::init(label, tr("输出配置清空或恢复默认"), 0, 90, dialog->width(), 15,
+        globalStyle(QStringLiteral("WidgetDlgResetLabel")));
+    label->setAlignment(Qt::AlignCenter);
+    const QString buttonStyle = globalStyle(QStringLiteral("WidgetDlgButton"));
+    auto* clear = new PushButtonSystem(dialog);
+    PushButtonSystem::init(clear, tr("清空"), 28, 130, 84, 26, buttonStyle);
+    auto* byDefault = new PushButtonSystem(dialog);
+    PushButtonSystem::init(byDefault, tr("默认"), 115, 130, 84, 26, buttonStyle);
+    auto* cancel = new PushButtonSystem(dialog);
+    PushButtonSystem::init(cancel, tr("取消"), 202, 130, 84, 26, buttonStyle);
+    connect(clear, &QAbstractButton::clicked, dialog, &QDialog::accept);
+    connect(byDefault, &QAbstractButton::clicked, dialog, &QDialog::accept);
+    connect(cancel, &QAbstractButton::clicked, dialog, &QDialog::reject);
+    connect(clear, &QAbstractButton::clicked, this, &WidgetRouteSetting::on_resetClear);
+    connect(byDefault, &QAbstractButton::clicked, this, &WidgetRouteSetting::on_resetDefault);
+    const int result = dialog->exec();
+    qDebug() << (result == 1 ? "确定" : "取消");
+    if (dialog)
+        dialog->deleteLater();
+}
+
+void WidgetRouteSetting::on_resetClear()
+{
+    sendReset(0xC0);
+}
+
+void WidgetRouteSetting::on_resetDefault()
+{
+    sendReset(0xC1);
+}
+
+void WidgetRouteSetting::sendReset(int value)
+{
+    const bool listening = isSignalConnected(QMetaMethod::fromSignal(&Widget::evt_dataChanged));
+    auto* data = RequestData::write(2, 2);
+    data->setU8(0, static_cast<uint8_t>(value));
+    if (listening)
+        emit evt_dataChanged(data);
+    else
+        delete data;
+    qDebug() << "重置通道 = " << value;
+    auto* system = new SystemData(g_isInputView ? 12 : 7);
+    system->tag = 2;
+    if (isSignalConnected(QMetaMethod::fromSignal(&Widget::evt_systemFunc)))
+        emit evt_systemFunc(system, false);
+    else
+        delete system;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "UI/Widget.h"
+
+class PushButtonSystem;
+class WidgetRouteInput;
+
+// The input routing page: the matrix over its background picture and the reset button
+// that clears the unit's output configuration or restores its defaults.
+class WidgetRouteSetting : public Widget
+{
+    Q_OBJECT
+public:
+    explicit WidgetRouteSetting(QWidget* parent = nullptr);
+
+    void retranslateUi();
+
+    WidgetRouteInput* routeInput() const { return m_routeInput; }
+    PushButtonSystem* resetButton() const { return m_resetButton; }
+
+public slots:
+    void on_resetClick();
+    void on_resetClear();
+    void on_resetDefault();
+
+private:
+    void sendReset(int value);
+
+    WidgetRouteInput* m_routeInput = nullptr;
+    PushButtonSystem* m_resetButton = nullptr;
+};
