@@ -137,7 +137,7 @@ void tst_MainWindowDispatch::inputPassMasksReachInputChannels()
         const uint32_t m = 0x80000000u | (3u << i);
         masks.append(reinterpret_cast<const char*>(&m), 4);
     }
-    m_window->on_updateUi(report(47, 0, masks));
+    m_window->on_updateUi(MainWindowTest::report(47, 0, masks));
     for (int i = 0; i < 24; ++i)
         QCOMPARE(m_window->inputPassWords()[static_cast<size_t>(i)], 0x80000000u | (3u << i));
     for (int n : { 1, 12, 13, 17 })
@@ -169,7 +169,7 @@ void tst_MainWindowDispatch::deviceTypeSetsDelayFactors()
     record.freqs[1] = 18000.0f;
     QByteArray payload(1, '\0');
     payload.append(reinterpret_cast<const char*>(&record), sizeof record);
-    m_window->on_updateUi(report(43, 0, payload));
+    m_window->on_updateUi(MainWindowTest::report(43, 0, payload));
     QCOMPARE(int(g_dspConfig.head[2]), type);
     QCOMPARE(g_dspConfig.freqs[1], 18000.0f);
     QCOMPARE(g_delayParams.msPerStep, ms);
@@ -182,7 +182,7 @@ void tst_MainWindowDispatch::deviceTypeSetsDelayFactors()
 void tst_MainWindowDispatch::sourceReportSetsPriority()
 {
     QCOMPARE(g_delayParams.inputSourceMode, 2);
-    m_window->on_updateUi(report(21, 0, QByteArray::fromHex("01030200000000")));
+    m_window->on_updateUi(MainWindowTest::report(21, 0, QByteArray::fromHex("01030200000000")));
     QCOMPARE(g_delayParams.inputSourceMode, 3);
     g_delayParams.inputSourceMode = 2;
 }
