@@ -169,7 +169,9 @@ void WidgetEffect::buildControl(int c)
     switch (d.box) {
     case BoxKind::Number: {
         auto* e = new LineEditNum(this);
-        LineEditNum::init(e, d.x0 + 145, y, 68, 26,
+        // The long right-channel pre-delay caption keeps its room: that box starts later.
+        const int boxX = c == RightPreDelay ? d.x0 + 170 : d.x0 + 145;
+        LineEditNum::init(e, boxX, y, d.x0 + 213 - boxX, 26,
             QStringLiteral("LineEditNum{color:#FFFFFF;background-color:transparent;border:none;}"), a);
         e->m_handleInput = false;
         box = e;

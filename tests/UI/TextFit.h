@@ -136,6 +136,9 @@ private:
         while (node) {
             const QRectF clip = QRectF(node->rect()).adjusted(-Tolerance, -Tolerance, Tolerance, Tolerance);
             if (!clip.contains(ink)) {
+                // A scroller's content is meant to run past its window.
+                if (node->objectName() == QLatin1String("qt_scrollarea_viewport"))
+                    return;
                 report(w, text,
                     QStringLiteral("cut by %1 (glyphs %2,%3 %4x%5 in %6x%7)")
                         .arg(nameOf(node))
@@ -155,6 +158,9 @@ private:
             for (int i = siblings.indexOf(node) + 1; i < siblings.size(); ++i) {
                 auto* s = qobject_cast<QWidget*>(siblings.at(i));
                 if (!s || s->isWindow() || !s->isVisibleTo(m_root) || !isOpaqueControl(s))
+                    continue;
+                // Curve handles stand where their points are and may meet.
+                if (node->inherits("PushButtonEQ") && s->inherits("PushButtonEQ"))
                     continue;
                 if (QRectF(s->geometry()).intersects(inParent)) {
                     report(w, text, QStringLiteral("covered by %1").arg(pathOf(s, m_root)));
