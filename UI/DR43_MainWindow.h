@@ -111,7 +111,6 @@ public:
     WidgetTitle_3* captionBar() const { return m_captionBar; }
     WidgetBottom_2* bottomBar() const { return m_bottomBar; }
     WidgetMainOutPut* mainOutPut() const { return m_widgetMainOutPut; }
-    QWidget* page(int index) const { return m_pages.value(index, nullptr); }
     // The area of a channel once it is built (null before); channelArea builds it on
     // first use (DR43_MainWindowAreas.cpp).
     WidgetTop_2* channelTop(int channel) const { return m_channelTops.value(channel, nullptr); }

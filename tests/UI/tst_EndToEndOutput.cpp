@@ -6,6 +6,7 @@
 #include "UI/ChannelLinks.h"
 #include "UI/Curve/CurveDataManager.h"
 #include "UI/DR43_MainWindow.h"
+#include "UI/InputPageRecords.h"
 #include "UI/MainWindowState.h"
 #include "UI/OutputPageRecord.h"
 #include "UI/WidgetBottom_2.h"
@@ -96,6 +97,11 @@ void tst_EndToEndOutput::prepareUnit()
     r.disco.nLimitLevel = 27;
     const RegisterTable::Address pages = RegisterTable::address(636);
     m_unit.setBlock(pages.module, pages.function, 5, r.toRecord().toByteArray());
+    // The music record carries the work mode: Manual, Sing, so the bank buttons answer.
+    ParamsConfig_Music music {};
+    music.Mode_Auto_Manual = 1;
+    m_unit.setBlock(pages.module, pages.function, 0,
+        QByteArray(reinterpret_cast<const char*>(&music), int(sizeof music)));
 
     // Channel 2: type 3 (LF), muted, -9 dB, 5 ms; channel 0: channels 3 and 5 follow 1,
     // the seat delays in centimetres.
