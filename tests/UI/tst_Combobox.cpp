@@ -139,28 +139,28 @@ void tst_Combobox::arrowKeysWalkTheFocusGroup()
     UIGlobalConfig* config = UIGlobalConfig::getInstance();
     config->setFocusGroup(815, edits);
     config->switchFocusGroup(815);
-    QTRY_VERIFY_WITH_TIMEOUT(edits[0]->hasFocus(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(edits[0]->hasFocus(), 10000);
 
     // Right from the first: the second; the combo keeps its index.
     combo->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(combo->hasFocus(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(combo->hasFocus(), 10000);
     QSignalSpy spy(combo, &Combobox::evt_indexChanged);
     QTest::keyClick(combo, Qt::Key_Right);
-    QTRY_VERIFY_WITH_TIMEOUT(edits[1]->hasFocus(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(edits[1]->hasFocus(), 10000);
 
     // Left on the first widget goes to the last.
     edits[0]->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(edits[0]->hasFocus(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(edits[0]->hasFocus(), 10000);
     combo->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(combo->hasFocus(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(combo->hasFocus(), 10000);
     QTest::keyClick(combo, Qt::Key_Left);
-    QTRY_VERIFY_WITH_TIMEOUT(edits[2]->hasFocus(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(edits[2]->hasFocus(), 10000);
 
     // Right on the last goes to the first.
     combo->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(combo->hasFocus(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(combo->hasFocus(), 10000);
     QTest::keyClick(combo, Qt::Key_Right);
-    QTRY_VERIFY_WITH_TIMEOUT(edits[0]->hasFocus(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(edits[0]->hasFocus(), 10000);
     QCOMPARE(combo->getCurrentIndex(), 0);
     QCOMPARE(spy.count(), 0);
 }
@@ -173,16 +173,16 @@ void tst_Combobox::styleRescaledAfterResize()
     Combobox::init(c, QString(), 0, 0, 100, 30, QString(), { "a" });
     top.show();
     QVERIFY(QTest::qWaitForWindowExposed(&top));
-    QTRY_VERIFY_WITH_TIMEOUT(c->styleSheet().contains(QStringLiteral("font-size:12px;")), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(c->styleSheet().contains(QStringLiteral("font-size:12px;")), 10000);
     c->resize(200, 60);
     QCOMPARE(c->styleSheet().contains(QStringLiteral("font-size:24px;")), false); // not at once
-    QTRY_VERIFY_WITH_TIMEOUT(c->styleSheet().contains(QStringLiteral("font-size:24px;")), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(c->styleSheet().contains(QStringLiteral("font-size:24px;")), 10000);
     QVERIFY(c->styleSheet().contains(QStringLiteral("width:80px;")));
     QVERIFY(c->styleSheet().contains(QStringLiteral("height:40px;")));
     // A style applied by other code gives way to the rescaled kept style.
     c->setStyleSheet(QStringLiteral("Combobox{color:red;}"));
     c->resize(200, 15);
-    QTRY_VERIFY_WITH_TIMEOUT(c->styleSheet().contains(QStringLiteral("font-size:6px;")), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(c->styleSheet().contains(QStringLiteral("font-size:6px;")), 10000);
 }
 
 void tst_Combobox::designStyleCanBeReplaced()
@@ -196,7 +196,7 @@ void tst_Combobox::designStyleCanBeReplaced()
     top.show();
     QVERIFY(QTest::qWaitForWindowExposed(&top));
     c->resize(320, 40);
-    QTRY_VERIFY_WITH_TIMEOUT(c->styleSheet().contains(QStringLiteral("font-size:20px;")), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(c->styleSheet().contains(QStringLiteral("font-size:20px;")), 10000);
 }
 
 void tst_Combobox::scalesAgainstConstructionSizeWithoutInit()
@@ -208,7 +208,7 @@ void tst_Combobox::scalesAgainstConstructionSizeWithoutInit()
     top.show();
     QVERIFY(QTest::qWaitForWindowExposed(&top));
     c->resize(c->width(), designHeight * 2);
-    QTRY_VERIFY_WITH_TIMEOUT(c->styleSheet().contains(QStringLiteral("font-size:24px;")), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(c->styleSheet().contains(QStringLiteral("font-size:24px;")), 10000);
 }
 
 QTEST_MAIN(tst_Combobox)

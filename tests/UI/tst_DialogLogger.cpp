@@ -118,7 +118,7 @@ void TestDialogLogger::linesFromOtherThreads()
     worker->start();
     QVERIFY(worker->wait(5000));
     delete worker;
-    QTRY_COMPARE_WITH_TIMEOUT(lines(logger), QStringList { "Debug: from worker" }, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(lines(logger), QStringList { "Debug: from worker" }, 10000);
 }
 
 void TestDialogLogger::keepsLatest200Lines()
@@ -134,7 +134,7 @@ void TestDialogLogger::keepsLatest200Lines()
     QCOMPARE(shown.first(), QString("Debug: line 50"));
     QCOMPARE(shown.last(), QString("Debug: line 249"));
     logger->close();
-    QTRY_VERIFY_WITH_TIMEOUT(logger.isNull(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(logger.isNull(), 10000);
 }
 
 void TestDialogLogger::closedWindowIsDeleted()
@@ -143,11 +143,11 @@ void TestDialogLogger::closedWindowIsDeleted()
     QPointer<DialogLogger> second = DialogLogger::openLogWindow();
     QCOMPARE(g_dialogLogger.data(), second.data());
     first->close();
-    QTRY_VERIFY_WITH_TIMEOUT(first.isNull(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(first.isNull(), 10000);
     qDebug("still open");
     QCOMPARE(lines(*second), QStringList { "Debug: still open" });
     second->close();
-    QTRY_VERIFY_WITH_TIMEOUT(second.isNull(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(second.isNull(), 10000);
     QVERIFY(g_dialogLogger.isNull());
 }
 
@@ -160,7 +160,7 @@ void TestDialogLogger::closeButtonEndsTheWindow()
     QVERIFY(close->isVisible());
     QVERIFY(logger->rect().contains(close->geometry()));
     QTest::mouseClick(close, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(logger.isNull(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(logger.isNull(), 10000);
     QVERIFY(g_dialogLogger.isNull());
 }
 

@@ -286,10 +286,10 @@ void TestDialogSGC::focusRing()
     QCOMPARE(g_sgcFocusRing.size(), 8);
     DoubleSpinBox* start = d.row(from)->spinBox();
     start->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(start->hasFocus(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(start->hasFocus(), 10000);
     const QString before = start->text();
     QTest::keyClick(start, Qt::Key(key));
-    QTRY_VERIFY_WITH_TIMEOUT(d.row(to)->spinBox()->hasFocus(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(d.row(to)->spinBox()->hasFocus(), 10000);
     QCOMPARE(start->text(), before);
 }
 

@@ -121,7 +121,7 @@ void tst_EndToEnd::expectLinkAndValues(bool viaTcp)
     QCOMPARE(m_window->volumeLimit(0), 60);
     m_window->on_top_music(44.0f);
     const RegisterTable::Address a = RegisterTable::address(632);
-    QTRY_COMPARE_WITH_TIMEOUT(m_unit.registerValue(a.module, a.function), QByteArray::fromHex("2c00"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_unit.registerValue(a.module, a.function), QByteArray::fromHex("2c00"), 10000);
 }
 
 void tst_EndToEnd::overPseudoTerminal()

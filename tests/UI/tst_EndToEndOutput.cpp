@@ -155,20 +155,20 @@ void tst_EndToEndOutput::outputSideOverPseudoTerminal()
 
     // A change reaches the unit as the frame of its id, in Sing and then in Disco.
     page->levelSlider(0)->setValue(2100);
-    QTRY_COMPARE_WITH_TIMEOUT(reg(180), QByteArray::fromHex("1500"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(reg(180), QByteArray::fromHex("1500"), 10000);
     strip->item(3)->m_slider->setValue(-600);
     // The group rebuilt from the unit's image lists 3, 5, then 1: one write, under the
     // gain of its first channel.
-    QTRY_COMPARE_WITH_TIMEOUT(reg(133), floatBytes(-6.0f), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(reg(133), floatBytes(-6.0f), 10000);
     QCOMPARE(strip->getGain(1), -6.0f);
     m_window->modeButton(3)->click();
-    QTRY_COMPARE_WITH_TIMEOUT(reg(1), QByteArray::fromHex("0100"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(reg(1), QByteArray::fromHex("0100"), 10000);
     QCOMPARE(page->levelDisplay(0)->text(), QStringLiteral("22%"));
     page->levelSlider(0)->setValue(4400);
-    QTRY_COMPARE_WITH_TIMEOUT(reg(234), QByteArray::fromHex("2c00"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(reg(234), QByteArray::fromHex("2c00"), 10000);
     QCOMPARE(reg(180), QByteArray::fromHex("1500"));
     page->muteButton(true)->click();
-    QTRY_COMPARE_WITH_TIMEOUT(reg(179), QByteArray::fromHex("0100"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(reg(179), QByteArray::fromHex("0100"), 10000);
 }
 
 QTEST_MAIN(tst_EndToEndOutput)

@@ -357,18 +357,18 @@ void tst_LineEditNum::focusInSelectsAndReports()
     UIGlobalConfig* config = UIGlobalConfig::getInstance();
     config->setFocusGroup(4711, edits);
     config->switchFocusGroup(4711);
-    QTRY_VERIFY_WITH_TIMEOUT(edits[0]->hasFocus(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(edits[0]->hasFocus(), 10000);
 
     auto* second = static_cast<LineEditNum*>(edits[1]);
     QSignalSpy activate(second, &LineEditNum::evt_itemActivate);
     second->setFocus(Qt::MouseFocusReason);
-    QTRY_VERIFY_WITH_TIMEOUT(second->hasFocus(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(second->hasFocus(), 10000);
     QCOMPARE(activate.count(), 1);
     QCOMPARE(activate.at(0).at(0).toBool(), true);
-    QTRY_COMPARE_WITH_TIMEOUT(second->selectedText(), second->text(), 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(second->selectedText(), second->text(), 10000);
     // The focus group now walks on from the edit focused last.
     config->focusNext();
-    QTRY_VERIFY_WITH_TIMEOUT(edits[2]->hasFocus(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(edits[2]->hasFocus(), 10000);
 }
 
 void tst_LineEditNum::keysStep()

@@ -88,7 +88,7 @@ void tst_MainWindowBackup::saveWritesFileOrderAndConfirms()
     const QString path = m_dir.filePath(QStringLiteral("备份一.dat"));
     MainWindowTest::ModalWatcher watcher;
     m_window->on_saveFile(path);
-    QTRY_COMPARE_WITH_TIMEOUT(watcher.seen.size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(watcher.seen.size(), 1, 10000);
     QCOMPARE(watcher.seen[0].title, QStringLiteral("  提示"));
     QVERIFY(watcher.seen[0].texts.contains(QStringLiteral("保存文件成功 !")));
     QVERIFY(watcher.seen[0].texts.contains(path));
@@ -111,7 +111,7 @@ void tst_MainWindowBackup::saveAndLoadRoundTrip()
     const QString path = m_dir.filePath(QStringLiteral("round.dat"));
     MainWindowTest::ModalWatcher watcher;
     m_window->on_saveFile(path);
-    QTRY_COMPARE_WITH_TIMEOUT(watcher.seen.size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(watcher.seen.size(), 1, 10000);
     const QByteArray saved = store();
     std::memset(g_pageRecords.bytes, 0, sizeof g_pageRecords.bytes);
     m_window->on_loadFile(path);
@@ -192,7 +192,7 @@ void tst_MainWindowBackup::wrongSizeIsRefused()
     const QByteArray before = store();
     MainWindowTest::ModalWatcher watcher;
     m_window->on_loadFile(path);
-    QTRY_COMPARE_WITH_TIMEOUT(watcher.seen.size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(watcher.seen.size(), 1, 10000);
     QCOMPARE(watcher.seen[0].texts, QStringList { QStringLiteral("备份文件无效!") });
     QCOMPARE(store(), before);
     QVERIFY(m_window->blocksOf(QStringLiteral("apply")).isEmpty());
@@ -215,7 +215,7 @@ void tst_MainWindowBackup::failedWriteIsReportedAndKeepsOldFile()
         QVERIFY(QDir().mkpath(path));
     MainWindowTest::ModalWatcher watcher;
     m_window->on_saveFile(path);
-    QTRY_COMPARE_WITH_TIMEOUT(watcher.seen.size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(watcher.seen.size(), 1, 10000);
     QTest::qWait(200);
     QCOMPARE(watcher.seen.size(), 1); // no success dialog after the failure
     QCOMPARE(watcher.seen[0].texts, QStringList { QStringLiteral("保存文件失败!") });

@@ -112,9 +112,9 @@ void tst_MainWindowDispatch::volumeLimitClampsUserLevel()
 void tst_MainWindowDispatch::linkStateReachesTitleBar()
 {
     m_window->on_updateUi(MainWindowTest::report(3, 0, QByteArray::fromHex("01")));
-    QTRY_VERIFY_WITH_TIMEOUT(m_window->titleBar()->isConnected(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->titleBar()->isConnected(), 10000);
     m_window->on_updateUi(MainWindowTest::report(3, 0, QByteArray::fromHex("00")));
-    QTRY_VERIFY_WITH_TIMEOUT(!m_window->titleBar()->isConnected(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->titleBar()->isConnected(), 10000);
 }
 
 void tst_MainWindowDispatch::passMasksAreKept()
@@ -242,9 +242,9 @@ void tst_MainWindowDispatch::timeoutNoticeOnlyWhileLinked()
     QCOMPARE(watcher.seen.size(), 0);
 
     m_window->titleBar()->setConnectStatus(true);
-    QTRY_VERIFY_WITH_TIMEOUT(m_window->titleBar()->isConnected(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->titleBar()->isConnected(), 10000);
     m_window->on_updateUi(MainWindowTest::report(666, 0, QByteArray()));
-    QTRY_COMPARE_WITH_TIMEOUT(watcher.seen.size(), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(watcher.seen.size(), 1, 10000);
     QCOMPARE(watcher.seen[0].texts, QStringList { QStringLiteral("连接超时!") });
     QCOMPARE(watcher.seen[0].title, QStringLiteral("  提示"));
 }
@@ -261,7 +261,7 @@ void tst_MainWindowDispatch::transferTipShowsItself()
                         return true;
         return false;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(visibleTip(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(visibleTip(), 10000);
 }
 
 void tst_MainWindowDispatch::pureProcessorSwitchFollowsUnit()

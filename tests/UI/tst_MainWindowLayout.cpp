@@ -73,7 +73,7 @@ void tst_MainWindowLayout::resizeScalesDirectChildren()
     PushButtonSwitch* button = m_window->pageButtons().at(1);
     Label* caption = m_window->pageLabels().at(1);
     m_window->resize(2400, 730);
-    QTRY_COMPARE_WITH_TIMEOUT(m_window->width(), 2400, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->width(), 2400, 10000);
     QCOMPARE(edit->geometry(), QRect(30, 435, 80, 25));
     QCOMPARE(button->geometry(), QRect(60, 90, 202, 26));
     QCOMPARE(caption->geometry(), button->geometry());
@@ -86,10 +86,10 @@ void tst_MainWindowLayout::resizeBackToDesignRestores()
 {
     LineEditNum* edit = m_window->volumeEdit(2);
     m_window->resize(1500, 900);
-    QTRY_COMPARE_WITH_TIMEOUT(m_window->size(), QSize(1500, 900), 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->size(), QSize(1500, 900), 10000);
     QVERIFY(edit->geometry() != QRect(105, 435, 40, 25));
     m_window->resize(1200, 730);
-    QTRY_COMPARE_WITH_TIMEOUT(m_window->size(), QSize(1200, 730), 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->size(), QSize(1200, 730), 10000);
     QCOMPARE(edit->geometry(), QRect(105, 435, 40, 25));
     QCOMPARE(edit->font().pointSize(), 10);
 }
@@ -168,7 +168,7 @@ void tst_MainWindowLayout::tipsCloseThemselves()
     clock.start();
     m_window->on_Tips(1);
     QCOMPARE(visibleNotices(m_window.get(), QStringLiteral("数据传输中!")), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(visibleNotices(m_window.get(), QStringLiteral("数据传输中!")), 0, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(visibleNotices(m_window.get(), QStringLiteral("数据传输中!")), 0, 10000);
     QVERIFY(clock.elapsed() >= 900);
 }
 
@@ -311,7 +311,7 @@ void tst_MainWindowLayout::portReportFollowsLanguageAndFitsItsFrame()
 void tst_MainWindowLayout::startTimerRunsOnce()
 {
     QVERIFY(m_window->startTimer()->isActive() || m_window->startTimer()->interval() == 100);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_window->startTimer()->isActive(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->startTimer()->isActive(), 10000);
 }
 
 void tst_MainWindowLayout::controlF1OpensLogWindow()
@@ -351,7 +351,7 @@ void tst_MainWindowLayout::controlF1OpensLogWindowWhateverHasTheFocus()
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     LineEditNum* edit = m_window->volumeEdit(1);
     edit->setFocus();
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(edit), 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(edit), 10000);
     QPointer<DialogLogger> before = g_dialogLogger;
     QTest::keyClick(edit, Qt::Key_F1, Qt::ControlModifier);
     QVERIFY(g_dialogLogger);

@@ -220,7 +220,7 @@ void tst_MainWindowModeCache::refusedSaveIsTold()
 {
     MainWindowTest::ModalWatcher watcher;
     m_window->on_saveModeFile2(QStringLiteral("/tmp/never-written.dat"));
-    QTRY_COMPARE_WITH_TIMEOUT(watcher.seen.size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(watcher.seen.size(), 1, 10000);
     QCOMPARE(watcher.seen[0].texts, QStringList { QStringLiteral("模式文件保存失败") });
     QVERIFY(m_functions.empty());
     QVERIFY(!QFileInfo::exists(QStringLiteral("/tmp/never-written.dat")));

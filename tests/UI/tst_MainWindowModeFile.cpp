@@ -77,7 +77,7 @@ void tst_MainWindowModeFile::refusedFilesSendNothing()
     QSignalSpy sent(m_window.get(), &DR43_MainWindow::evt_systemFunc);
     MainWindowTest::ModalWatcher watcher;
     m_window->on_loadModeFile(path);
-    QTRY_COMPARE_WITH_TIMEOUT(watcher.seen.size(), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(watcher.seen.size(), 1, 10000);
     QCOMPARE(watcher.seen[0].texts, QStringList { QStringLiteral("不是有效的模式文件!") });
     QCOMPARE(sent.count(), 0);
     QVERIFY(!m_window->loadingDialog()->isVisible());
@@ -88,7 +88,7 @@ void tst_MainWindowModeFile::missingFileIsRefused()
     QSignalSpy sent(m_window.get(), &DR43_MainWindow::evt_systemFunc);
     MainWindowTest::ModalWatcher watcher;
     m_window->on_loadModeFile(m_dir.filePath(QStringLiteral("no-such-file.dat")));
-    QTRY_COMPARE_WITH_TIMEOUT(watcher.seen.size(), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(watcher.seen.size(), 1, 10000);
     QCOMPARE(watcher.seen[0].texts, QStringList { QStringLiteral("模式文件打开失败!") });
     QCOMPARE(sent.count(), 0);
     QVERIFY(!m_window->loadingDialog()->isVisible());

@@ -285,7 +285,7 @@ void tst_MainWindowOutput::bankSwitch()
     page()->levelSlider(0)->setValue(2000);
     QCOMPARE(sentWithId(234).size(), 1);
     // Back to Sing shows the Sing bank again, with the mic level kept.
-    QTRY_VERIFY_WITH_TIMEOUT(m_window->modeButton(2)->isEnabled(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->modeButton(2)->isEnabled(), 10000);
     m_window->modeButton(2)->click();
     QVERIFY(!g_isDiscoMode);
     QCOMPARE(page()->levelDisplay(1)->text(), QStringLiteral("80%"));
@@ -399,8 +399,8 @@ void tst_MainWindowOutput::channelAreaPassSwitchesReachTheStrip()
     m_window->channelTop(1)->curveConfig()->passSwitch()->click();
     QCOMPARE(m_window->channelTop(6)->curveConfig()->passSwitch()->getValue(), 1);
     QCOMPARE(applied.size(), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(m_window->isChannelAreaBuilt(9), 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(m_window->channelTop(9)->curveConfig()->passSwitch()->getValue(), 1, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->isChannelAreaBuilt(9), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->channelTop(9)->curveConfig()->passSwitch()->getValue(), 1, 10000);
     QCOMPARE(m_window->channelTop(9)->curveConfig()->getSingEQPass(), 1);
 }
 

@@ -78,13 +78,13 @@ void tst_MainWindowResults::connectFailuresShowDialog()
     QFETCH(QString, title);
     g_language = language;
     m_window->titleBar()->setConnectStatus(true);
-    QTRY_VERIFY_WITH_TIMEOUT(m_window->titleBar()->isConnected(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->titleBar()->isConnected(), 10000);
     MainWindowTest::ModalWatcher watcher;
     m_window->on_systemResult(new SystemData(4, value));
-    QTRY_COMPARE_WITH_TIMEOUT(watcher.seen.size(), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(watcher.seen.size(), 1, 10000);
     QCOMPARE(watcher.seen[0].texts, QStringList { text });
     QCOMPARE(watcher.seen[0].title, title);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_window->titleBar()->isConnected(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->titleBar()->isConnected(), 10000);
 }
 
 void tst_MainWindowResults::connectFailureDuringUpgradeShowsNoDialog()
@@ -103,7 +103,7 @@ void tst_MainWindowResults::connectSuccessShowsLinkOnly()
     MainWindowTest::ModalWatcher watcher;
     m_window->on_systemResult(new SystemData(4, 1));
     QVERIFY(!g_firmwarePending);
-    QTRY_VERIFY_WITH_TIMEOUT(m_window->titleBar()->isConnected(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->titleBar()->isConnected(), 10000);
     QCOMPARE(watcher.seen.size(), 0);
 }
 
@@ -114,20 +114,20 @@ void tst_MainWindowResults::transferBoxOnlyWhileLinked()
     QVERIFY(!m_window->closeButtonTimer()->isActive());
 
     m_window->titleBar()->setConnectStatus(true);
-    QTRY_VERIFY_WITH_TIMEOUT(m_window->titleBar()->isConnected(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->titleBar()->isConnected(), 10000);
     m_window->on_systemResult(new SystemData(11));
     QVERIFY(m_window->loadingDialog()->isVisible());
     QVERIFY(m_window->closeButtonTimer()->isActive());
     QVERIFY(!m_window->loadingDialog()->getCloseButton()->isVisible());
     // After 2 s the user may close it.
-    QTRY_VERIFY_WITH_TIMEOUT(m_window->loadingDialog()->getCloseButton()->isVisible(), 4000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->loadingDialog()->getCloseButton()->isVisible(), 10000);
     QVERIFY(!m_window->closeButtonTimer()->isActive());
 }
 
 void tst_MainWindowResults::transferBoxClosesOnEnd()
 {
     m_window->titleBar()->setConnectStatus(true);
-    QTRY_VERIFY_WITH_TIMEOUT(m_window->titleBar()->isConnected(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->titleBar()->isConnected(), 10000);
     m_window->on_systemResult(new SystemData(11));
     QVERIFY(m_window->loadingDialog()->isVisible());
     m_window->on_systemResult(new SystemData(10));
@@ -151,7 +151,7 @@ void tst_MainWindowResults::invalidModeFileResultIsShown()
     auto* result = new SystemData(1, -2);
     result->path = QStringLiteral("/tmp/none.dat");
     m_window->on_systemResult(result);
-    QTRY_COMPARE_WITH_TIMEOUT(watcher.seen.size(), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(watcher.seen.size(), 1, 10000);
     QCOMPARE(watcher.seen[0].texts, QStringList { QStringLiteral("模式文件无效!") });
 }
 

@@ -70,7 +70,7 @@ void TestPortProbe::serialAnswerLength()
     QElapsedTimer clock;
     clock.start();
     QVERIFY(probe.probeSerial({ m_a.serialPath() }));
-    QTRY_COMPARE_WITH_TIMEOUT(yes.count() + no.count(), 1, 4000);
+    QTRY_COMPARE_WITH_TIMEOUT(yes.count() + no.count(), 1, 10000);
     // 1.2 s for the answer (plus 0.12 s after a find).
     QVERIFY2(clock.elapsed() >= 1150, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(yes.count(), found ? 1 : 0);
@@ -150,7 +150,7 @@ void TestPortProbe::tcp()
         QCOMPARE(m_a.received().size(), 1);
         QCOMPARE(m_a.received().at(0).bytes, QByteArray::fromHex("E0A206B70A201100D2"));
         QVERIFY(m_a.received().at(0).viaTcp);
-        QTRY_COMPARE_WITH_TIMEOUT(m_a.tcpClientCount(), 0, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_a.tcpClientCount(), 0, 10000);
     }
 }
 

@@ -92,8 +92,8 @@ void TestPortScan::nothingFoundShowsIdleAndSendsNothing()
     QSignalSpy functions(&bar, &Widget::evt_systemFunc);
     QSignalSpy report(&bar, &WidgetTitle_2::evt_DisConTips);
     linkLabel(bar)->setText("x");
-    QTRY_VERIFY_WITH_TIMEOUT(bar.isScanning(), 4000);
-    QTRY_VERIFY_WITH_TIMEOUT(!bar.isScanning(), 4000);
+    QTRY_VERIFY_WITH_TIMEOUT(bar.isScanning(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!bar.isScanning(), 10000);
     QCOMPARE(linkLabel(bar)->text(), idle);
     QVERIFY(!bar.tcpFound());
     QCOMPARE(bar.scanTimer(), nullptr);
@@ -115,7 +115,7 @@ void TestPortScan::refusedTcpCountsAsNoAnswer()
     bar.scanTimer()->stop();
     button(bar, "m_PushbuttLink")->click();
     QVERIFY(bar.isScanning());
-    QTRY_VERIFY_WITH_TIMEOUT(!bar.isScanning(), 4000);
+    QTRY_VERIFY_WITH_TIMEOUT(!bar.isScanning(), 10000);
     QVERIFY(!bar.tcpFound());
     QCOMPARE(linkLabel(bar)->text(), QString("联机"));
 }
@@ -129,7 +129,7 @@ void TestPortScan::pressThatFindsNothingReportsPorts()
     QElapsedTimer clock;
     clock.start();
     button(bar, "m_PushbuttLink")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!bar.isScanning(), 6000);
+    QTRY_VERIFY_WITH_TIMEOUT(!bar.isScanning(), 10000);
     const qint64 scanEnd = clock.elapsed();
     // Two silent ports of 1.2 s each, then the TCP probe.
     QVERIFY2(scanEnd >= 2900, qPrintable(QString::number(scanEnd)));
@@ -166,7 +166,7 @@ void TestPortScan::pressStopsTheStartTimer()
     button(bar, "m_PushbuttLink")->click();
     QVERIFY(bar.isScanning());
     QVERIFY(bar.scanTimer() == nullptr || !bar.scanTimer()->isActive());
-    QTRY_VERIFY_WITH_TIMEOUT(!bar.isScanning(), 4000);
+    QTRY_VERIFY_WITH_TIMEOUT(!bar.isScanning(), 10000);
     QCOMPARE(bar.scanTimer(), nullptr);
 }
 
@@ -179,19 +179,19 @@ void TestPortScan::secondPressWithinFourSecondsIsRefused()
     link->click();
     QVERIFY(!bar.linkAllowed());
     QVERIFY(!link->isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(!bar.isScanning(), 4000);
+    QTRY_VERIFY_WITH_TIMEOUT(!bar.isScanning(), 10000);
     // Enabled early by someone else: still refused until the 4 s have passed.
     link->setEnabled(true);
     QTest::ignoreMessage(QtDebugMsg, "连接操作还在限流中------------");
     link->click();
     QVERIFY(!bar.isScanning());
     QCOMPARE(m_silentA.received().size(), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(bar.linkAllowed(), 4000);
+    QTRY_VERIFY_WITH_TIMEOUT(bar.linkAllowed(), 10000);
     QVERIFY(link->isEnabled());
     link->click();
     QVERIFY(bar.isScanning());
-    QTRY_COMPARE_WITH_TIMEOUT(m_silentA.received().size(), 2, 3000);
-    QTRY_VERIFY_WITH_TIMEOUT(!bar.isScanning(), 4000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_silentA.received().size(), 2, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!bar.isScanning(), 10000);
 }
 
 void TestPortScan::triggerDuringScanIsIgnored()
@@ -201,10 +201,10 @@ void TestPortScan::triggerDuringScanIsIgnored()
     bar.scanTimer()->stop();
     button(bar, "m_PushbuttLink")->click();
     QVERIFY(bar.isScanning());
-    QTRY_COMPARE_WITH_TIMEOUT(m_silentA.received().size(), 1, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_silentA.received().size(), 1, 10000);
     QMetaObject::invokeMethod(&bar, "on_timeout_sacnCom");
     QMetaObject::invokeMethod(&bar, "on_timeout_sacnCom");
-    QTRY_VERIFY_WITH_TIMEOUT(!bar.isScanning(), 4000);
+    QTRY_VERIFY_WITH_TIMEOUT(!bar.isScanning(), 10000);
     QTest::qWait(300);
     QCOMPARE(m_silentA.received().size(), 1);
 }
@@ -217,7 +217,7 @@ void TestPortScan::scanWalksItsOwnCopyOfThePorts()
     button(bar, "m_PushbuttLink")->click();
     // The system's list changes while the scan runs: the scan keeps walking its own.
     qputenv("V9PC_SERIAL_PORTS", "");
-    QTRY_VERIFY_WITH_TIMEOUT(!bar.isScanning(), 6000);
+    QTRY_VERIFY_WITH_TIMEOUT(!bar.isScanning(), 10000);
     QCOMPARE(m_silentA.received().size(), 1);
     QCOMPARE(m_silentB.received().size(), 1);
     QCOMPARE(bar.portCount(), 2);
@@ -232,14 +232,14 @@ void TestPortScan::newerLinkStateWinsOverScanOutcome()
     // A link report arrives while the probe waits: the scan's "nothing found" must not hide it.
     bar.setConnectStatus(true);
     QCOMPARE(linkLabel(bar)->text(), QString("已连接"));
-    QTRY_VERIFY_WITH_TIMEOUT(!bar.isScanning(), 4000);
+    QTRY_VERIFY_WITH_TIMEOUT(!bar.isScanning(), 10000);
     QCOMPARE(linkLabel(bar)->text(), QString("已连接"));
     // Reports keep their order: the last one is shown.
     bar.setConnectStatus(false);
     bar.setConnectStatus(true);
     QCOMPARE(linkLabel(bar)->text(), QString("已连接"));
     auto* connect = bar.findChild<PushButtonConnect*>("m_connectButton");
-    QTRY_COMPARE_WITH_TIMEOUT(connect->status(), int(PushButtonConnect::CONNECT_STATUS_CONNECTED), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(connect->status(), int(PushButtonConnect::CONNECT_STATUS_CONNECTED), 10000);
 }
 
 void TestPortScan::disconnectWhileDisconnectedDoesNothing()

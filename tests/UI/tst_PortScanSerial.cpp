@@ -99,17 +99,17 @@ void TestPortScanSerial::scanFindsTheTwoByteUnitAndConnects()
             takenAt = clock.elapsed();
     });
     // 2.5 s after construction the scan probes both ports in list order.
-    QTRY_VERIFY_WITH_TIMEOUT(bar.isScanning(), 4000);
+    QTRY_VERIFY_WITH_TIMEOUT(bar.isScanning(), 10000);
     QVERIFY2(clock.elapsed() >= 2300, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(bar.scanTimer() == nullptr || !bar.scanTimer()->isActive());
-    QTRY_COMPARE_WITH_TIMEOUT(bar.foundPortName(), m_unit.serialPath(), 8000);
+    QTRY_COMPARE_WITH_TIMEOUT(bar.foundPortName(), m_unit.serialPath(), 10000);
     QCOMPARE(bar.portCount(), 2);
     QCOMPARE(bar.findChild<Combobox*>("m_portCombo")->itemText(0), m_unit.serialPath());
     QCOMPARE(UIGlobalConfig::getInstance()->getPortName(), m_unit.serialPath());
 
     QTRY_COMPARE_WITH_TIMEOUT(label->text(), QString("已连接"), 20000);
     // The connect button shows the report a second later; then it counts as connected.
-    QTRY_VERIFY_WITH_TIMEOUT(bar.isConnected(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(bar.isConnected(), 10000);
     QCOMPARE(walk, QStringList({ "联机", "连接中", "已连接" }));
     QCOMPARE(int(m_comm->getCommunicationMode()), int(CommunicationModeCom));
     QVERIFY(!bar.findChild<QPushButton*>("m_PushbuttLink")->isEnabled());

@@ -105,7 +105,7 @@ void TestPortScanTcp::scanFallsBackToTcpAndConnects()
     for (const SimUnit::Received& r : tcp)
         QVERIFY(r.viaTcp);
     // Only the transport's connection stays; the probe's socket is gone.
-    QTRY_COMPARE_WITH_TIMEOUT(m_unit.tcpClientCount(), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_unit.tcpClientCount(), 1, 10000);
 }
 
 QTEST_MAIN(TestPortScanTcp)

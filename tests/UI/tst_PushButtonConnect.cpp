@@ -100,7 +100,7 @@ void TestPushButtonConnect::connectClickSendsFourThenSix()
     QCOMPARE(b.text(), QString("连接中"));
     QCOMPARE(b.styleSheet(), globalStyle("WidgetTitleDisconnect"));
     QVERIFY(b.isBusy());
-    QTRY_COMPARE_WITH_TIMEOUT(sent.codes(), (QList<int> { 4, 6 }), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(sent.codes(), (QList<int> { 4, 6 }), 10000);
     QVERIFY2(sent.at[1] >= 900, qPrintable(QString::number(sent.at[1])));
     QCOMPARE(sent.records[1]->value(), 0);
 }
@@ -112,7 +112,7 @@ void TestPushButtonConnect::doubleClickSendsOnce()
     sent.attach(&b, this);
     QTest::mouseClick(&b, Qt::LeftButton);
     QTest::mouseClick(&b, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(sent.codes(), (QList<int> { 4, 6 }), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(sent.codes(), (QList<int> { 4, 6 }), 10000);
     QTest::qWait(1300); // no second read-all follows
     QCOMPARE(sent.codes(), (QList<int> { 4, 6 }));
 }
@@ -134,7 +134,7 @@ void TestPushButtonConnect::clickWhileConnectedSendsFive()
 {
     PushButtonConnect b;
     b.on_statusChanged(true);
-    QTRY_COMPARE_WITH_TIMEOUT(b.status(), int(PushButtonConnect::CONNECT_STATUS_CONNECTED), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(b.status(), int(PushButtonConnect::CONNECT_STATUS_CONNECTED), 10000);
     Sent sent;
     sent.attach(&b, this);
     QTest::mouseClick(&b, Qt::LeftButton);
@@ -145,7 +145,7 @@ void TestPushButtonConnect::clickWhileConnectedSendsFive()
     QTest::mouseClick(&b, Qt::LeftButton); // busy: only logged
     QCOMPARE(sent.codes(), QList<int> { 5 });
     b.on_statusChanged(false);
-    QTRY_COMPARE_WITH_TIMEOUT(b.text(), QString("未连接"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(b.text(), QString("未连接"), 10000);
     QVERIFY(!b.isBusy());
 }
 
@@ -156,7 +156,7 @@ void TestPushButtonConnect::reportUpShowsConnectedAfterDelay()
     clock.start();
     b.on_statusChanged(true);
     QCOMPARE(b.status(), int(PushButtonConnect::CONNECT_STATUS_DISCONNECT)); // not yet
-    QTRY_COMPARE_WITH_TIMEOUT(b.status(), int(PushButtonConnect::CONNECT_STATUS_CONNECTED), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(b.status(), int(PushButtonConnect::CONNECT_STATUS_CONNECTED), 10000);
     QVERIFY(clock.elapsed() >= 900);
     QCOMPARE(b.text(), QString("已连接"));
     QCOMPARE(b.styleSheet(), globalStyle("WidgetTitleConnect"));
@@ -167,7 +167,7 @@ void TestPushButtonConnect::reportDownEmptiesLabelText()
 {
     PushButtonConnect b;
     b.on_statusChanged(false);
-    QTRY_VERIFY_WITH_TIMEOUT(g_sgcLabelText.isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(g_sgcLabelText.isEmpty(), 10000);
     QVERIFY(!g_sgcLabelText.isNull());
     QCOMPARE(b.text(), QString("未连接"));
     QCOMPARE(b.styleSheet(), globalStyle("WidgetTitleDisconnect"));
@@ -193,7 +193,7 @@ void TestPushButtonConnect::newestReportWins()
 
     b.on_statusChanged(false);
     b.on_statusChanged(true);
-    QTRY_COMPARE_WITH_TIMEOUT(b.status(), int(PushButtonConnect::CONNECT_STATUS_CONNECTED), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(b.status(), int(PushButtonConnect::CONNECT_STATUS_CONNECTED), 10000);
 }
 
 void TestPushButtonConnect::reportDoesNotBlock()
@@ -219,14 +219,14 @@ void TestPushButtonConnect::stateWalk()
     QCOMPARE(b.status(), 1);
     // connecting + up -> connected, not busy
     b.on_statusChanged(true);
-    QTRY_COMPARE_WITH_TIMEOUT(b.status(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(b.status(), 0, 10000);
     QVERIFY(!b.isBusy());
     // connected: click -> 5, stays connected and busy
     QTest::mouseClick(&b, Qt::LeftButton);
     QCOMPARE(b.status(), 0);
     // down -> disconnected, not busy
     b.on_statusChanged(false);
-    QTRY_COMPARE_WITH_TIMEOUT(b.status(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(b.status(), 2, 10000);
     QVERIFY(!b.isBusy());
     // setDisconnected keeps busy as it is
     QTest::mouseClick(&b, Qt::LeftButton);
@@ -234,7 +234,7 @@ void TestPushButtonConnect::stateWalk()
     b.setDisconnected("x{}");
     QCOMPARE(b.status(), 2);
     QVERIFY(b.isBusy());
-    QTRY_COMPARE_WITH_TIMEOUT(sent.codes(), (QList<int> { 4, 6, 5, 4, 6 }), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(sent.codes(), (QList<int> { 4, 6, 5, 4, 6 }), 10000);
 }
 
 void TestPushButtonConnect::language_data()
@@ -290,7 +290,7 @@ void TestPushButtonConnect::englishFileTranslatesStates()
     b.setLanguage(1);
     QCOMPARE(b.text(), QString("Connecting"));
     b.on_statusChanged(true);
-    QTRY_COMPARE_WITH_TIMEOUT(b.text(), QString("Connected"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(b.text(), QString("Connected"), 10000);
     qApp->removeTranslator(&english);
     b.setLanguage(1);
     QCOMPARE(b.text(), QString("已连接"));

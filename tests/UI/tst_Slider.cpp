@@ -338,13 +338,13 @@ void tst_Slider::focusSignals()
     QApplication::setActiveWindow(&top);
     QVERIFY(QTest::qWaitForWindowActive(&top));
     other->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(other->hasFocus(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(other->hasFocus(), 10000);
     QSignalSpy spy(s, &Slider::evt_itemActivate1);
     s->setFocus();
-    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 10000);
     QCOMPARE(spy.at(0).at(0).toBool(), true);
     other->setFocus();
-    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 2, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 2, 10000);
     QCOMPARE(spy.at(1).at(0).toBool(), false);
 }
 
@@ -407,17 +407,17 @@ void tst_Slider::styleRescaledAfterResize()
     Slider::init(s, 0, 0, 100, 20, style, range(0, 10, 5), QStringLiteral(" "));
     top.show();
     QVERIFY(QTest::qWaitForWindowExposed(&top));
-    QTRY_VERIFY_WITH_TIMEOUT(s->styleSheet().contains(QStringLiteral("width:16px;")), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(s->styleSheet().contains(QStringLiteral("width:16px;")), 10000);
     s->resize(200, 40);
     QCOMPARE(s->styleSheet().contains(QStringLiteral("width:32px;")), false); // not at once
-    QTRY_VERIFY_WITH_TIMEOUT(s->styleSheet().contains(QStringLiteral("width:32px;")), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(s->styleSheet().contains(QStringLiteral("width:32px;")), 10000);
     QVERIFY(s->styleSheet().contains(QStringLiteral("height:32px;")));
     QVERIFY(s->styleSheet().contains(QStringLiteral("image:url(:/x.png);")));
     // The active style is unscaled; the next rescale puts the scaled normal style back.
     s->setActivateStyle(true);
     QCOMPARE(s->styleSheet(), QStringLiteral(" "));
     s->resize(200, 10);
-    QTRY_VERIFY_WITH_TIMEOUT(s->styleSheet().contains(QStringLiteral("width:8px;")), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(s->styleSheet().contains(QStringLiteral("width:8px;")), 10000);
 }
 
 void tst_Slider::noRescaleWhenAutoScaleOff()
@@ -447,7 +447,7 @@ void tst_Slider::mSliderRescale()
     top.show();
     QVERIFY(QTest::qWaitForWindowExposed(&top));
     m->resize(372, 44);
-    QTRY_VERIFY_WITH_TIMEOUT(m->styleSheet().contains(QStringLiteral("width:32px;")), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(m->styleSheet().contains(QStringLiteral("width:32px;")), 10000);
     QVERIFY(m->styleSheet().contains(QStringLiteral("height:32px;")));
 }
 

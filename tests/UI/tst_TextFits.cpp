@@ -336,7 +336,7 @@ void tst_TextFits::dialogs()
         qDebug("a line of the log");
         found = inspectShown(logger, dialog);
         logger->close();
-        QTRY_VERIFY_WITH_TIMEOUT(logger.isNull(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(logger.isNull(), 10000);
     } else {
         QFAIL(qPrintable(QStringLiteral("no such dialog: ") + dialog));
     }

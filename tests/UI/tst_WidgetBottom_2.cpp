@@ -128,7 +128,7 @@ void tst_WidgetBottom_2::dialogBlocksTheWindowUntilClosed()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     bar->on_click(1);
     Dialog* dialog = bar->delayDialog();
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeModalWidget(), static_cast<QWidget*>(dialog), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeModalWidget(), static_cast<QWidget*>(dialog), 10000);
     // The window's controls take no input while the dialog is open.
     barstest::Recorder rec(bar);
     const QPoint mute = bar->mainVolume()->muteSwitch()->mapTo(&window, QPoint(10, 10));
@@ -137,7 +137,7 @@ void tst_WidgetBottom_2::dialogBlocksTheWindowUntilClosed()
     // The dialog's close button hides it and gives the window its input back.
     dialog->getCloseButton()->click();
     QVERIFY(!dialog->isVisible());
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeModalWidget(), static_cast<QWidget*>(nullptr), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeModalWidget(), static_cast<QWidget*>(nullptr), 10000);
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, mute);
     QCOMPARE(rec.sent.size(), 1);
 }

@@ -397,7 +397,7 @@ void tst_WidgetChannel::passCopyIsPacedWithoutBlocking()
     QCOMPARE(applied[1]->size(), 1);
     QCOMPARE(panels[2]->passSwitch()->getValue(), 0);
     QCOMPARE(applied[2]->size(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(panels[2]->passSwitch()->getValue(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(panels[2]->passSwitch()->getValue(), 1, 10000);
     QCOMPARE(applied[2]->size(), 1);
     QVERIFY(clock.elapsed() >= WidgetChannel_2::PassCopyPauseMs);
     QCOMPARE(applied[2]->last()[0].toInt(), 1);

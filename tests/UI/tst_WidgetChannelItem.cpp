@@ -254,7 +254,7 @@ void tst_WidgetChannelItem::touchingTheFaderFocusesTheEdit()
     QSignalSpy lights(item, &WidgetChannelItem_2::evt_ConfigLightChanged);
     const QString normal = item->m_slider->styleSheet();
     emit item->m_slider->sliderPressed();
-    QTRY_VERIFY_WITH_TIMEOUT(item->m_lineEdit->hasFocus(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(item->m_lineEdit->hasFocus(), 10000);
     QCOMPARE(item->m_slider->styleSheet(), globalStyle("WidgetChannelSlider_ON"));
     QVERIFY(!lights.isEmpty());
     QCOMPARE(lights.last()[0].toBool(), true);

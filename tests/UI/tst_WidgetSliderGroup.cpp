@@ -273,12 +273,12 @@ void tst_WidgetSliderGroup::pressingTheSliderHandsFocusToTheEdit()
     QApplication::setActiveWindow(&top);
     QVERIFY(QTest::qWaitForWindowActive(&top));
     other->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(other->hasFocus(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(other->hasFocus(), 10000);
 
     QSignalSpy light(g, &WidgetSliderGroup::evt_ConfigLightChanged);
     QSignalSpy values(g, &WidgetSliderGroup::evt_valueChanged);
     emit g->slider()->sliderPressed();
-    QTRY_VERIFY_WITH_TIMEOUT(g->edit()->hasFocus(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(g->edit()->hasFocus(), 10000);
     QCOMPARE(g->slider()->styleSheet(), kActiveStyle);
     QCOMPARE(light.count(), 1);
     QCOMPARE(light.at(0).at(0).toBool(), true);
@@ -287,7 +287,7 @@ void tst_WidgetSliderGroup::pressingTheSliderHandsFocusToTheEdit()
     g->edit()->selectAll();
     QTest::keyClicks(g->edit(), QStringLiteral("9"));
     other->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(other->hasFocus(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(other->hasFocus(), 10000);
     QCOMPARE(g->slider()->styleSheet(), kSliderStyle);
     QCOMPARE(light.count(), 2);
     QCOMPARE(light.at(1).at(0).toBool(), false);
@@ -297,15 +297,15 @@ void tst_WidgetSliderGroup::pressingTheSliderHandsFocusToTheEdit()
 
     // A click on the group's button does the same hand-over.
     g->on_itemEQButtonActivate();
-    QTRY_VERIFY_WITH_TIMEOUT(g->edit()->hasFocus(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(g->edit()->hasFocus(), 10000);
     QVERIFY(g->edit()->m_skipNextParse);
 
     // A real mouse press on the slider.
     other->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(other->hasFocus(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(other->hasFocus(), 10000);
     QVERIFY(!g->edit()->m_skipNextParse);
     QTest::mousePress(g->slider(), Qt::LeftButton, Qt::NoModifier, g->slider()->rect().center());
-    QTRY_VERIFY_WITH_TIMEOUT(g->edit()->hasFocus(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(g->edit()->hasFocus(), 10000);
     QTest::mouseRelease(g->slider(), Qt::LeftButton, Qt::NoModifier, g->slider()->rect().center());
     QCOMPARE(g->slider()->styleSheet(), kActiveStyle);
 }

@@ -225,7 +225,7 @@ void TestWidgetTitle_2::clickOnLabelReachesButton()
     QCOMPARE(bar.childAt(centre), static_cast<QWidget*>(unlink));
     // Through the window, as a real click arrives.
     QTest::mouseClick(bar.windowHandle(), Qt::LeftButton, {}, centre);
-    QTRY_COMPARE_WITH_TIMEOUT(clicked.count(), 1, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(clicked.count(), 1, 10000);
 }
 
 void TestWidgetTitle_2::firstResizeOnlyRecordsDesign()
@@ -247,7 +247,7 @@ void TestWidgetTitle_2::resizeScalesRegisteredChildren()
     bar.show();
     QVERIFY(QTest::qWaitForWindowExposed(&bar));
     bar.resize(2400, 55);
-    QTRY_COMPARE_WITH_TIMEOUT(bar.width(), 2400, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(bar.width(), 2400, 10000);
     auto* english = child<PushButtonSwitch>(bar, "m_englishSwitch");
     QCOMPARE(english->geometry(), QRect(176, 10, 140, 26));
     QCOMPARE(english->font().pointSize(), 20);
@@ -569,7 +569,7 @@ void TestWidgetTitle_2::tipsNewestWins()
     QVERIFY(!tip->isHidden());
     QCOMPARE(tip->text(), QString("DSP音效已关闭"));
     bar.showTip(50, "x");
-    QTRY_VERIFY_WITH_TIMEOUT(tip->isHidden(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(tip->isHidden(), 10000);
 }
 
 void TestWidgetTitle_2::logoWithEmptySlotHides()

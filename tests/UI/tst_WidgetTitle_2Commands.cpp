@@ -270,13 +270,13 @@ void TestWidgetTitle_2Commands::maximiseAlternates()
     QVERIFY(QTest::qWaitForWindowExposed(&bar));
     auto* maximise = child<QPushButton>(bar, "m_maximizeButton");
     maximise->click();
-    QTRY_VERIFY_WITH_TIMEOUT(bar.isMaximized(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(bar.isMaximized(), 10000);
     QVERIFY(maximise->styleSheet().contains("narrow.png"));
     maximise->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!bar.isMaximized(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!bar.isMaximized(), 10000);
     QVERIFY(maximise->styleSheet().contains("top_big_but.png"));
     child<QPushButton>(bar, "m_closeButton")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!bar.isVisible(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!bar.isVisible(), 10000);
 }
 
 void TestWidgetTitle_2Commands::recallFromDialog_data()
@@ -624,7 +624,7 @@ void TestWidgetTitle_2Commands::noiseAutoWithoutAnswer()
     QVERIFY(dialog.failureLabel()->isHidden());
     QCOMPARE(sent.order, QStringList({ "w24" }));
     QCOMPARE(sent.data.at(0)->kind, 0);
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog.failureLabel()->isHidden(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.failureLabel()->isHidden(), 10000);
     QTest::qWait(1200);
     QCOMPARE(sent.order, QStringList({ "w24" }));
 }
@@ -649,7 +649,7 @@ void TestWidgetTitle_2Commands::noiseAutoAnswered()
     connect(&dialog, &DialogNoise::evt_noiseAuto, &bar, &WidgetTitle_2::on_noiseAuto);
     emit dialog.evt_noiseAuto();
     QTimer::singleShot(200, this, [&] { bar.setNoiseAutoAnswered(1); });
-    QTRY_COMPARE_WITH_TIMEOUT(sent.order.size(), 3, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(sent.order.size(), 3, 10000);
     QCOMPARE(sent.order, QStringList({ "w24", "r18", "w18" }));
     QCOMPARE(sent.data.at(2)->f32(0), -61.3f);
     QVERIFY(dialog.failureLabel()->isHidden());

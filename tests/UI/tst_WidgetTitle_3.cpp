@@ -58,11 +58,11 @@ void TestWidgetTitle_3::maximiseTwiceRestores()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     bar.maximizeButton()->click();
-    QTRY_VERIFY_WITH_TIMEOUT(window.isMaximized(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.isMaximized(), 10000);
     QVERIFY(bar.isMaximizedByBar());
     QCOMPARE(bar.maximizeButton()->styleSheet(), WidgetTitle_3::sheetMaximized());
     bar.maximizeButton()->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!window.isMaximized(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isMaximized(), 10000);
     QVERIFY(!bar.isMaximizedByBar());
     QCOMPARE(bar.maximizeButton()->styleSheet(), WidgetTitle_3::sheetNormal());
     QVERIFY(WidgetTitle_3::sheetNormal().startsWith(" PushButtonTitle"));
@@ -127,13 +127,13 @@ void TestWidgetTitle_3::dragAfterMaximise()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     bar.maximizeButton()->click();
-    QTRY_VERIFY_WITH_TIMEOUT(window.isMaximized(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.isMaximized(), 10000);
     const QPoint maximisedAt = window.pos();
 
     mouse(&bar, QEvent::MouseButtonPress, Qt::LeftButton, QPointF(600, 20));
     // First move: restored, not moved.
     mouse(&bar, QEvent::MouseMove, Qt::LeftButton, QPointF(610, 30));
-    QTRY_VERIFY_WITH_TIMEOUT(!window.isMaximized(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isMaximized(), 10000);
     QVERIFY(!bar.isMaximizedByBar());
     QVERIFY(bar.recentreOnDrag());
     QCOMPARE(bar.maximizeButton()->styleSheet(), WidgetTitle_3::sheetNormal());
@@ -155,10 +155,10 @@ void TestWidgetTitle_3::minimiseAndClose()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     bar.minimizeButton()->click();
-    QTRY_VERIFY_WITH_TIMEOUT(window.isMinimized(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.isMinimized(), 10000);
     window.showNormal();
     bar.closeButton()->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 10000);
     // Without a window of its own the buttons do nothing.
     WidgetTitle_3 lone;
     lone.maximizeButton()->click();

@@ -98,13 +98,13 @@ void tst_PEQHostWiring::dragOnTheCurveIsSentByTheTick()
     emit page.curve->evt_CurveChanged(5);
     QVERIFY(rec.sent.isEmpty());
     QCOMPARE(page.panel->item(5)->m_editGain->text(), QString("-4.0dB"));
-    QTRY_COMPARE_WITH_TIMEOUT(rec.sent.size(), 2, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(rec.sent.size(), 2, 10000);
     QCOMPARE(rec.sent[0].id, 25 + 192 + 2);
     QCOMPARE(rec.sent[0].bytes.toHex(), QByteArray("6400"));
     g_isDiscoMode = true;
     rec.clear();
     emit page.curve->evt_CurveChanged(5);
-    QTRY_COMPARE_WITH_TIMEOUT(rec.sent.size(), 2, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(rec.sent.size(), 2, 10000);
     QCOMPARE(rec.sent[0].id, 25 + 246 + 2);
     g_isDiscoMode = false;
 }

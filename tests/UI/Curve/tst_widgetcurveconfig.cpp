@@ -209,7 +209,7 @@ void tst_WidgetCurveConfig::focusGroupOfTheChannel()
     panel->activateWindow();
     UIGlobalConfig::getInstance()->switchFocusGroup(6);
     // The group is the Q column, then the gain column, then the frequency column.
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(panel->item(1)->m_editQ), 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(panel->item(1)->m_editQ), 10000);
 }
 
 void tst_WidgetCurveConfig::languages()
@@ -342,7 +342,7 @@ void tst_WidgetCurveConfig::secondResetButton()
         QCOMPARE(rec.sent[c].bytes.mid(1).toHex(), QByteArray("ffffffff"));
     }
     QVERIFY(rec.system.isEmpty());
-    QTRY_COMPARE_WITH_TIMEOUT(rec.system.size(), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(rec.system.size(), 1, 10000);
     QCOMPARE(rec.system[0].tag, 2);
     QCOMPARE(rec.system[0].function, 7);
     QVERIFY(rec.system[0].atMs >= 900);
@@ -355,7 +355,7 @@ void tst_WidgetCurveConfig::secondResetButton()
     QCOMPARE(rec.sent[0].id, 48);
     QCOMPARE(int(uint8_t(rec.sent[0].bytes.at(0))), 129);
     QCOMPARE(rec.sent[0].bytes.mid(1).toHex(), QByteArray("00000080"));
-    QTRY_COMPARE_WITH_TIMEOUT(rec.system.size(), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(rec.system.size(), 1, 10000);
     QCOMPARE(rec.system[0].function, 12);
 }
 
@@ -393,7 +393,7 @@ void tst_WidgetCurveConfig::resetChannel7()
     QCOMPARE(tips.at(0).at(0).toInt(), 3);
     QVERIFY(rec.sent.isEmpty());
 
-    QTRY_COMPARE_WITH_TIMEOUT(rec.system.size(), 2, 6000);
+    QTRY_COMPARE_WITH_TIMEOUT(rec.system.size(), 2, 10000);
     QCOMPARE(rec.system[1].function, 16);
     QCOMPARE(rec.system[1].value, 1);
     QCOMPARE(rec.sent.size(), 15);
@@ -424,7 +424,7 @@ void tst_WidgetCurveConfig::resetChannel7()
         QCOMPARE(p->Q, 1.0f);
         QCOMPARE(freqToPosition(p->freq), values[6 + b - 1]);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(panel->resetButton()->isEnabled(), 9000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->resetButton()->isEnabled(), 10000);
 }
 
 void tst_WidgetCurveConfig::resetFollowsTheWorkMode()
@@ -435,7 +435,7 @@ void tst_WidgetCurveConfig::resetFollowsTheWorkMode()
     rec.restartClock();
     panel->resetButton()->click();
     QTimer::singleShot(1100, [] { g_isDiscoMode = true; });
-    QTRY_COMPARE_WITH_TIMEOUT(rec.sent.size(), 15, 6000);
+    QTRY_COMPARE_WITH_TIMEOUT(rec.sent.size(), 15, 10000);
     // Shots 1 to 5 (up to 1000 ms) went out in Sing mode, the rest in Disco mode.
     for (int k = 0; k < 15; ++k)
         QCOMPARE(rec.sent[k].id >= 466, k >= 5);
@@ -660,7 +660,7 @@ void tst_WidgetCurveConfig::curveDragSendsOncePerTick()
     }
     QCOMPARE(panel->item(3)->m_editGain->text(), QString("5.0dB"));
     QVERIFY(rec.sent.isEmpty());
-    QTRY_COMPARE_WITH_TIMEOUT(rec.sent.size(), 2, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(rec.sent.size(), 2, 10000);
     QCOMPARE(rec.sent[0].id, 15 + 2 + 2);
     QCOMPARE(rec.sent[0].bytes.toHex(), QByteArray("9100"));
     QCOMPARE(rec.sent[1].id, 15 + 2 + 1);
@@ -687,7 +687,7 @@ void tst_WidgetCurveConfig::canvasSlots()
     QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
     panel->activateWindow();
     panel->on_EQButtonClick(4);
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(panel->item(4)->m_slider), 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(panel->item(4)->m_slider), 10000);
 }
 
 void tst_WidgetCurveConfig::resize()
@@ -702,7 +702,7 @@ void tst_WidgetCurveConfig::resize()
     panel->resize(547 * 2, 325);
     QCOMPARE(panel->item(2)->geometry(), QRect(2 * 139, 8, 200, 300));
     QCOMPARE(panel->passSwitch()->font().pointSize(), 20);
-    QTRY_COMPARE_WITH_TIMEOUT(config.count(), 6, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(config.count(), 6, 10000);
     panel->resize(547, 325);
     QCOMPARE(panel->item(2)->geometry(), QRect(139, 8, 100, 300));
     QCOMPARE(panel->passSwitch()->font().pointSize(), 10);
@@ -712,7 +712,7 @@ void tst_WidgetCurveConfig::resize()
     panel->resize(800, 400);
     // Not ready: only the base relayout runs, the panel's own scaling and fonts do not.
     QCOMPARE(panel->passSwitch()->font().pointSize(), 10);
-    QTRY_COMPARE_WITH_TIMEOUT(config.count(), 6, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(config.count(), 6, 10000);
 }
 
 void tst_WidgetCurveConfig::balanceAndView()

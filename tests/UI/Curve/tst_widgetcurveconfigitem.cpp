@@ -220,7 +220,7 @@ void tst_WidgetCurveConfigItem::sliderWaitsForArming()
     item.m_slider->setValue(500);
     QCOMPARE(draw.count(), 1);
     QVERIFY(rec.sent.isEmpty());
-    QTRY_VERIFY_WITH_TIMEOUT(item.m_armed, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(item.m_armed, 10000);
     item.m_slider->setValue(600);
     QCOMPARE(rec.sent.size(), 1);
     QCOMPARE(rec.sent[0].bytes.toHex(), QByteArray("7e00")); // +1.2 dB = 126

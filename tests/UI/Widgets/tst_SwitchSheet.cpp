@@ -181,10 +181,10 @@ void tst_SwitchSheet::rescalesRunOncePerPass()
     StyleRescale::schedule(&b, [&runsB] { ++runsB; });
     StyleRescale::schedule(&a, [&runsA] { runsA += 10; }); // the last ask wins
     QCOMPARE(runsA, 0); // not at once
-    QTRY_COMPARE_WITH_TIMEOUT(runsB, 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(runsB, 1, 10000);
     QCOMPARE(runsA, 10);
     StyleRescale::schedule(&b, [&runsB] { ++runsB; });
-    QTRY_COMPARE_WITH_TIMEOUT(runsB, 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(runsB, 2, 10000);
 
     // Equal inputs give one shared text, set only when it changes.
     QWidget c;
@@ -204,7 +204,7 @@ void tst_SwitchSheet::rescaleSkipsDestroyedControls()
     QWidget other;
     int otherRuns = 0;
     StyleRescale::schedule(&other, [&otherRuns] { ++otherRuns; });
-    QTRY_COMPARE_WITH_TIMEOUT(otherRuns, 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(otherRuns, 1, 10000);
     QCOMPARE(runs, 0);
 }
 

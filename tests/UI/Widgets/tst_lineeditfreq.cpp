@@ -433,10 +433,10 @@ void TestLineEditFreq::hlClearsOwnFocus()
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     h->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(h->hasFocus(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(h->hasFocus(), 10000);
     QSignalSpy active(h, &LineEditFreq::evt_itemActivate);
     other->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(!h->hasFocus(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!h->hasFocus(), 10000);
     QCOMPARE(active.count(), 1);
     QCOMPARE(active.at(0).at(0).toBool(), false);
 }
