@@ -76,10 +76,37 @@ void CommunicationComWorker::on_startThread()
 
 void CommunicationComWorker::on_sendPacket(void* requestData)
 {
-    if (!queueRequest(requestData))
+    auto* request = static_cast<SystemRequest*>(requestData);
+    if (request && request->closesTransport()) {
+        writeAndClose(request);
+        return;
+    }
+    if (!queueRequest(requestData, isPortOpen()))
         return;
     if (m_sendQueue.size() == 1)
         funcSendMessage();
+}
+
+// The link-control write before a close: out now, behind a write already taken off the
+// queue, and on the wire before the port closes.
+void CommunicationComWorker::writeAndClose(SystemRequest* request)
+{
+    if (m_writing) {
+        if (m_writeTimer)
+            m_writeTimer->stop();
+        writePending();
+    }
+    const QByteArray frame = frameOf(request);
+    if (isPortOpen() && !frame.isEmpty()) {
+        m_serialPort->write(frame);
+        countWrite();
+        request->addSendCount();
+        m_serialPort->flush();
+        if (m_serialPort->bytesToWrite() > 0)
+            m_serialPort->waitForBytesWritten(FlushBeforeCloseMs);
+    }
+    on_closeCommunication();
+    giveBackClosed(request);
 }
 
 void CommunicationComWorker::on_changeCommunicationInfo(void* info)
@@ -104,9 +131,49 @@ void CommunicationComWorker::closePort()
         return;
     disconnect(m_serialPort, nullptr, this, nullptr);
     if (m_serialPort->isOpen()) {
-        m_serialPort->clear();
+        // What was written still goes out; only unread input is dropped.
+        m_serialPort->clear(QSerialPort::Input);
         m_serialPort->close();
     }
+}
+
+// The port failed (the adapter pulled out, the device gone): it is closed in the next
+// pass of the event loop, not inside the port's own notification, and the link is
+// reported lost at once. A dead port keeps signalling its error until it is closed.
+void CommunicationComWorker::on_portError(QSerialPort::SerialPortError error)
+{
+    if (error != QSerialPort::ResourceError && error != QSerialPort::WriteError && error != QSerialPort::ReadError)
+        return;
+    if (m_portFailing || !m_serialPort)
+        return;
+    m_portFailing = true;
+    qWarning().noquote() << QStringLiteral("串口错误, 关闭端口: %1 (%2)").arg(m_portName, m_serialPort->errorString());
+    QSerialPort* port = m_serialPort;
+    QMetaObject::invokeMethod(
+        this,
+        [this, port] {
+            if (port == m_serialPort && m_portFailing)
+                portLost();
+        },
+        Qt::QueuedConnection);
+}
+
+void CommunicationComWorker::portLost()
+{
+    if (m_writeTimer)
+        m_writeTimer->stop();
+    if (m_writing) {
+        m_sendQueue.prepend(m_writing); // not written: it keeps its turn
+        m_writing = nullptr;
+    }
+    m_sendPermitted = true;
+    closePort();
+    stopSilenceCheck();
+    dropWaiting();
+    clearGathered();
+    g_isOnline = false;
+    qDebug() << " CommunicationComWorker::portLost() 链路丢失";
+    emit evt_recvMessage(makeLostLinkReport());
 }
 
 void CommunicationComWorker::on_closeCommunication()
@@ -148,9 +215,13 @@ bool CommunicationComWorker::openPort(QString name)
         return false;
     }
     connect(m_serialPort, &QSerialPort::readyRead, this, &CommunicationComWorker::on_recvMessage, Qt::QueuedConnection);
+    connect(m_serialPort, &QSerialPort::errorOccurred, this, &CommunicationComWorker::on_portError);
+    m_portFailing = false;
     qDebug() << "打开串口成功 CommunicationComWorker::openPort";
     if (m_writeTimer)
         m_writeTimer->stop();
+    if (!m_sendQueue.isEmpty())
+        qInfo() << "串口打开, 丢弃未发送的排队请求:" << m_sendQueue.size();
     dropAll();
     clearGathered();
     m_sendPermitted = true;
@@ -162,7 +233,7 @@ bool CommunicationComWorker::funcSendMessage()
 {
     if (!isPortOpen() || !m_sendPermitted || m_sendQueue.isEmpty() || m_writing)
         return false;
-    if (isWaitingForReply(ReplyWaitMs))
+    if (!headIsWritable(ReplyWaitMs))
         return false;
     m_sendPermitted = false;
     m_writing = m_sendQueue.takeFirst();
@@ -207,7 +278,6 @@ void CommunicationComWorker::on_recvMessage()
     const QByteArray bytes = m_serialPort->readAll();
     if (bytes.isEmpty())
         return;
-    setReceived();
     if (gather(bytes, ReceiveLimit))
         m_tickCount = 0;
 }

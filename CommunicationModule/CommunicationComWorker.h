@@ -3,17 +3,18 @@
 #include "CommunicationModule/CommunicationWorker.h"
 
 #include <QByteArray>
+#include <QSerialPort>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 
-class QSerialPort;
 class QTimer;
 
 // Transport worker for mode 4: the unit on a serial port, 115200 8N1, no flow control.
 // Writes the queue's head on every third tick of a 32 ms timer (13 ms after hand-in
-// when idle), gathers replies, and reports a silent line as a lost link.
+// when idle), gathers replies, and reports a silent line as a lost link. A port that
+// fails (the device gone) is closed and reported as a lost link at once.
 class CommunicationComWorker : public CommunicationWorker
 {
     Q_OBJECT
@@ -48,10 +49,13 @@ public slots:
     void on_recvMessage();
     void on_scanPorts();
     void on_heartFlag();
+    void on_portError(QSerialPort::SerialPortError error);
 
 private:
     void writePending();
+    void writeAndClose(SystemRequest* request);
     void closePort();
+    void portLost();
 
     QSerialPort* m_serialPort = nullptr;
     QString m_portName;
@@ -60,6 +64,7 @@ private:
     QByteArray m_pendingFrame;
     QStringList m_devices;
     bool m_heartFlagUsed = false;
+    bool m_portFailing = false; // an error closes the port once
     std::unique_ptr<QTimer> m_sendTimer;
     std::unique_ptr<QTimer> m_writeTimer;
     std::unique_ptr<QTimer> m_scanTimer;

@@ -91,7 +91,12 @@ void CommunicationTcpWorker::on_startThread()
 
 void CommunicationTcpWorker::on_sendPacket(void* requestData)
 {
-    if (!queueRequest(requestData))
+    auto* request = static_cast<SystemRequest*>(requestData);
+    if (request && request->closesTransport()) {
+        writeAndClose(request);
+        return;
+    }
+    if (!queueRequest(requestData, isConnected()))
         return;
     if (m_sendQueue.size() == 1 && isConnected())
         sendAttempt();
@@ -182,11 +187,33 @@ void CommunicationTcpWorker::on_timeout()
         sendAttempt();
 }
 
+// The link-control write before a close: out now, behind a write already taken off the
+// queue, and on the wire before the socket closes.
+void CommunicationTcpWorker::writeAndClose(SystemRequest* request)
+{
+    if (m_writing) {
+        if (m_writeTimer)
+            m_writeTimer->stop();
+        writePending();
+    }
+    const QByteArray frame = frameOf(request);
+    if (isConnected() && !frame.isEmpty() && !(m_holdingBack && isHeartbeatFrame(frame))) {
+        m_socket->write(frame);
+        countWrite();
+        request->addSendCount();
+        m_socket->flush();
+        if (m_socket->bytesToWrite() > 0)
+            m_socket->waitForBytesWritten(FlushBeforeCloseMs);
+    }
+    on_closeCommunication();
+    giveBackClosed(request);
+}
+
 bool CommunicationTcpWorker::sendAttempt()
 {
     if (m_sendQueue.isEmpty() || m_writing || !isConnected())
         return false;
-    if (isWaitingForReply(ReplyWaitMs))
+    if (!headIsWritable(ReplyWaitMs))
         return false;
     SystemRequest* request = m_sendQueue.takeFirst();
     const QByteArray frame = frameOf(request);
@@ -226,7 +253,6 @@ void CommunicationTcpWorker::on_recvMessage()
     const QByteArray bytes = m_socket->readAll();
     if (bytes.isEmpty())
         return;
-    setReceived();
     if (bytes.size() >= 2 && quint8(bytes[0]) == 0xEE && quint8(bytes[1]) == 0xBB)
         return;
     gather(bytes, ReceiveLimit);

@@ -14,7 +14,8 @@ class QTimer;
 // Transport worker for mode 5: the unit over TCP. Writes the queue's head on every
 // 300 ms tick (20 ms after hand-in when idle), gathers replies, holds back heartbeat
 // writes for 4.5 s after a queue clear, retries a dropped connection after a pause
-// while the connection is wanted, and reports a silent link as a lost link.
+// while the connection is wanted, and reports a link on which no good frame arrives
+// as lost, whatever the connection does meanwhile (reconnects, text, resets).
 class CommunicationTcpWorker : public CommunicationWorker
 {
     Q_OBJECT
@@ -55,6 +56,7 @@ public slots:
 private:
     bool sendAttempt();
     void writePending();
+    void writeAndClose(SystemRequest* request);
     void retryConnect();
     void releaseSocket();
     bool isConnected() const;

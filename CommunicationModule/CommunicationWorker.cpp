@@ -1,7 +1,9 @@
 #include "CommunicationModule/CommunicationWorker.h"
 
 #include "CommunicationModule/LinkState.h"
+#include "CommunicationModule/ReplyPolicy.h"
 #include "CommunicationModule/RequestData.h"
+#include "CommunicationModule/RequestMerge.h"
 #include "CommunicationModule/SystemRequest.h"
 
 #include <QDebug>
@@ -44,7 +46,7 @@ SystemRequest* CommunicationWorker::makeLostLinkReport()
     return report;
 }
 
-bool CommunicationWorker::queueRequest(void* requestData)
+bool CommunicationWorker::queueRequest(void* requestData, bool linkUp)
 {
     auto* request = static_cast<SystemRequest*>(requestData);
     if (!request)
@@ -55,8 +57,32 @@ bool CommunicationWorker::queueRequest(void* requestData)
         delete request;
         return false;
     }
+    if (!linkUp)
+        pruneSuperseded(request);
     m_sendQueue.append(request);
     return true;
+}
+
+void CommunicationWorker::pruneSuperseded(const SystemRequest* newer)
+{
+    const RequestData* n = newer->getRequestData();
+    const QByteArray frame = frameOf(newer);
+    for (auto it = m_sendQueue.begin(); it != m_sendQueue.end();) {
+        SystemRequest* old = *it;
+        const RequestData* o = old->getRequestData();
+        const bool superseded = frameOf(old) == frame
+            || (o && n && o->module == n->module && o->function == n->function && RequestMerge::supersedes(*o, *n));
+        if (!superseded) {
+            ++it;
+            continue;
+        }
+        qInfo().noquote() << QStringLiteral("链路未连接, 丢弃被新请求取代的排队请求: id %1 kind %2 帧 %3")
+                                 .arg(o ? o->id : -1)
+                                 .arg(o ? o->kind : -1)
+                                 .arg(QString::fromLatin1(frameOf(old).left(DeviceFrame::HeaderSize).toHex(' ')));
+        delete old;
+        it = m_sendQueue.erase(it);
+    }
 }
 
 void CommunicationWorker::dropQueued()
@@ -70,6 +96,7 @@ void CommunicationWorker::dropWaiting()
     for (const Waiting& w : qAsConst(m_waitingReply))
         delete w.request;
     m_waitingReply.clear();
+    m_quietUntil.clear();
 }
 
 void CommunicationWorker::dropAll()
@@ -93,8 +120,57 @@ bool CommunicationWorker::isWaitingForReply(int waitMs) const
 void CommunicationWorker::expireWaiting()
 {
     const qint64 now = m_clock.elapsed();
-    while (!m_waitingReply.isEmpty() && now - m_waitingReply.first().writtenAt > ReplyTimeoutMs)
-        delete m_waitingReply.takeFirst().request;
+    QList<SystemRequest*> again;
+    QList<SystemRequest*> failed;
+    for (auto it = m_waitingReply.begin(); it != m_waitingReply.end();) {
+        if (now - it->writtenAt <= ReplyPolicy::ReplyTimeoutMs) {
+            ++it;
+            continue;
+        }
+        SystemRequest* request = it->request;
+        it = m_waitingReply.erase(it);
+        const QString head = QString::fromLatin1(frameOf(request).left(DeviceFrame::HeaderSize).toHex(' '));
+        if (request->getSendCount() < request->maxSends()) {
+            qWarning().noquote() << QStringLiteral("无应答, 重发: %1 (第 %2 次)").arg(head).arg(request->getSendCount());
+            again.append(request);
+        } else {
+            qWarning().noquote() << QStringLiteral("无应答, 放弃: %1 (已发 %2 次)").arg(head).arg(request->getSendCount());
+            failed.append(request);
+        }
+    }
+    // Written again before anything newer, in their own order.
+    for (int i = again.size() - 1; i >= 0; --i)
+        m_sendQueue.prepend(again.at(i));
+    for (SystemRequest* request : qAsConst(failed)) {
+        request->setStatus(SystemRequest::COMMUNICATION_ERROR_TIMEOUT);
+        emit evt_recvMessage(request);
+    }
+}
+
+quint32 CommunicationWorker::replyKey(const uint8_t* frame)
+{
+    return quint32(frame[3]) << 16 | quint32(frame[4]) << 8 | quint32(frame[5]);
+}
+
+bool CommunicationWorker::keyIsFree(quint32 key)
+{
+    if (matchWaiting(key) >= 0)
+        return false;
+    const auto quiet = m_quietUntil.find(key);
+    if (quiet == m_quietUntil.end())
+        return true;
+    if (m_clock.elapsed() < *quiet)
+        return false;
+    m_quietUntil.erase(quiet);
+    return true;
+}
+
+bool CommunicationWorker::headIsWritable(int waitMs)
+{
+    expireWaiting();
+    if (m_sendQueue.isEmpty() || isWaitingForReply(waitMs))
+        return false;
+    return keyIsFree(replyKey(m_sendQueue.first()->sendBuffer()));
 }
 
 QByteArray CommunicationWorker::frameOf(const SystemRequest* request)
@@ -112,9 +188,15 @@ bool CommunicationWorker::partialIsStale() const
 
 void CommunicationWorker::markWritten(SystemRequest* request)
 {
-    expireWaiting();
+    countWrite();
     request->addSendCount();
     m_waitingReply.append({ request, m_clock.elapsed() });
+}
+
+void CommunicationWorker::giveBackClosed(SystemRequest* request)
+{
+    request->setStatus(SystemRequest::StatusClosed);
+    emit evt_recvMessage(request);
 }
 
 bool CommunicationWorker::gather(const QByteArray& bytes, int limit)
@@ -136,37 +218,48 @@ bool CommunicationWorker::gather(const QByteArray& bytes, int limit)
     return true;
 }
 
-int CommunicationWorker::matchWaiting(const QByteArray& frame) const
+int CommunicationWorker::matchWaiting(quint32 key) const
 {
     for (int i = 0; i < m_waitingReply.size(); ++i) {
-        const uint8_t* sent = m_waitingReply.at(i).request->sendBuffer();
-        if (std::memcmp(sent + 3, frame.constData() + 3, 3) == 0)
+        if (replyKey(m_waitingReply.at(i).request->sendBuffer()) == key)
             return i;
     }
-    return 0;
+    return -1;
 }
 
 void CommunicationWorker::completeReplies()
 {
     expireWaiting();
     QByteArray frame;
-    while (m_assembler.takeFrame(&frame)) {
-        const auto* bytes = reinterpret_cast<const uint8_t*>(frame.constData());
-        if (!isCompleteFrame(bytes, frame.size()))
-            continue;
-        if (m_waitingReply.isEmpty()) {
-            qDebug() << " m_requestData == nullptr";
-            continue;
-        }
-        // Units answer in order: the requests before the one answered lost their replies.
-        const int index = matchWaiting(frame);
-        for (int i = 0; i < index; ++i)
-            delete m_waitingReply.takeFirst().request;
-        SystemRequest* request = m_waitingReply.takeFirst().request;
-        request->setRecvData(bytes, frame.size());
-        request->setStatus(SystemRequest::StatusReplied);
-        emit evt_recvMessage(request);
+    while (m_assembler.takeFrame(&frame))
+        takeFrame(frame);
+}
+
+void CommunicationWorker::takeFrame(const QByteArray& frame)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(frame.constData());
+    if (!isCompleteFrame(bytes, frame.size()))
+        return;
+    const int payload = frame.size() - 7;
+    if (bytes[frame.size() - 1] != DeviceFrame::checkByte(bytes, payload)) {
+        qWarning().noquote() << QStringLiteral("校验字节错误, 丢弃帧:") << frame.toHex(' ');
+        return;
     }
+    setReceived();
+    const quint32 key = replyKey(bytes);
+    const int index = matchWaiting(key);
+    if (index < 0) {
+        qDebug() << " m_requestData == nullptr";
+        qDebug().noquote() << QStringLiteral("无请求等待此帧, 丢弃:") << frame.left(DeviceFrame::HeaderSize).toHex(' ');
+        return;
+    }
+    const Waiting answered = m_waitingReply.takeAt(index);
+    SystemRequest* request = answered.request;
+    if (request->getSendCount() > 1)
+        m_quietUntil.insert(key, answered.writtenAt + ReplyPolicy::ReplyTimeoutMs);
+    request->setRecvData(bytes, frame.size());
+    request->setStatus(SystemRequest::StatusReplied);
+    emit evt_recvMessage(request);
 }
 
 void CommunicationWorker::setReceived()

@@ -3,6 +3,7 @@
 #include "CommunicationModule/DeviceFrame.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QObject>
 
@@ -44,11 +45,19 @@ struct WorkerStatus
 // runs there. It owns each SystemRequest from on_sendPacket until it gives it back
 // through evt_recvMessage, and deletes those it drops.
 //
-// Reply matching: a request taken off the queue is written once and then waits for
-// its reply. A complete frame goes to the oldest waiting request whose command and
-// register address it carries (older ones before it had their replies lost and are
-// deleted), or else to the oldest waiting request. A request whose reply has not come
-// within ReplyTimeoutMs is deleted. A request never written is never given a reply.
+// Reply matching: a request taken off the queue is written and then waits for its
+// reply. A received frame whose check byte is wrong is dropped. A good frame goes to
+// the waiting request with the same command and register address, and to no other:
+// a frame nobody waits for is dropped. So that this match is never ambiguous, a request
+// is written only while no request with the same command and address waits (the queue
+// keeps its order: a request that must wait holds back those behind it). A request
+// whose reply has not come within ReplyPolicy::ReplyTimeoutMs is written again, up to
+// its maxSends(), and then given back with COMMUNICATION_ERROR_TIMEOUT. After a request
+// that was written more than once is answered, its address stays quiet until a late
+// answer to its earlier write can no longer come.
+//
+// Only good frames count as hearing the unit: they set the status, g_isOnline and the
+// silence check's heard state.
 class CommunicationWorker : public QObject
 {
     Q_OBJECT
@@ -66,6 +75,7 @@ public:
     int queuedCount() const { return m_sendQueue.size(); }
     int waitingCount() const { return m_waitingReply.size(); }
     int bufferSize() const { return m_assembler.pendingBytes(); }
+    qint64 writeCount() const { return m_writeCount; } // frames handed to the port or socket
     bool isSilenceCheckRunning() const;
 
     // The lost-link report: id 649 = 2 with the reply bytes 11 11, status 0.
@@ -90,31 +100,39 @@ protected:
     static constexpr int MaxFrameSize = DeviceFrame::MaxFrameSize;
     // A partial frame that got no byte for this long is a remnant, not a reply.
     static constexpr int StalePartialMs = 250;
-    // A written request waits this long for its reply.
-    static constexpr int ReplyTimeoutMs = 1000;
     static constexpr int SilenceCheckMs = 3200;
     static constexpr int SilenceStartMs = 4500;
+    // How long writing a link-control frame before a close may block the thread.
+    static constexpr int FlushBeforeCloseMs = 500;
 
     // Checks and queues a handed-in request; false when it was refused (and deleted).
-    bool queueRequest(void* requestData);
+    // While the link is down a new write replaces the queued ones it supersedes, so the
+    // queue keeps at most the newest write per register and kind.
+    bool queueRequest(void* requestData, bool linkUp);
     void dropQueued();
     void dropWaiting();
     void dropAll();
     // A request written less than waitMs ago still waits for its reply.
     bool isWaitingForReply(int waitMs) const;
-    // Deletes the waiting requests whose reply is overdue.
+    // Overdue requests go back to the head of the queue to be written again, or are
+    // given back timed out when they have been written as often as they may.
     void expireWaiting();
+    // The head of the queue may be written now: nothing written in the last waitMs
+    // still waits, and its command and address are free.
+    bool headIsWritable(int waitMs);
     // The frame of request, by its real length.
     static QByteArray frameOf(const SystemRequest* request);
     // After request's frame went out: it waits for its reply from now on.
     void markWritten(SystemRequest* request);
+    void countWrite() { ++m_writeCount; }
+    // Gives back a link-control request after the transport closed.
+    void giveBackClosed(SystemRequest* request);
     // Gathers a chunk; false when it would pass limit (then the gathered bytes and
     // the chunk are dropped). Complete frames are given back at once.
     bool gather(const QByteArray& bytes, int limit);
     void completeReplies();
     void clearGathered() { m_assembler.clear(); }
 
-    void setReceived();
     void setInitFlag(bool open);
     CommunicationStatus sharedStatus() const;
     bool sharedInitFlag() const;
@@ -138,9 +156,16 @@ private:
     };
 
     bool partialIsStale() const;
-    int matchWaiting(const QByteArray& frame) const;
+    int matchWaiting(quint32 key) const;
+    bool keyIsFree(quint32 key);
+    void takeFrame(const QByteArray& frame);
+    void pruneSuperseded(const SystemRequest* newer);
+    void setReceived();
+    static quint32 replyKey(const uint8_t* frame);
 
     QList<Waiting> m_waitingReply; // written, waiting for a reply, oldest first
+    QHash<quint32, qint64> m_quietUntil; // address -> no write of it before this time
+    qint64 m_writeCount = 0;
     FrameAssembler m_assembler;
     QElapsedTimer m_clock;
     QElapsedTimer m_lastBytes;

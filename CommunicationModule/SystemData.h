@@ -11,6 +11,12 @@
 // last receiver deletes it.
 struct SystemData
 {
+    // Values of a result: a transfer that finished or failed, and a mode file that was
+    // read but not taken by the unit (function code 1).
+    static constexpr int32_t ResultFinished = -1;
+    static constexpr int32_t ResultFailed = -2;
+    static constexpr int32_t ResultUploadFailed = -3;
+
     static constexpr int AreaSize = 1025;
 
     int32_t tag = 0;
@@ -27,8 +33,11 @@ struct SystemData
     SystemData(int code, int32_t v) : functionCode(code) { setValue(v); }
 
     // The 32-bit value at the start of the argument area (little-endian).
-    int32_t value() const;
-    void setValue(int32_t v);
+    int32_t value() const { return intAt(0); }
+    void setValue(int32_t v) { setInt(0, v); }
+    // A 32-bit little-endian value at offset (0 outside the area).
+    int32_t intAt(int offset) const;
+    void setInt(int offset, int32_t v);
     uint8_t byteAt(int offset) const { return offset >= 0 && offset < AreaSize ? area[offset] : 0; }
     void setByte(int offset, uint8_t v)
     {

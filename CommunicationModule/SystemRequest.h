@@ -13,8 +13,9 @@ public:
 
     enum Status : int32_t {
         StatusReplied = 0,
-        COMMUNICATION_ERROR_TIMEOUT = 3,
+        COMMUNICATION_ERROR_TIMEOUT = 3, // written as often as allowed, never answered
         StatusDiscarded = 4,
+        StatusClosed = 5, // a link-control write given back once the transport is closed
     };
 
     SystemRequest() = default;
@@ -26,6 +27,12 @@ public:
     void setDelay(int ms) { m_delay = ms; }
     int getSendCount() const { return m_sendCount; }
     void addSendCount() { ++m_sendCount; }
+    // How often the transport may write the request while no answer comes (at least 1).
+    int maxSends() const { return m_maxSends; }
+    void setMaxSends(int n) { m_maxSends = n < 1 ? 1 : n; }
+    // The transport writes this request, closes and gives it back with StatusClosed.
+    bool closesTransport() const { return m_closesTransport; }
+    void setClosesTransport(bool closes) { m_closesTransport = closes; }
 
     RequestData* getRequestData() const { return m_requestData; }
     // Takes ownership; a previously carried record is deleted.
@@ -58,4 +65,6 @@ private:
     int32_t m_replyLength = 0;
     int32_t m_frameLength = 0;
     int32_t m_status = 0;
+    int32_t m_maxSends = 1;
+    bool m_closesTransport = false;
 };

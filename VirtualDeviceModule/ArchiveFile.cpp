@@ -105,14 +105,15 @@ ArchiveExport::Step ArchiveExport::onReply(const uint8_t* payload, int payloadLe
         return Step::Failed;
     // Byte 0 spare, 1-2 position, 3 length, 4-5 size, 6 memory, 7 on the chunk.
     const int memory = payload[6];
-    if (memory == 0 || memory > Memories)
-        return Step::Ignored;
     const int position = payload[1] | payload[2] << 8;
     const int length = payload[3];
-    if (length == 0 || position + length > MemorySize || payloadLength < 7 + length) {
-        qWarning() << "导出整机存档: 应答不符"
-                   << "memory" << memory << "position" << position << "length" << length << "payload" << payloadLength;
-        return Step::Failed;
+    // Only the chunk that was asked for is taken; an answer naming another one would
+    // leave a hole where the asked chunk belongs.
+    if (memory != m_memory || position != m_position || length != m_length || payloadLength < 7 + length) {
+        qWarning() << "导出整机存档: 应答不是所请求的块"
+                   << "memory" << memory << "position" << position << "length" << length << "payload"
+                   << payloadLength << "asked" << m_memory << m_position << m_length;
+        return Step::Mismatch;
     }
     std::memcpy(
         m_image.data() + HeaderSize + (memory - 1) * MemorySize + position, payload + 7, static_cast<size_t>(length));

@@ -50,7 +50,9 @@ bool isFailureReply(const uint8_t* payload, int payloadLength);
 class ArchiveExport
 {
 public:
-    enum class Step { Next, Finished, Failed, Ignored };
+    // Mismatch: the answer is not the chunk asked for (another memory, position or
+    // length, or fewer bytes than its length says); nothing was taken.
+    enum class Step { Next, Finished, Failed, Mismatch };
 
     ArchiveExport();
 

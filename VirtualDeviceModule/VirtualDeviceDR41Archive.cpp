@@ -29,6 +29,7 @@ void VirtualDeviceDR41Executor::exportAllFile(const QString& path, const uchar* 
         qDebug() << "导出整机存档 start" << path;
         m_exportPath = path;
         pauseHeartForTransfer();
+        m_exportRetries = 0;
         on_dataChanged(transfer.start(), false);
         startTransferWatch(Awaiting::ExportChunk);
         reportExportProgress(0, transfer.total());
@@ -44,7 +45,8 @@ void VirtualDeviceDR41Executor::exportAllFile(const QString& path, const uchar* 
     }
     RequestData* next = nullptr;
     switch (transfer.onReply(payload, payloadLength, &next)) {
-    case ArchiveExport::Step::Ignored:
+    case ArchiveExport::Step::Mismatch:
+        askExportChunkAgain();
         return;
     case ArchiveExport::Step::Failed:
         stopTransferWatch();
@@ -61,11 +63,30 @@ void VirtualDeviceDR41Executor::exportAllFile(const QString& path, const uchar* 
         return;
     }
     case ArchiveExport::Step::Next:
+        m_exportRetries = 0;
         on_dataChanged(next, false);
         startTransferWatch(Awaiting::ExportChunk);
         reportExportProgress(transfer.done(), transfer.total());
         return;
     }
+}
+
+// An answer that named another chunk: the chunk is asked for again, a few times, and
+// the export fails when its own answer still does not come.
+void VirtualDeviceDR41Executor::askExportChunkAgain()
+{
+    if (!m_exportBuffer || !m_exportBuffer->isActive())
+        return;
+    if (++m_exportRetries >= ReplyPolicy::TransferAttempts) {
+        qWarning() << "导出整机存档: 所请求的块没有应答, 失败";
+        stopTransferWatch();
+        resumeHeartAfterTransfer();
+        m_exportBuffer.reset();
+        reportExportProgress(-2, -2);
+        return;
+    }
+    on_dataChanged(m_exportBuffer->currentRequest(), false);
+    startTransferWatch(Awaiting::ExportChunk);
 }
 
 void VirtualDeviceDR41Executor::importAllFile(const QString& path, int code)
@@ -135,31 +156,30 @@ void VirtualDeviceDR41Executor::failImport()
     resumeHeartAfterTransfer();
 }
 
+// Whether data is the step the running transfer waits for.
+bool VirtualDeviceDR41Executor::isAwaitedStep(const RequestData& data) const
+{
+    switch (m_awaiting) {
+    case Awaiting::Upload:
+        return data.id == 5;
+    case Awaiting::ExportChunk:
+        return data.id == ArchiveFile::ArchiveId && data.command == RequestData::Read;
+    case Awaiting::ImportMode:
+        return data.id == ArchiveFile::ImportModeId && data.u8(0) == 1;
+    case Awaiting::ImportChunk:
+        return data.id == ArchiveFile::ArchiveId && data.command == RequestData::Write;
+    case Awaiting::Nothing:
+        break;
+    }
+    return false;
+}
+
 // The answer to a transfer step runs the next step. A reply is taken only when it
 // names the register of the request it came back with.
 bool VirtualDeviceDR41Executor::handleTransferReply(SystemRequest* request, const uint8_t* reply, int replyLength)
 {
     const RequestData* data = request->getRequestData();
-    if (m_awaiting == Awaiting::Nothing || !data)
-        return false;
-    bool ours = false;
-    switch (m_awaiting) {
-    case Awaiting::Upload:
-        ours = data->id == 5;
-        break;
-    case Awaiting::ExportChunk:
-        ours = data->id == ArchiveFile::ArchiveId && data->command == RequestData::Read;
-        break;
-    case Awaiting::ImportMode:
-        ours = data->id == ArchiveFile::ImportModeId && data->u8(0) == 1;
-        break;
-    case Awaiting::ImportChunk:
-        ours = data->id == ArchiveFile::ArchiveId && data->command == RequestData::Write;
-        break;
-    case Awaiting::Nothing:
-        break;
-    }
-    if (!ours)
+    if (m_awaiting == Awaiting::Nothing || !data || !isAwaitedStep(*data))
         return false;
     if (replyLength < 7 || reply[4] != data->module || reply[5] != data->function) {
         qWarning() << "传输应答地址不符, 忽略: id" << data->id;
@@ -203,18 +223,22 @@ void VirtualDeviceDR41Executor::stopTransferWatch()
         m_transferTimer->stop();
 }
 
-// No answer in time (or the link went down): the transfer fails.
+// No answer after every resend (or the link went down): the transfer fails and says so.
 void VirtualDeviceDR41Executor::on_transferTimeOut()
 {
     const Awaiting what = m_awaiting;
     stopTransferWatch();
     switch (what) {
-    case Awaiting::Upload:
-        qWarning() << "uploadModeFile 无应答, 停止";
+    case Awaiting::Upload: {
+        qWarning() << "uploadModeFile 无应答, 停止" << m_uploadOffset << "/" << m_uploadSize;
         m_isUploading = false;
         m_uploadData.clear();
         resumeHeartAfterTransfer();
+        auto* result = new SystemData(1, SystemData::ResultUploadFailed);
+        result->path = m_uploadPath;
+        emit evt_systemResult(result);
         break;
+    }
     case Awaiting::ExportChunk:
         qWarning() << "导出整机存档 无应答";
         m_exportBuffer.reset();

@@ -2,6 +2,7 @@
 
 #include "CommunicationModule/DeviceFrame.h"
 #include "CommunicationModule/RequestData.h"
+#include "CommunicationModule/RequestMerge.h"
 #include "CommunicationModule/SystemData.h"
 #include "CommunicationModule/SystemRequest.h"
 #include "VirtualDeviceModule/ArchiveFile.h"
@@ -9,6 +10,7 @@
 #include "VirtualDeviceModule/FileAccess.h"
 #include "VirtualDeviceModule/RegisterTable.h"
 #include "VirtualDeviceModule/ZWDeviceAttribute.h"
+#include "config/FileFunction.h"
 
 #include <QDebug>
 #include <QFile>
@@ -16,26 +18,20 @@
 
 namespace {
 
-// A request that may replace the held one: the same parameter written again with
-// the same payload kind and, for kinds that carry one, the same block byte.
-bool supersedes(const RequestData& held, const RequestData& next)
+bool isTransferStep(const RequestData& d)
 {
-    if (held.id != next.id || held.command != RequestData::Write || next.command != RequestData::Write
-        || held.kind != next.kind)
-        return false;
-    switch (next.kind) {
-    case 21:
-    case 30:
-    case 31:
-    case 32: // chunks of a transfer: each one counts
-        return false;
-    case 7: // block write: block number in byte 0
-        return held.payload[0] == next.payload[0] && held.payloadLength == next.payloadLength;
-    case 33: // channel byte, then the mask
-        return held.payload[0] == next.payload[0];
-    default:
-        return true;
-    }
+    return (d.id == 5 && (d.kind == 6 || d.kind == 21)) || d.id == ArchiveFile::ArchiveId
+        || d.id == ArchiveFile::ImportModeId;
+}
+
+// How often the transport may write a request that gets no answer.
+int attemptsFor(const RequestData& d)
+{
+    if (d.id == 640)
+        return ReplyPolicy::HeartbeatAttempts;
+    if (isTransferStep(d))
+        return ReplyPolicy::TransferAttempts;
+    return ReplyPolicy::RequestAttempts;
 }
 
 } // namespace
@@ -108,7 +104,7 @@ void VirtualDeviceDR41Executor::on_dataChanged(RequestData* data, bool limitFlag
     const uchar function = p->getFunction();
     if (module == m_lastModule && function == m_lastFunction) {
         if (m_isHolding) {
-            if (supersedes(*m_holdRequest, *data)) {
+            if (RequestMerge::supersedes(*m_holdRequest, *data)) {
                 delete m_holdRequest;
                 m_holdRequest = data;
                 return;
@@ -161,11 +157,18 @@ void VirtualDeviceDR41Executor::sendNow(RequestData* data, uchar module, uchar f
 
 void VirtualDeviceDR41Executor::sendRequest(RequestData* data, int delayMs)
 {
+    emitRequest(data, delayMs, false);
+}
+
+void VirtualDeviceDR41Executor::emitRequest(RequestData* data, int delayMs, bool closesTransport)
+{
     if (!data)
         return;
     auto* request = new SystemRequest;
     request->setRequestData(data);
     request->setDelay(delayMs);
+    request->setMaxSends(closesTransport ? 1 : attemptsFor(*data));
+    request->setClosesTransport(closesTransport);
     const int length = packRequest(request->sendBuffer(), data);
     if (length <= 0) {
         delete request;
@@ -179,19 +182,7 @@ bool VirtualDeviceDR41Executor::writeFile(const QString& path, const char* data,
 {
     if (!data || length < 0)
         return false;
-    QFile file;
-    if (!FileAccess::open(&file, path, QIODevice::WriteOnly | QIODevice::Truncate)) {
-        qWarning() << "文件打开失败:" << path;
-        return false;
-    }
-    const qint64 written = file.write(data, length);
-    const bool flushed = file.flush();
-    file.close();
-    if (written != length || !flushed || file.error() != QFileDevice::NoError) {
-        qWarning() << "文件写入失败:" << path << file.errorString();
-        return false;
-    }
-    return true;
+    return FileFunction::saveFile(path, QByteArray::fromRawData(data, length));
 }
 
 bool VirtualDeviceDR41Executor::readFile(const QString& path, char* buffer, int* length)
@@ -271,4 +262,7 @@ void VirtualDeviceDR41Executor::on_stop()
     delete m_holdRequest;
     m_holdRequest = nullptr;
     m_isHolding = false;
+    m_closing = false;
+    m_connectPending = false;
+    m_readAllPending.clear();
 }

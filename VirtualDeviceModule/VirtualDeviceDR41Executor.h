@@ -1,8 +1,10 @@
 #pragma once
 
+#include "CommunicationModule/ReplyPolicy.h"
 #include "VirtualDeviceModule/VirtualDeviceExecutor.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -19,7 +21,9 @@ public:
     static constexpr int HoldMs = 50;
     static constexpr int HeartStartMs = 6700;
     static constexpr int HeartPeriodMs = 1700;
-    static constexpr int LinkCloseDelayMs = 400; // the link-control write leaves before the close
+    // The transport gives the link-control write back once it has closed; if it never
+    // does (the transport was replaced meanwhile), the close is made after this.
+    static constexpr int CloseBackstopMs = 5000;
     static constexpr int ModuleReadSpacingMs = 150; // between the block reads of the modules
     static constexpr int ReadDelayMs = 500;
     static constexpr int UploadBufferSize = 12800;
@@ -53,8 +57,12 @@ public:
     void reportExportProgress(int done, int total);
     void updateFirmwareFile(const QString& path);
 
-    // A transfer step (mode-file upload, archive) that gets no answer in this time fails.
+    // A transfer step (mode-file upload, archive) that does not come back in this time
+    // fails; the transport normally gives an unanswered step back sooner.
     void setTransferTimeout(int ms) { m_transferTimeoutMs = ms; }
+    // Read-all requests sent and not yet answered or given up.
+    int pendingReadAllCount() const { return m_readAllPending.size(); }
+    bool isClosingLink() const { return m_closing; }
     bool isHolding() const { return m_isHolding; }
     bool isHeartbeatRunning() const;
 
@@ -81,12 +89,16 @@ private:
 
     void releaseHold();
     void sendNow(RequestData* data, uchar module, uchar function);
+    void emitRequest(RequestData* data, int delayMs, bool closesTransport);
     void emitReport(int id, int block, const uint8_t* bytes, int count);
     void emitNotice(int id, int value);
     void emitResult(int code, int value);
-    void sendLinkControl(int value);
+    void sendLinkControlAndClose(int value);
     void linkDown(bool lost);
-    void finishLinkDown();
+    void finishLinkDown(bool closeHere);
+    void onUnanswered(const RequestData& data);
+    static quint32 readAllKey(const RequestData& data);
+    void noteReadAllAnswered(const RequestData& data);
     void startHeartbeat();
     void stopHeartbeat();
     QObject* schedule();
@@ -94,7 +106,9 @@ private:
     void readModules(const QList<int>& blocks, const char* logText);
     void readModulesLater();
     void readAfterTransfer();
+    bool isAwaitedStep(const RequestData& data) const;
     bool handleTransferReply(SystemRequest* request, const uint8_t* reply, int replyLength);
+    void askExportChunkAgain();
     void uploadNextChunk();
     void startTransferWatch(Awaiting what);
     void stopTransferWatch();
@@ -113,6 +127,7 @@ private:
     int m_uploadSize = 0;
     int m_uploadOffset = 0;
     QByteArray m_uploadData;
+    QString m_uploadPath;
 
     std::unique_ptr<ArchiveExport> m_exportBuffer;
     std::unique_ptr<ArchiveImport> m_importBuffer;
@@ -130,9 +145,13 @@ private:
     QTimer* m_transferTimer = nullptr;
     QObject* m_schedule = nullptr; // context of the read-all rows and delayed module reads
     bool m_closeLost = false;
+    bool m_closing = false; // the link-control write is on its way; the close follows it
+    bool m_connectPending = false; // a connect asked for while closing runs after the close
+    QSet<quint32> m_readAllPending; // (id, block) of read-all requests in flight
+    int m_exportRetries = 0; // answers that named another chunk than the one asked for
     bool m_isConnected = false; // between a connect and a disconnect or lost link
     bool m_importActive = false;
     Awaiting m_awaiting = Awaiting::Nothing;
     bool m_heartPausedForTransfer = false;
-    int m_transferTimeoutMs = 3000;
+    int m_transferTimeoutMs = ReplyPolicy::TransferStepTimeoutMs;
 };

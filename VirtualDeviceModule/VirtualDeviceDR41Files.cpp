@@ -84,6 +84,7 @@ void VirtualDeviceDR41Executor::uploadModeFile(const QString& path)
     }
     buffer.truncate(length);
     m_uploadData = buffer;
+    m_uploadPath = path;
     m_uploadSize = length;
     m_uploadOffset = 0;
     m_isUploading = true;

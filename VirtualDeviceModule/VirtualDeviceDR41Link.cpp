@@ -4,6 +4,7 @@
 #include "CommunicationModule/ConnectionInfo.h"
 #include "CommunicationModule/LinkState.h"
 #include "CommunicationModule/RequestData.h"
+#include "VirtualDeviceModule/ZWDeviceAttribute.h"
 #include "config/GlobalState.h"
 #include "config/UIGlobalConfig.h"
 
@@ -14,10 +15,12 @@ void VirtualDeviceDR41Executor::connectToDevice(int value)
 {
     Q_UNUSED(value)
     CommunicationManager* manager = CommunicationManager::getInstance();
-    // A close still pending belongs to the link before this one: do it first.
-    if (m_closeTimer && m_closeTimer->isActive()) {
-        m_closeTimer->stop();
-        finishLinkDown();
+    // The link before this one is still closing: connect once its close is done, so
+    // the close cannot reach the transport after the new connection.
+    if (m_closing) {
+        qDebug() << "上一个连接正在关闭, 关闭后再连接";
+        m_connectPending = true;
+        return;
     }
     const QString name = UIGlobalConfig::getInstance()->getPortName();
     qDebug() << "name_com_port " << name;
@@ -89,49 +92,74 @@ void VirtualDeviceDR41Executor::disconnectDevice()
     linkDown(false);
 }
 
-void VirtualDeviceDR41Executor::sendLinkControl(int value)
+// The link-control write 640 leaves at once (what the hold keeps goes first), and the
+// transport closes once it has written it, then gives it back (StatusClosed).
+void VirtualDeviceDR41Executor::sendLinkControlAndClose(int value)
 {
-    auto* data = RequestData::write(5, 640);
-    data->setU16(0, static_cast<uint16_t>(value));
-    on_dataChanged(data, false);
-    // Out at once, not after the hold: the close follows it.
     if (m_isHolding)
         releaseHold();
+    auto* data = RequestData::write(5, 640);
+    data->setU16(0, static_cast<uint16_t>(value));
+    ZWDeviceAttribute* attribute = findDeviceAttribute(640);
+    if (attribute) {
+        data->module = attribute->getModule();
+        data->function = attribute->getFunction();
+        m_lastModule = data->module;
+        m_lastFunction = data->function;
+    }
+    emitRequest(data, 0, true);
 }
 
 // Disconnect (lost false) and lost link (lost true): the heartbeat and everything
-// scheduled for this link stop, the link-control write leaves, and the transport is
-// closed once that write has had time to reach the wire.
+// scheduled for this link stop, and the link-control write leaves; the transport closes
+// once that write is on the wire, and the lost link is reported after the close.
 void VirtualDeviceDR41Executor::linkDown(bool lost)
 {
     stopHeartbeat();
     cancelSchedule();
+    m_readAllPending.clear();
     m_isHeartPaused = false;
     m_isConnected = false;
+    m_connectPending = false;
     if (m_awaiting != Awaiting::Nothing)
         on_transferTimeOut();
-    sendLinkControl(lost ? LinkLostValue : HeartbeatValue);
     if (!lost)
         emitNotice(3, 0);
     m_isFirstHeart = true;
     g_isLinked = false;
     m_closeLost = m_closeLost || lost;
+    if (m_closing)
+        return; // a close is on its way already
+    m_closing = true;
+    sendLinkControlAndClose(lost ? LinkLostValue : HeartbeatValue);
     if (!m_closeTimer) {
         m_closeTimer = new QTimer(this);
         m_closeTimer->setSingleShot(true);
-        m_closeTimer->setTimerType(Qt::PreciseTimer);
-        m_closeTimer->setInterval(LinkCloseDelayMs);
-        connect(m_closeTimer, &QTimer::timeout, this, &VirtualDeviceDR41Executor::finishLinkDown);
+        m_closeTimer->setInterval(CloseBackstopMs);
+        connect(m_closeTimer, &QTimer::timeout, this, [this] {
+            qWarning() << "链路控制写入未返回, 直接关闭";
+            finishLinkDown(true);
+        });
     }
     m_closeTimer->start();
 }
 
-void VirtualDeviceDR41Executor::finishLinkDown()
+void VirtualDeviceDR41Executor::finishLinkDown(bool closeHere)
 {
-    CommunicationManager::getInstance()->closeCommunication();
+    if (m_closeTimer)
+        m_closeTimer->stop();
+    if (!m_closing)
+        return;
+    m_closing = false;
+    if (closeHere)
+        CommunicationManager::getInstance()->closeCommunication();
     if (m_closeLost) {
         emitNotice(3, 0);
         emitReport(666, 0, nullptr, 0);
     }
     m_closeLost = false;
+    if (m_connectPending) {
+        m_connectPending = false;
+        connectToDevice(0);
+    }
 }

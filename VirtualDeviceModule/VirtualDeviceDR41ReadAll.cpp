@@ -87,7 +87,9 @@ void VirtualDeviceDR41Executor::readAllModes()
         const ReadRow row = rows.at(i);
         const bool last = i == rows.size() - 1;
         QTimer::singleShot(row.ms, Qt::PreciseTimer, context, [this, row, last] {
-            on_dataChanged(makeRead(row.id, row.kind, row.value), false);
+            RequestData* read = makeRead(row.id, row.kind, row.value);
+            m_readAllPending.insert(readAllKey(*read));
+            on_dataChanged(read, false);
             if (last && m_isHeartPaused) {
                 m_isHeartPaused = false;
                 startHeartbeat();

@@ -1,6 +1,7 @@
 #include "VirtualDeviceModule/VirtualDeviceDR41Executor.h"
 
 #include "CommunicationModule/RequestData.h"
+#include "CommunicationModule/SystemData.h"
 #include "CommunicationModule/SystemRequest.h"
 
 #include <QDebug>
@@ -37,6 +38,15 @@ int pageBlockSize(int block)
     }
 }
 
+} // namespace
+
+quint32 VirtualDeviceDR41Executor::readAllKey(const RequestData& data)
+{
+    return quint32(data.id) << 16 | (data.kind == 5 ? data.u16(0) : 0u);
+}
+
+namespace {
+
 bool enough(int id, int have, int need)
 {
     if (have >= need)
@@ -53,14 +63,21 @@ void VirtualDeviceDR41Executor::on_recvMsg(SystemRequest* request)
         return;
     const std::unique_ptr<SystemRequest> owner(request); // deletes its RequestData too
     const int status = request->getStatus();
+    const RequestData* data = request->getRequestData();
     if (status == SystemRequest::StatusDiscarded) {
         qDebug() << "清理垃圾消息";
         return;
     }
-    if (status != SystemRequest::StatusReplied)
+    if (status == SystemRequest::StatusClosed) {
+        finishLinkDown(false);
         return;
-    const RequestData* data = request->getRequestData();
-    if (!data)
+    }
+    if (status == SystemRequest::COMMUNICATION_ERROR_TIMEOUT) {
+        if (data)
+            onUnanswered(*data);
+        return;
+    }
+    if (status != SystemRequest::StatusReplied || !data)
         return;
 
     uint8_t reply[SystemRequest::BufferSize] = {};
@@ -78,6 +95,7 @@ void VirtualDeviceDR41Executor::on_recvMsg(SystemRequest* request)
     }
     if (handleTransferReply(request, reply, replyLength))
         return;
+    noteReadAllAnswered(*data);
 
     const uint8_t* payload = reply + ReplyHeader;
     const int have = replyLength > ReplyOverhead ? replyLength - ReplyOverhead : 0;
@@ -145,4 +163,29 @@ void VirtualDeviceDR41Executor::on_recvMsg(SystemRequest* request)
         // Replies to writes (every heartbeat among them) report nothing and log nothing.
         break;
     }
+}
+
+// The transport wrote the request as often as it may and no answer came.
+void VirtualDeviceDR41Executor::onUnanswered(const RequestData& data)
+{
+    qWarning().noquote() << QStringLiteral("请求无应答: id %1 kind %2").arg(data.id).arg(data.kind);
+    if (isAwaitedStep(data)) {
+        on_transferTimeOut();
+        return;
+    }
+    const quint32 key = readAllKey(data);
+    if (!m_readAllPending.remove(key))
+        return;
+    // The read-all says which row failed; the records shown so far stay as they are.
+    auto* result = new SystemData(6, SystemData::ResultFailed);
+    result->setInt(4, data.id);
+    result->setInt(8, data.kind == 5 ? data.u16(0) : 0);
+    qWarning() << "读取全部参数: 无应答" << data.id << result->intAt(8);
+    emit evt_systemResult(result);
+}
+
+void VirtualDeviceDR41Executor::noteReadAllAnswered(const RequestData& data)
+{
+    if (data.command == RequestData::Read)
+        m_readAllPending.remove(readAllKey(data));
 }

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace {
 
@@ -93,4 +94,27 @@ bool FileFunction::deleteDir(const QString& dir)
 bool FileFunction::fileExists(const QString& name, const QString& dir)
 {
     return QFile::exists(joinPath(dir, name));
+}
+
+bool FileFunction::saveFile(const QString& path, const QByteArray& data)
+{
+    if (path.isEmpty()) {
+        qWarning() << "saveFile: no file name";
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qWarning() << "文件打开失败:" << path << file.errorString();
+        return false;
+    }
+    if (file.write(data) != data.size()) {
+        qWarning() << "文件写入失败:" << path << file.errorString();
+        file.cancelWriting(); // the temporary file goes with the object; the old file stays
+        return false;
+    }
+    if (!file.commit()) {
+        qWarning() << "文件写入失败:" << path << file.errorString();
+        return false;
+    }
+    return true;
 }

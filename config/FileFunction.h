@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QFileInfoList>
 #include <QObject>
 #include <QString>
@@ -28,6 +29,11 @@ public:
     static bool deleteDir(const QString& dir);
     // Whether the file name exists in the directory.
     static bool fileExists(const QString& name, const QString& dir);
+    // Writes data to path whole through a temporary file in the same directory that
+    // replaces the file only once everything is on disk, so a failed or interrupted
+    // write (a full disk, a size limit) leaves the old file as it was. False, logged
+    // with the reason, when anything failed.
+    static bool saveFile(const QString& path, const QByteArray& data);
 
 private:
     std::unique_ptr<char[]> m_buffer;

@@ -107,6 +107,10 @@ private slots:
     void writeRaw_data() { transports(); }
     void writeRaw();
     void responder();
+    void replyFaults_data();
+    void replyFaults();
+    void tcpTextAnswer();
+    void vanishSerial();
     void serialReopensByPath();
     void dropTcpClients();
     void stopAndRestart();
@@ -417,6 +421,114 @@ void tst_SimUnit::responder()
     QTRY_COMPARE_WITH_TIMEOUT(client.in, hex("EE55"), 5000);
     client.send(hex("E0A204B00A0CA6"));
     QTRY_COMPARE_WITH_TIMEOUT(client.in, hex("EE55E0A206B00A0C0000A6"), 5000);
+}
+
+void tst_SimUnit::replyFaults_data()
+{
+    QTest::addColumn<bool>("tcp");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QByteArray>("expected"); // after the answers to A and B
+    const QByteArray a = hex("E0A206B00A0C0000A6");
+    QByteArray damaged = a;
+    damaged[7] = char(damaged[7] ^ 0x5A);
+    const QByteArray x = hex("E0A205B70A0D77");
+    using F = SimUnit::ReplyFault;
+    QTest::newRow("serial drop") << false << int(F::Drop) << 1 << QByteArray();
+    QTest::newRow("tcp drop") << true << int(F::Drop) << 1 << QByteArray();
+    QTest::newRow("serial damage") << false << int(F::Damage) << 1 << damaged;
+    QTest::newRow("tcp damage") << true << int(F::Damage) << 1 << damaged;
+    QTest::newRow("serial delay") << false << int(F::Delay) << 1 << a;
+    QTest::newRow("serial inject before") << false << int(F::InjectBefore) << 1 << x + a;
+    QTest::newRow("tcp inject after") << true << int(F::InjectAfter) << 1 << a + x;
+    QTest::newRow("serial silent from then on") << false << int(F::Drop) << -1 << QByteArray();
+}
+
+void tst_SimUnit::replyFaults()
+{
+    // Reads of A (0A 0C) and B (0A 0D); the fault matches A and passes over the first.
+    QFETCH(bool, tcp);
+    QFETCH(int, kind);
+    QFETCH(int, count);
+    QFETCH(QByteArray, expected);
+    const QByteArray readA = hex("E0A204B00A0CA6");
+    const QByteArray readB = hex("E0A204B00A0DA7");
+    const QByteArray a = hex("E0A206B00A0C0000A6");
+    const QByteArray b = hex("E0A206B00A0D0000A7");
+    SimUnit::ReplyFault fault;
+    fault.kind = SimUnit::ReplyFault::Kind(kind);
+    fault.match = readA.left(6);
+    fault.skip = 1;
+    fault.count = count;
+    fault.delayMs = 400;
+    fault.bytes = hex("E0A205B70A0D77");
+    m_unit->addReplyFault(fault);
+    Client client;
+    QVERIFY(client.open(*m_unit, tcp));
+    client.send(readA);
+    QTRY_COMPARE_WITH_TIMEOUT(client.in, a, 5000);
+    client.send(readB);
+    QTRY_COMPARE_WITH_TIMEOUT(client.in, a + b, 5000);
+    const qint64 sent = client.send(readA);
+    QTRY_COMPARE_WITH_TIMEOUT(m_unit->receivedCount(), 3, 5000);
+    if (expected.isEmpty()) {
+        QTest::qWait(300);
+        QCOMPARE(client.in, a + b);
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(client.in, a + b + expected, 5000);
+    }
+    if (fault.kind == SimUnit::ReplyFault::Delay)
+        QVERIFY2(client.times.last() - sent >= 390, qPrintable(QString::number(client.times.last() - sent)));
+    QCOMPARE(m_unit->faultsApplied(), 1);
+    // Once used up (or for good with -1) the next answers are (not) there.
+    client.send(readA);
+    QTRY_COMPARE_WITH_TIMEOUT(m_unit->receivedCount(), 4, 5000);
+    if (count < 0) {
+        QTest::qWait(300);
+        QCOMPARE(client.in, a + b);
+        QCOMPARE(m_unit->faultsApplied(), 2);
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(client.in, a + b + expected + a, 5000);
+    }
+    m_unit->clearReplyFaults();
+    QCOMPARE(m_unit->faultsApplied(), 0);
+}
+
+void tst_SimUnit::tcpTextAnswer()
+{
+    m_unit->setTcpTextAnswer("HTTP/1.0 400 Bad Request\r\n");
+    for (int i = 0; i < 2; ++i) {
+        Client client;
+        QVERIFY(client.open(*m_unit, true));
+        client.send(hex("E0A204B00A0CA6"));
+        auto* socket = static_cast<QTcpSocket*>(client.device());
+        QTRY_COMPARE_WITH_TIMEOUT(socket->state(), QAbstractSocket::UnconnectedState, 5000);
+        QCOMPARE(client.in, QByteArray("HTTP/1.0 400 Bad Request\r\n"));
+    }
+    QCOMPARE(m_unit->tcpTextAnswers(), 2);
+    QCOMPARE(m_unit->receivedCount(), 0);
+    m_unit->setTcpTextAnswer(QByteArray());
+    Client unit;
+    QVERIFY(unit.open(*m_unit, true));
+    unit.send(hex("E0A204B00A0CA6"));
+    QTRY_COMPARE_WITH_TIMEOUT(unit.in, hex("E0A206B00A0C0000A6"), 5000);
+}
+
+void tst_SimUnit::vanishSerial()
+{
+    Client client;
+    QVERIFY(client.open(*m_unit, false));
+    auto* port = static_cast<QSerialPort*>(client.device());
+    QSignalSpy errors(port, &QSerialPort::errorOccurred);
+    m_unit->vanishSerial();
+    QTRY_VERIFY_WITH_TIMEOUT(!errors.isEmpty(), 5000);
+    port->close();
+    QVERIFY(!QSerialPort(m_unit->serialPath()).open(QIODevice::ReadWrite));
+    // TCP goes on.
+    Client tcp;
+    QVERIFY(tcp.open(*m_unit, true));
+    tcp.send(hex("E0A204B00A0CA6"));
+    QTRY_COMPARE_WITH_TIMEOUT(tcp.in, hex("E0A206B00A0C0000A6"), 5000);
 }
 
 void tst_SimUnit::serialReopensByPath()

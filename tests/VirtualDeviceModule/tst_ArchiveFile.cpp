@@ -209,19 +209,19 @@ void tst_ArchiveFile::exportRefusesReplies_data()
     QTest::addColumn<QByteArray>("payload");
     QTest::addColumn<int>("step");
     const QByteArray chunk(240, '\x11');
-    QTest::newRow("memory 0 ignored") << QByteArray::fromHex("000000F03A2200") + chunk
-                                      << int(ArchiveExport::Step::Ignored);
-    QTest::newRow("memory 7 ignored") << QByteArray::fromHex("000000F03A2207") + chunk
-                                      << int(ArchiveExport::Step::Ignored);
-    QTest::newRow("chunk past the memory end")
-        << QByteArray::fromHex("00C022F03A2201") + chunk << int(ArchiveExport::Step::Failed);
+    const int mismatch = int(ArchiveExport::Step::Mismatch);
+    // Only the chunk asked for (memory 1, position 0, 240 bytes) is taken.
+    QTest::newRow("memory 0") << QByteArray::fromHex("000000F03A2200") + chunk << mismatch;
+    QTest::newRow("memory 7") << QByteArray::fromHex("000000F03A2207") + chunk << mismatch;
+    QTest::newRow("the same position of memory 2") << QByteArray::fromHex("000000F03A2202") + chunk << mismatch;
+    QTest::newRow("the next chunk of memory 1") << QByteArray::fromHex("00F000F03A2201") + chunk << mismatch;
+    QTest::newRow("chunk past the memory end") << QByteArray::fromHex("00C022F03A2201") + chunk << mismatch;
+    QTest::newRow("another length") << QByteArray::fromHex("000000783A2201") + chunk.left(120) << mismatch;
     QTest::newRow("reply shorter than its length byte")
-        << QByteArray::fromHex("000000F03A2201") + chunk.left(239) << int(ArchiveExport::Step::Failed);
+        << QByteArray::fromHex("000000F03A2201") + chunk.left(239) << mismatch;
+    QTest::newRow("zero length") << QByteArray::fromHex("000000003A2201") << mismatch;
     QTest::newRow("reply without the fields")
         << QByteArray::fromHex("000000F03A22") << int(ArchiveExport::Step::Failed);
-    QTest::newRow("zero length") << QByteArray::fromHex("00000000"
-                                                        "3A2201")
-                                 << int(ArchiveExport::Step::Failed);
     QTest::newRow("good first chunk") << QByteArray::fromHex("000000F03A2201") + chunk
                                       << int(ArchiveExport::Step::Next);
 }
@@ -242,6 +242,17 @@ void tst_ArchiveFile::exportRefusesReplies()
     } else {
         QCOMPARE(payloadOf(*next, 6), QByteArray::fromHex("F000F03A2201"));
         QCOMPARE(e.image().mid(128, 240), QByteArray(240, '\x11'));
+    }
+    if (step == int(ArchiveExport::Step::Mismatch)) {
+        // The chunk asked for is still awaited and still taken.
+        std::unique_ptr<RequestData> again(e.currentRequest());
+        QCOMPARE(payloadOf(*again, 6), QByteArray::fromHex("0000F03A2201"));
+        RequestData* following = nullptr;
+        QCOMPARE(feed(e, QByteArray::fromHex("000000F03A2201") + QByteArray(240, '\x22'), &following),
+            ArchiveExport::Step::Next);
+        delete following;
+        QCOMPARE(e.image().mid(128, 240), QByteArray(240, '\x22'));
+        QCOMPARE(e.done(), 240);
     }
 }
 

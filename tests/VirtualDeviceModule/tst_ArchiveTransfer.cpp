@@ -1,6 +1,7 @@
 #include "DeviceRig.h"
 #include "ExecutorProbe.h"
 
+#include "CommunicationModule/ReplyPolicy.h"
 #include "VirtualDeviceModule/ArchiveFile.h"
 #include "VirtualDeviceModule/VirtualDeviceDR41Executor.h"
 
@@ -91,6 +92,7 @@ private slots:
     void refusedImports();
     void exportFailures_data();
     void exportFailures();
+    void exportTakesTheRightAnswerAfterAWrongOne();
     void importFailureReplySwitchesImportModeOff();
     void silentUnitFailsTheTransfer();
 };
@@ -185,20 +187,24 @@ void tst_ArchiveTransfer::refusedImports()
 void tst_ArchiveTransfer::exportFailures_data()
 {
     QTest::addColumn<QByteArray>("payload");
-    QTest::addColumn<QList<int>>("progress");
-    QTest::newRow("unit names a failure") << QByteArray::fromHex("EE55") << (QList<int>() << 0 << -2);
+    QTest::addColumn<bool>("askedAgain");
+    // The first read asks for memory 1, position 0, 240 bytes.
+    QTest::newRow("unit names a failure") << QByteArray::fromHex("EE55") << false;
     QTest::newRow("chunk past the memory end")
-        << QByteArray::fromHex("00F022F03A2201") + QByteArray(240, '\x01') << (QList<int>() << 0 << -2);
+        << QByteArray::fromHex("00F022F03A2201") + QByteArray(240, '\x01') << true;
     QTest::newRow("reply shorter than its chunk")
-        << QByteArray::fromHex("000000F03A2201") + QByteArray(100, '\x01') << (QList<int>() << 0 << -2);
-    QTest::newRow("memory 9 ignored") << QByteArray::fromHex("000000F03A2209") + QByteArray(240, '\x01')
-                                      << (QList<int>() << 0);
+        << QByteArray::fromHex("000000F03A2201") + QByteArray(100, '\x01') << true;
+    QTest::newRow("memory 9") << QByteArray::fromHex("000000F03A2209") + QByteArray(240, '\x01') << true;
+    QTest::newRow("another chunk of memory 1")
+        << QByteArray::fromHex("00F000F03A2201") + QByteArray(240, '\x01') << true;
 }
 
 void tst_ArchiveTransfer::exportFailures()
 {
+    // An answer that is not the chunk asked for is not taken: the chunk is asked for
+    // again, and when only such answers come the export fails; no file is written.
     QFETCH(QByteArray, payload);
-    QFETCH(QList<int>, progress);
+    QFETCH(bool, askedAgain);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("out.bin"));
     VirtualDeviceDR41Executor executor;
@@ -206,11 +212,40 @@ void tst_ArchiveTransfer::exportFailures()
     ExecutorProbe probe(&executor, true);
     executor.on_systemFunc(request(9, path), false);
     QCOMPARE(probe.sent.size(), 1);
+    const QByteArray firstRead = probe.sent[0].frame;
     executor.on_recvMsg(answer(probe.takeRequest(), payload));
-    QCOMPARE(progressOf(probe.results, 9), progress);
+    if (askedAgain) {
+        for (int attempt = 1; attempt < ReplyPolicy::TransferAttempts; ++attempt) {
+            QCOMPARE(progressOf(probe.results, 9), QList<int>() << 0);
+            QTRY_COMPARE_WITH_TIMEOUT(probe.sent.size(), 1 + attempt, 2000); // after the hold
+            QCOMPARE(probe.sent.last().frame, firstRead);
+            executor.on_recvMsg(answer(probe.takeRequest(), payload));
+        }
+    }
+    QCOMPARE(progressOf(probe.results, 9), QList<int>() << 0 << -2);
+    const int sent = probe.sent.size();
     QTest::qWait(150);
-    QCOMPARE(probe.sent.size(), 1);
+    QCOMPARE(probe.sent.size(), sent);
     QVERIFY(!QFile::exists(path));
+    executor.on_stop();
+}
+
+void tst_ArchiveTransfer::exportTakesTheRightAnswerAfterAWrongOne()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.bin"));
+    VirtualDeviceDR41Executor executor;
+    executor.on_startThread();
+    ExecutorProbe probe(&executor, true);
+    executor.on_systemFunc(request(9, path), false);
+    // The unit answers with the second chunk first: not taken, asked again.
+    executor.on_recvMsg(answer(probe.takeRequest(), QByteArray::fromHex("00F000F03A2201") + QByteArray(240, 'B')));
+    QTRY_COMPARE_WITH_TIMEOUT(probe.sent.size(), 2, 2000);
+    QCOMPARE(probe.sent[1].frame, probe.sent[0].frame);
+    executor.on_recvMsg(answer(probe.takeRequest(), QByteArray::fromHex("000000F03A2201") + QByteArray(240, 'A')));
+    QTRY_COMPARE_WITH_TIMEOUT(probe.sent.size(), 3, 2000);
+    QCOMPARE(probe.sent.last().frame, QByteArray::fromHex("E0A20AB00101F000F03A2201CF")); // position 240 next
+    QCOMPARE(progressOf(probe.results, 9), QList<int>() << 0 << 0);
     executor.on_stop();
 }
 

@@ -84,9 +84,11 @@ void tst_DeviceLink::heartbeatSwitch()
     rig.systemFunc(16, 1);
     QTRY_VERIFY_WITH_TIMEOUT(rig.framesSince(Heartbeat, t) >= 1, 3000);
     // After a disconnect the switch does not bring the heartbeat back.
+    t = rig.sim.elapsed();
     rig.systemFunc(5);
     QTRY_COMPARE_WITH_TIMEOUT(rig.noticeCount(3, 0), 1, 3000);
-    t = rig.sim.elapsed() + VirtualDeviceDR41Executor::LinkCloseDelayMs;
+    QTRY_VERIFY_WITH_TIMEOUT(rig.framesSince(Heartbeat, t) >= 1, 5000); // the disconnect's own 640 = 102
+    t = rig.framesStarting(Heartbeat).last().msecs + 1;
     rig.systemFunc(16, 1);
     QTest::qWait(2 * VirtualDeviceDR41Executor::HeartPeriodMs + 500);
     QCOMPARE(rig.framesSince(Heartbeat, t), 0);
@@ -104,9 +106,11 @@ void tst_DeviceLink::disconnectCancelsWhatIsPending()
     QTRY_VERIFY_WITH_TIMEOUT(!rig.reportsOf(632).isEmpty(), 5000);
     emit rig.device->evt_RealData();
     QTRY_VERIFY_WITH_TIMEOUT(!rig.reportsOf(636).isEmpty(), 3000);
+    const qint64 t5 = rig.sim.elapsed();
     rig.systemFunc(5);
     QTRY_COMPARE_WITH_TIMEOUT(rig.noticeCount(3, 0), 1, 3000);
-    const qint64 td = rig.sim.elapsed() + VirtualDeviceDR41Executor::LinkCloseDelayMs;
+    QTRY_VERIFY_WITH_TIMEOUT(rig.framesSince(Heartbeat, t5) >= 1, 5000); // the disconnect's own 640 = 102
+    const qint64 td = rig.framesStarting(Heartbeat).last().msecs + 1;
     QTest::qWait(VirtualDeviceDR41Executor::HeartStartMs + 2 * VirtualDeviceDR41Executor::HeartPeriodMs);
     QCOMPARE(rig.framesSince(Heartbeat, td), 0);
     QCOMPARE(rig.framesSince("E0A2", td), 0);

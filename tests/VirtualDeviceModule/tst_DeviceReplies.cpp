@@ -3,6 +3,7 @@
 #include "CommunicationModule/CommunicationManager.h"
 #include "CommunicationModule/CommunicationWorker.h"
 #include "CommunicationModule/LinkState.h"
+#include "CommunicationModule/SystemData.h"
 #include "VirtualDeviceModule/RegisterTable.h"
 #include "VirtualDeviceModule/VirtualDeviceDR41Executor.h"
 #include "support/SimUnit.h"
@@ -56,6 +57,8 @@ private slots:
     void repliesToWritesLogNoEmptyLine_data();
     void repliesToWritesLogNoEmptyLine();
     void lostLinkSendsTheWriteFirstThenNotices();
+    void closeWithoutTheWriteBackFallsBackToATimer();
+    void connectWhileClosingWaitsForTheClose();
     void otherLostLinkValueDoesNothing();
 
 private:
@@ -207,20 +210,68 @@ void tst_DeviceReplies::repliesToWritesLogNoEmptyLine()
 
 void tst_DeviceReplies::lostLinkSendsTheWriteFirstThenNotices()
 {
-    CommunicationManager::getInstance(); // no worker: the close goes nowhere
+    // The link-control write goes to the transport marked to close it; the notices
+    // follow only when the transport gives it back closed.
+    m_probe.reset();
+    ExecutorProbe probe(m_executor.get(), true);
     g_isLinked = true;
     m_executor->on_recvMsg(CommunicationWorker::makeLostLinkReport());
-    QCOMPARE(m_probe->sent.size(), 1);
-    QCOMPARE(m_probe->sent[0].frame, QByteArray::fromHex("E0A206B70A20AA006B"));
+    QCOMPARE(probe.sent.size(), 1);
+    QCOMPARE(probe.sent[0].frame, QByteArray::fromHex("E0A206B70A20AA006B"));
+    SystemRequest* control = probe.takeRequest();
+    QVERIFY(control->closesTransport());
+    QCOMPARE(control->maxSends(), 1);
     QVERIFY(!g_isLinked);
-    QCOMPARE(m_probe->reports.size(), 0); // the notices follow the close
-    QTRY_COMPARE_WITH_TIMEOUT(m_probe->reports.size(), 2, 3000);
-    QCOMPARE(m_probe->reports[0].data.id, 3);
-    QCOMPARE(int(m_probe->reports[0].data.payload[0]), 0);
-    QCOMPARE(m_probe->reports[1].data.id, 666);
-    const qint64 gap = m_probe->reports[0].msecs - m_probe->sent[0].msecs;
-    QVERIFY2(gap >= VirtualDeviceDR41Executor::LinkCloseDelayMs - 5, qPrintable(QString::number(gap)));
+    QVERIFY(m_executor->isClosingLink());
+    QTest::qWait(100);
+    QCOMPARE(probe.reports.size(), 0);
+
+    // A second loss while closing sends nothing more.
+    m_executor->on_recvMsg(CommunicationWorker::makeLostLinkReport());
+    QCOMPARE(probe.sent.size(), 1);
+
+    control->setStatus(SystemRequest::StatusClosed);
+    m_executor->on_recvMsg(control);
+    QCOMPARE(probe.reports.size(), 2);
+    QCOMPARE(probe.reports[0].data.id, 3);
+    QCOMPARE(int(probe.reports[0].data.payload[0]), 0);
+    QCOMPARE(probe.reports[1].data.id, 666);
+    QVERIFY(!m_executor->isClosingLink());
     QVERIFY(!m_executor->isHeartbeatRunning());
+}
+
+void tst_DeviceReplies::closeWithoutTheWriteBackFallsBackToATimer()
+{
+    // No transport gives the write back (none exists): the close is made after the
+    // back-stop, and the notices follow it.
+    CommunicationManager::getInstance();
+    m_executor->on_recvMsg(CommunicationWorker::makeLostLinkReport());
+    QCOMPARE(m_probe->sent.size(), 1);
+    QTest::qWait(200);
+    QCOMPARE(m_probe->reports.size(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(m_probe->reports.size(), 2, VirtualDeviceDR41Executor::CloseBackstopMs + 10000);
+    QCOMPARE(m_probe->reports[0].data.id, 3);
+    QCOMPARE(m_probe->reports[1].data.id, 666);
+    delete CommunicationManager::getInstance();
+}
+
+void tst_DeviceReplies::connectWhileClosingWaitsForTheClose()
+{
+    m_probe.reset();
+    ExecutorProbe probe(m_executor.get(), true);
+    CommunicationManager::getInstance();
+    m_executor->on_systemFunc(new SystemData(5), false);
+    QVERIFY(m_executor->isClosingLink());
+    SystemRequest* control = probe.takeRequest();
+    QVERIFY(control->closesTransport());
+    QCOMPARE(probe.sent[0].frame, QByteArray::fromHex("E0A206B70A20660027"));
+    // The connect waits: no heartbeat start is armed until the close is done.
+    m_executor->on_systemFunc(new SystemData(4), false);
+    QVERIFY(!m_executor->isHeartbeatRunning());
+    control->setStatus(SystemRequest::StatusClosed);
+    m_executor->on_recvMsg(control);
+    QVERIFY(!m_executor->isClosingLink());
+    QVERIFY(m_executor->isHeartbeatRunning()); // the connect ran after the close
     delete CommunicationManager::getInstance();
 }
 
@@ -229,7 +280,7 @@ void tst_DeviceReplies::otherLostLinkValueDoesNothing()
     SystemRequest* report = CommunicationWorker::makeLostLinkReport();
     report->getRequestData()->setU16(0, 1);
     m_executor->on_recvMsg(report);
-    QTest::qWait(VirtualDeviceDR41Executor::LinkCloseDelayMs + 100);
+    QTest::qWait(300);
     QCOMPARE(m_probe->sent.size(), 0);
     QCOMPARE(m_probe->reports.size(), 0);
 }

@@ -140,16 +140,18 @@ void tst_ModeFileTransfer::saveToALongNonAsciiPath()
 
 void tst_ModeFileTransfer::namesStayUtf8UnderTheGbkLocaleCodec()
 {
-    QTextCodec* gbk = QTextCodec::codecForName("GBK");
-    QVERIFY(gbk);
-    QTextCodec* before = QTextCodec::codecForLocale();
-    QTextCodec::setCodecForLocale(gbk); // as start-up sets it
+    // A file saved under a Chinese name is read back by that UTF-8 name, also while a
+    // GBK locale codec is set (as the Windows start-up sets it).
     const QString path = m_dir->filePath(QStringLiteral("卡拉OK模式.dat"));
     const QByteArray content = ModeFile::build(sampleContent());
     m_executor->on_systemFunc(request(0, path, content), false);
+    QCOMPARE(::access(path.toUtf8().constData(), R_OK), 0); // the name on disk is UTF-8
+    QTextCodec* gbk = QTextCodec::codecForName("GBK");
+    QVERIFY(gbk);
+    QTextCodec* before = QTextCodec::codecForLocale();
+    QTextCodec::setCodecForLocale(gbk);
     m_executor->on_systemFunc(request(1, path), false);
     QTextCodec::setCodecForLocale(before);
-    QCOMPARE(::access(path.toUtf8().constData(), R_OK), 0); // the name on disk is UTF-8
     QCOMPARE(readBytes(path), content);
     QCOMPARE(m_probe->results.size(), 12);
     QCOMPARE(m_probe->results[0].code, 1);

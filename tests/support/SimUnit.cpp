@@ -219,3 +219,39 @@ QByteArray SimUnit::makeFrame(quint8 command, quint8 module, quint8 function, co
 {
     return SimUnitImage::frame(command, module, function, payload);
 }
+
+void SimUnit::addReplyFault(const ReplyFault& fault)
+{
+    QMutexLocker lock(&d->shared.mutex);
+    d->shared.faults.append(fault);
+}
+
+void SimUnit::clearReplyFaults()
+{
+    QMutexLocker lock(&d->shared.mutex);
+    d->shared.faults.clear();
+    d->shared.faultsApplied = 0;
+}
+
+int SimUnit::faultsApplied() const
+{
+    QMutexLocker lock(&d->shared.mutex);
+    return d->shared.faultsApplied;
+}
+
+void SimUnit::setTcpTextAnswer(const QByteArray& text)
+{
+    QMutexLocker lock(&d->shared.mutex);
+    d->shared.tcpText = text;
+}
+
+int SimUnit::tcpTextAnswers() const
+{
+    QMutexLocker lock(&d->shared.mutex);
+    return d->shared.tcpTextAnswers;
+}
+
+void SimUnit::vanishSerial()
+{
+    d->inUnit([this] { d->server->vanishSerial(); });
+}

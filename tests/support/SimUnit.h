@@ -21,6 +21,8 @@
 // - the port probe E0 A2 06 B7 0A 20 11 00 D2 on the pty: the bytes 11 00 (probe length 2).
 //   Over TCP it is an ordinary write and is echoed.
 // - a frame whose check byte is wrong is logged with checkOk false and not answered.
+// Faults (addReplyFault) then change single answers: lost, damaged, late, or with an
+// unsolicited frame before or after them.
 class SimUnit : public QObject
 {
     Q_OBJECT
@@ -31,6 +33,21 @@ public:
         QByteArray bytes; // one complete frame (or the raw chunk when it never formed one)
         bool viaTcp = false;
         bool checkOk = true; // the frame's check byte was right
+    };
+
+    // A change to the answers of the good frames that start with match: after skip such
+    // frames have passed, the next count answers (-1: every one from then on) are
+    // dropped, damaged (one byte flipped, so the check byte no longer fits), delayed by
+    // delayMs, or sent with bytes before or after them in the same write.
+    struct ReplyFault
+    {
+        enum Kind { Drop, Damage, Delay, InjectBefore, InjectAfter };
+        Kind kind = Drop;
+        QByteArray match; // empty: every good frame
+        int skip = 0;
+        int count = 1;
+        int delayMs = 0;
+        QByteArray bytes;
     };
 
     // Answers a good frame in place of the built-in rules; runs in the unit thread.
@@ -76,6 +93,16 @@ public:
     void writeRaw(const QByteArray& bytes, bool viaTcp); // push unsolicited bytes (to every TCP client)
     void dropTcpClients(); // close the accepted TCP connections
     void flushSerialInput(); // drop pty bytes no reader has taken yet
+    void addReplyFault(const ReplyFault& fault);
+    void clearReplyFaults();
+    int faultsApplied() const; // answers a fault has changed so far
+    // Every TCP connection from now on gets text and is closed at once (a peer that is
+    // no unit); empty turns it off. Counts the connections so answered.
+    void setTcpTextAnswer(const QByteArray& text);
+    int tcpTextAnswers() const;
+    // The pseudo-terminal goes away for good, as a pulled-out adapter does: the program's
+    // side of it fails. The TCP side keeps working.
+    void vanishSerial();
 
     // One frame with a correct check byte (the library's encoder).
     static QByteArray makeFrame(quint8 command, quint8 module, quint8 function, const QByteArray& payload);

@@ -109,8 +109,23 @@ bool SimUnitServer::openTcp()
         return false;
     }
     connect(m_tcpServer, &QTcpServer::newConnection, this, [this] {
-        while (QTcpSocket* socket = m_tcpServer->nextPendingConnection())
-            addEndpoint(socket);
+        while (QTcpSocket* socket = m_tcpServer->nextPendingConnection()) {
+            QByteArray text;
+            {
+                QMutexLocker lock(&m_shared->mutex);
+                text = m_shared->tcpText;
+                if (!text.isEmpty())
+                    ++m_shared->tcpTextAnswers;
+            }
+            if (text.isEmpty()) {
+                addEndpoint(socket);
+                continue;
+            }
+            // Not a unit: a line of text, then the connection is closed.
+            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            socket->write(text);
+            socket->disconnectFromHost();
+        }
     });
     QMutexLocker lock(&m_shared->mutex);
     m_shared->tcpPort = m_tcpServer->serverPort();
@@ -255,37 +270,89 @@ void SimUnitServer::takeFrame(Endpoint* ep, const QByteArray& frame)
     const bool viaTcp = ep->socket;
     const auto* bytes = reinterpret_cast<const uint8_t*>(frame.constData());
     const bool checkOk = bytes[frame.size() - 1] == DeviceFrame::checkByte(bytes, frame.size() - 7);
-    log(frame, viaTcp, checkOk);
+    // The knobs are read as the frame is logged: a test that sees the frame in the log
+    // and then turns a knob changes only later frames.
+    SimUnit::Responder responder;
+    int probeLength = 0;
+    bool silent = false;
+    QList<SimUnit::ReplyFault> faults;
+    {
+        QMutexLocker lock(&m_shared->mutex);
+        SimUnit::Received r;
+        r.msecs = m_clock.elapsed();
+        r.bytes = frame;
+        r.viaTcp = viaTcp;
+        r.checkOk = checkOk;
+        m_shared->log.append(r);
+        silent = m_shared->silent;
+        responder = m_shared->responder;
+        probeLength = m_shared->probeLength;
+        if (checkOk && !silent)
+            faults = takeFaults(frame);
+    }
     SimUnit* owner = m_owner;
     QMetaObject::invokeMethod(
         owner, [owner, frame, viaTcp] { emit owner->frameReceived(frame, viaTcp); }, Qt::QueuedConnection);
-    if (!checkOk)
+    if (!checkOk || silent)
         return; // a unit ignores a damaged frame
-
-    SimUnit::Responder responder;
-    int probeLength = 0;
-    {
-        QMutexLocker lock(&m_shared->mutex);
-        if (m_shared->silent)
-            return;
-        responder = m_shared->responder;
-        probeLength = m_shared->probeLength;
-    }
     QByteArray answer;
     if (responder && responder(frame, viaTcp, &answer)) {
-        reply(ep, answer);
-        return;
-    }
-    if (!viaTcp && frame == probeFrame()) {
+        // the responder's answer
+    } else if (!viaTcp && frame == probeFrame()) {
         if (probeLength > 0)
-            reply(ep, QByteArray::fromHex("1100").leftJustified(probeLength, '\0', true));
-        return;
-    }
-    {
+            answer = QByteArray::fromHex("1100").leftJustified(probeLength, '\0', true);
+    } else {
         QMutexLocker lock(&m_shared->mutex);
         answer = m_shared->image.answer(frame);
     }
-    reply(ep, answer);
+    int delayMs = 0;
+    for (const SimUnit::ReplyFault& f : qAsConst(faults))
+        answer = applyFault(f, answer, &delayMs);
+    reply(ep, answer, delayMs);
+}
+
+QList<SimUnit::ReplyFault> SimUnitServer::takeFaults(const QByteArray& frame)
+{
+    QList<SimUnit::ReplyFault> taken;
+    for (SimUnit::ReplyFault& f : m_shared->faults) {
+        if (!frame.startsWith(f.match) || f.count == 0)
+            continue;
+        if (f.skip > 0) {
+            --f.skip;
+            continue;
+        }
+        if (f.count > 0)
+            --f.count;
+        ++m_shared->faultsApplied;
+        taken.append(f);
+    }
+    return taken;
+}
+
+QByteArray SimUnitServer::applyFault(const SimUnit::ReplyFault& f, QByteArray answer, int* delayMs)
+{
+    switch (f.kind) {
+    case SimUnit::ReplyFault::Drop:
+        answer.clear();
+        break;
+    case SimUnit::ReplyFault::Damage:
+        // A payload byte when there is one, else the check byte.
+        if (!answer.isEmpty()) {
+            const int at = answer.size() >= 8 ? answer.size() - 2 : answer.size() - 1;
+            answer[at] = char(answer.at(at) ^ 0x5A);
+        }
+        break;
+    case SimUnit::ReplyFault::Delay:
+        *delayMs += f.delayMs;
+        break;
+    case SimUnit::ReplyFault::InjectBefore:
+        answer.prepend(f.bytes);
+        break;
+    case SimUnit::ReplyFault::InjectAfter:
+        answer.append(f.bytes);
+        break;
+    }
+    return answer;
 }
 
 void SimUnitServer::log(const QByteArray& bytes, bool viaTcp, bool checkOk)
@@ -299,7 +366,7 @@ void SimUnitServer::log(const QByteArray& bytes, bool viaTcp, bool checkOk)
     m_shared->log.append(r);
 }
 
-void SimUnitServer::reply(Endpoint* ep, QByteArray bytes)
+void SimUnitServer::reply(Endpoint* ep, QByteArray bytes, int extraDelayMs)
 {
     if (bytes.isEmpty() || ep->dead)
         return;
@@ -310,7 +377,7 @@ void SimUnitServer::reply(Endpoint* ep, QByteArray bytes)
         bytes.prepend(m_shared->garbage);
         m_shared->garbage.clear();
         merge = m_shared->merge;
-        delayMs = m_shared->replyDelayMs;
+        delayMs = m_shared->replyDelayMs + extraDelayMs;
         chunks = m_shared->splitChunks;
         gapMs = m_shared->splitGapMs;
     }
@@ -423,4 +490,20 @@ void SimUnitServer::flushSerialInput()
         m_writeNotifier->setEnabled(false);
     if (m_slave >= 0)
         ::tcflush(m_slave, TCIFLUSH);
+}
+
+void SimUnitServer::vanishSerial()
+{
+    for (auto& ep : m_endpoints)
+        if (!ep->socket)
+            removeEndpoint(ep.get());
+    delete m_readNotifier;
+    delete m_writeNotifier;
+    m_readNotifier = m_writeNotifier = nullptr;
+    m_ptyBacklog.clear();
+    if (m_master >= 0)
+        ::close(m_master);
+    if (m_slave >= 0)
+        ::close(m_slave);
+    m_master = m_slave = -1;
 }

@@ -33,6 +33,10 @@ struct SimUnitShared
     QByteArray garbage;
     int probeLength = 2;
     SimUnit::Responder responder;
+    QList<SimUnit::ReplyFault> faults;
+    int faultsApplied = 0;
+    QByteArray tcpText;
+    int tcpTextAnswers = 0;
 };
 
 // The unit's thread side: the pty master, the TCP server and their output queues.
@@ -49,6 +53,7 @@ public:
     void dropTcpClients();
     void flushHeld();
     void flushSerialInput();
+    void vanishSerial();
 
 private:
     struct Endpoint;
@@ -63,7 +68,11 @@ private:
     void takeChunk(Endpoint* ep, const QByteArray& chunk);
     void takeFrame(Endpoint* ep, const QByteArray& frame);
     void log(const QByteArray& bytes, bool viaTcp, bool checkOk);
-    void reply(Endpoint* ep, QByteArray bytes);
+    // The faults that apply to frame, counted off; the caller holds the mutex.
+    QList<SimUnit::ReplyFault> takeFaults(const QByteArray& frame);
+    // One fault applied to an answer; an extra delay is added to *delayMs.
+    static QByteArray applyFault(const SimUnit::ReplyFault& fault, QByteArray answer, int* delayMs);
+    void reply(Endpoint* ep, QByteArray bytes, int extraDelayMs = 0);
     void schedule(Endpoint* ep, const QByteArray& bytes, int delayMs, int chunks, int gapMs);
     void pump(Endpoint* ep);
     void send(Endpoint* ep, const QByteArray& bytes);
