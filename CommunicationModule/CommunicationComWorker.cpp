@@ -220,6 +220,7 @@ bool CommunicationComWorker::openPort(QString name)
     qDebug() << "打开串口成功 CommunicationComWorker::openPort";
     if (m_writeTimer)
         m_writeTimer->stop();
+    noteLinkUp();
     if (!m_sendQueue.isEmpty())
         qInfo() << "串口打开, 丢弃未发送的排队请求:" << m_sendQueue.size();
     dropAll();

@@ -266,6 +266,7 @@ void CommunicationTcpWorker::on_socketStateChange(QAbstractSocket::SocketState s
             m_retryTimer->start();
     } else if (socketState == QAbstractSocket::ConnectedState) {
         setInitFlag(true);
+        noteLinkUp();
         if (m_armSilence) {
             m_armSilence = false;
             armSilenceCheck();

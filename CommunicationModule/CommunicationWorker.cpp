@@ -28,6 +28,14 @@ void CommunicationWorker::setSharedStatus(WorkerStatus* shared)
     m_status = shared ? shared : &m_ownStatus;
 }
 
+QList<QByteArray> CommunicationWorker::queuedFrames() const
+{
+    QList<QByteArray> frames;
+    for (const SystemRequest* request : m_sendQueue)
+        frames << frameOf(request);
+    return frames;
+}
+
 bool CommunicationWorker::isSilenceCheckRunning() const
 {
     return m_heartCheckTimer && m_heartCheckTimer->isActive();
@@ -76,13 +84,24 @@ void CommunicationWorker::pruneSuperseded(const SystemRequest* newer)
             ++it;
             continue;
         }
-        qInfo().noquote() << QStringLiteral("链路未连接, 丢弃被新请求取代的排队请求: id %1 kind %2 帧 %3")
-                                 .arg(o ? o->id : -1)
-                                 .arg(o ? o->kind : -1)
-                                 .arg(QString::fromLatin1(frameOf(old).left(DeviceFrame::HeaderSize).toHex(' ')));
+        // Each of the first few is named; then only counted (a slider dragged while the
+        // link is down would otherwise flood the log), the count said at the next link.
+        if (++m_supersededWhileDown <= SupersededNamedInLog) {
+            qInfo().noquote() << QStringLiteral("链路未连接, 丢弃被新请求取代的排队请求: id %1 kind %2 帧 %3")
+                                     .arg(o ? o->id : -1)
+                                     .arg(o ? o->kind : -1)
+                                     .arg(QString::fromLatin1(frameOf(old).left(DeviceFrame::HeaderSize).toHex(' ')));
+        }
         delete old;
         it = m_sendQueue.erase(it);
     }
+}
+
+void CommunicationWorker::noteLinkUp()
+{
+    if (m_supersededWhileDown > SupersededNamedInLog)
+        qInfo() << "链路未连接期间共丢弃被取代的排队请求:" << m_supersededWhileDown;
+    m_supersededWhileDown = 0;
 }
 
 void CommunicationWorker::dropQueued()

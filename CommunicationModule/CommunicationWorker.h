@@ -73,6 +73,7 @@ public:
 
     // Worker thread only (tests and diagnostics).
     int queuedCount() const { return m_sendQueue.size(); }
+    QList<QByteArray> queuedFrames() const;
     int waitingCount() const { return m_waitingReply.size(); }
     int bufferSize() const { return m_assembler.pendingBytes(); }
     qint64 writeCount() const { return m_writeCount; } // frames handed to the port or socket
@@ -109,6 +110,8 @@ protected:
     // While the link is down a new write replaces the queued ones it supersedes, so the
     // queue keeps at most the newest write per register and kind.
     bool queueRequest(void* requestData, bool linkUp);
+    // The port or connection is up: the count of what was replaced meanwhile is logged.
+    void noteLinkUp();
     void dropQueued();
     void dropWaiting();
     void dropAll();
@@ -166,6 +169,8 @@ private:
     QList<Waiting> m_waitingReply; // written, waiting for a reply, oldest first
     QHash<quint32, qint64> m_quietUntil; // address -> no write of it before this time
     qint64 m_writeCount = 0;
+    static constexpr int SupersededNamedInLog = 20;
+    int m_supersededWhileDown = 0;
     FrameAssembler m_assembler;
     QElapsedTimer m_clock;
     QElapsedTimer m_lastBytes;

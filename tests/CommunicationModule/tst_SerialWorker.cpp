@@ -4,6 +4,7 @@
 #include "CommunicationModule/ConnectionInfo.h"
 #include "CommunicationModule/DeviceFrame.h"
 #include "CommunicationModule/LinkState.h"
+#include "CommunicationModule/ReplyPolicy.h"
 #include "CommunicationModule/RequestData.h"
 #include "CommunicationModule/SystemRequest.h"
 #include "support/RequestFrames.h"
@@ -14,6 +15,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <sys/resource.h>
 #include <atomic>
 #include <memory>
 
@@ -44,11 +46,22 @@ private slots:
     void replyWithNobodyWaitingDropped();
     void remnantOfOldFrameDropped();
     void lostReplyDoesNotShiftLaterReplies();
+    void damagedReplyDroppedAndAskedAgain_data();
+    void damagedReplyDroppedAndAskedAgain();
+    void unsolicitedFrameGoesToNobody_data();
+    void unsolicitedFrameGoesToNobody();
+    void sameAddressWaitsForItsAnswer();
+    void lateAnswerAfterAResendIsNotTakenByTheNext();
     void overflowDropsGatheredBytes();
+    void unansweredRequestExpires_data();
     void unansweredRequestExpires();
     void statusAndOnlineFlag();
     void closedPortKeepsQueueUntilReopen();
     void clearQueuedDataDropsQueue();
+    void closedQueueKeepsTheNewestWrite();
+    void linkControlWrittenThenClosed_data();
+    void linkControlWrittenThenClosed();
+    void vanishedDeviceIsLostAtOnce();
     void connectionInfoRecords();
     void invalidFramesRefused();
     void deviceListFromEnvironment();
@@ -81,6 +94,7 @@ void tst_SerialWorker::init()
     m_sim.setSplitReplies(1, 0);
     m_sim.setMergeReplies(false);
     m_sim.setResponder({});
+    m_sim.clearReplyFaults();
     m_sim.flushSerialInput();
     m_sim.clearLog();
     newWorker();
@@ -320,17 +334,11 @@ void tst_SerialWorker::remnantOfOldFrameDropped()
 
 void tst_SerialWorker::lostReplyDoesNotShiftLaterReplies()
 {
-    // The unit loses the reply to the first request: the second request's reply
-    // is matched by its register address, not handed to the first.
-    auto dropped = std::make_shared<std::atomic<bool>>(false);
-    m_sim.setResponder([dropped](const QByteArray& frame, bool, QByteArray* reply) {
-        if (!*dropped && quint8(frame[5]) == 0x01) {
-            *dropped = true;
-            reply->clear();
-            return true;
-        }
-        return false;
-    });
+    // The unit loses the reply to the first request: the second request's reply goes
+    // to the second by its register address, and the first is given back timed out.
+    SimUnit::ReplyFault lost;
+    lost.match = QByteArray::fromHex("E0A205B70801");
+    m_sim.addReplyFault(lost);
     QVERIFY(openWorker());
     SystemRequest* a = makeRequest(0xB7, 0x08, 0x01, QByteArray::fromHex("01"));
     SystemRequest* b = makeRequest(0xB7, 0x08, 0x02, QByteArray::fromHex("02"));
@@ -339,7 +347,132 @@ void tst_SerialWorker::lostReplyDoesNotShiftLaterReplies()
     QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 3000);
     QCOMPARE(m_returned.first(), b);
     QCOMPARE(replyOf(b), frameOf(b));
-    QCOMPARE(m_worker->waitingCount(), 0); // a, whose reply was lost, was deleted
+    QCOMPARE(b->getStatus(), int(SystemRequest::StatusReplied));
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 2, ReplyPolicy::ReplyTimeoutMs + 5000);
+    QCOMPARE(m_returned.at(1), a);
+    QCOMPARE(a->getStatus(), int(SystemRequest::COMMUNICATION_ERROR_TIMEOUT));
+    QCOMPARE(a->recvLength(), 0);
+    QCOMPARE(a->getSendCount(), 1);
+    QCOMPARE(m_worker->waitingCount(), 0);
+}
+
+void tst_SerialWorker::damagedReplyDroppedAndAskedAgain_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("reply damaged") << int(SimUnit::ReplyFault::Damage);
+    QTest::newRow("reply lost") << int(SimUnit::ReplyFault::Drop);
+}
+
+void tst_SerialWorker::damagedReplyDroppedAndAskedAgain()
+{
+    const QByteArray value = QByteArray::fromHex("4142434445");
+    m_sim.setRegister(0x0A, 0x31, value);
+    SimUnit::ReplyFault fault;
+    QFETCH(int, kind);
+    fault.kind = SimUnit::ReplyFault::Kind(kind);
+    fault.match = QByteArray::fromHex("E0A204B00A31");
+    m_sim.addReplyFault(fault);
+    QVERIFY(openWorker());
+    SystemRequest* a = makeRequest(0xB0, 0x0A, 0x31);
+    a->setMaxSends(2);
+    m_worker->on_sendPacket(a);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, ReplyPolicy::ReplyTimeoutMs + 5000);
+    QCOMPARE(m_returned.first(), a);
+    QCOMPARE(a->getStatus(), int(SystemRequest::StatusReplied));
+    QCOMPARE(replyOf(a), SimUnit::makeFrame(0xB0, 0x0A, 0x31, value)); // the good second reply
+    QCOMPARE(a->getSendCount(), 2);
+    QCOMPARE(m_sim.receivedCount(), 2);
+    QCOMPARE(m_sim.received().at(1).bytes, frameOf(a));
+}
+
+void tst_SerialWorker::unsolicitedFrameGoesToNobody_data()
+{
+    QTest::addColumn<bool>("before");
+    QTest::newRow("before the reply") << true;
+    QTest::newRow("after the reply") << false;
+}
+
+void tst_SerialWorker::unsolicitedFrameGoesToNobody()
+{
+    // The unit volunteers a frame of another register around the reply to a read: the
+    // read gets its own reply, the other frame is dropped, not given to a waiting request.
+    QFETCH(bool, before);
+    m_sim.setRegister(0x0A, 0x32, QByteArray::fromHex("25"));
+    SimUnit::ReplyFault inject;
+    inject.kind = before ? SimUnit::ReplyFault::InjectBefore : SimUnit::ReplyFault::InjectAfter;
+    inject.match = QByteArray::fromHex("E0A204B00A32");
+    inject.bytes = SimUnit::makeFrame(0xB0, 0x0A, 0x33, QByteArray::fromHex("77"));
+    m_sim.addReplyFault(inject);
+    m_sim.setReplyDelay(40);
+    QVERIFY(openWorker());
+    SystemRequest* a = makeRequest(0xB0, 0x0A, 0x32);
+    SystemRequest* b = makeRequest(0xB0, 0x0A, 0x34);
+    m_worker->on_sendPacket(a);
+    m_worker->on_sendPacket(b);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 2, 3000);
+    QCOMPARE(m_returned.at(0), a);
+    QCOMPARE(replyOf(a), SimUnit::makeFrame(0xB0, 0x0A, 0x32, QByteArray::fromHex("25")));
+    QCOMPARE(replyOf(b), SimUnit::makeFrame(0xB0, 0x0A, 0x34, QByteArray(2, '\0')));
+    QTest::qWait(200);
+    QCOMPARE(m_returned.size(), 2);
+    QCOMPARE(m_worker->waitingCount(), 0);
+}
+
+void tst_SerialWorker::sameAddressWaitsForItsAnswer()
+{
+    // Two block reads of one register: the second is written only once the first is
+    // answered, so each answer can only be its own.
+    m_sim.setBlock(0x0A, 0x10, 1, QByteArray(164, '\x01'));
+    m_sim.setBlock(0x0A, 0x10, 3, QByteArray(54, '\x03'));
+    m_sim.setReplyDelay(300);
+    QVERIFY(openWorker());
+    SystemRequest* a = makeRequest(0xB0, 0x0A, 0x10, QByteArray::fromHex("0100"));
+    SystemRequest* b = makeRequest(0xB0, 0x0A, 0x10, QByteArray::fromHex("0300"));
+    int bWritesWhenAReturned = -1;
+    connect(m_worker.get(), &CommunicationWorker::evt_recvMessage, this, [&](SystemRequest* r) {
+        if (r == a)
+            bWritesWhenAReturned = b->getSendCount();
+    });
+    m_worker->on_sendPacket(a);
+    m_worker->on_sendPacket(b);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 2, 5000);
+    QCOMPARE(bWritesWhenAReturned, 0);
+    QCOMPARE(m_returned.at(0), a);
+    QCOMPARE(replyOf(a), SimUnit::makeFrame(0xB0, 0x0A, 0x10, QByteArray(164, '\x01')));
+    QCOMPARE(replyOf(b), SimUnit::makeFrame(0xB0, 0x0A, 0x10, QByteArray(54, '\x03')));
+}
+
+void tst_SerialWorker::lateAnswerAfterAResendIsNotTakenByTheNext()
+{
+    // The first answer to block 1 comes after the reply time-out: block 1 is asked again
+    // and answered; the late first answer arrives while block 3 would be due. Block 3 is
+    // written only once that late answer can no longer come, and gets its own.
+    m_sim.setBlock(0x0A, 0x10, 1, QByteArray(164, '\x01'));
+    m_sim.setBlock(0x0A, 0x10, 3, QByteArray(54, '\x03'));
+    SimUnit::ReplyFault late;
+    late.kind = SimUnit::ReplyFault::Delay;
+    late.match = QByteArray::fromHex("E0A206B00A100100");
+    late.delayMs = ReplyPolicy::ReplyTimeoutMs + 600;
+    m_sim.addReplyFault(late);
+    QVERIFY(openWorker());
+    SystemRequest* a = makeRequest(0xB0, 0x0A, 0x10, QByteArray::fromHex("0100"));
+    SystemRequest* b = makeRequest(0xB0, 0x0A, 0x10, QByteArray::fromHex("0300"));
+    a->setMaxSends(2);
+    b->setMaxSends(2);
+    m_worker->on_sendPacket(a);
+    m_worker->on_sendPacket(b);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 2, 4 * ReplyPolicy::ReplyTimeoutMs + 5000);
+    QCOMPARE(m_returned.at(0), a);
+    QCOMPARE(a->getSendCount(), 2);
+    QCOMPARE(replyOf(a), SimUnit::makeFrame(0xB0, 0x0A, 0x10, QByteArray(164, '\x01')));
+    QCOMPARE(m_returned.at(1), b);
+    QCOMPARE(b->getStatus(), int(SystemRequest::StatusReplied));
+    QCOMPARE(replyOf(b), SimUnit::makeFrame(0xB0, 0x0A, 0x10, QByteArray(54, '\x03')));
+    QCOMPARE(b->getSendCount(), 1);
+    // The unit saw block 1 twice, then block 3 after the late answer had gone out.
+    const QList<SimUnit::Received> log = m_sim.received();
+    QCOMPARE(log.size(), 3);
+    QCOMPARE(log.at(2).bytes, frameOf(b));
 }
 
 void tst_SerialWorker::overflowDropsGatheredBytes()
@@ -365,14 +498,31 @@ void tst_SerialWorker::overflowDropsGatheredBytes()
     QCOMPARE(replyOf(a), frameOf(a));
 }
 
+void tst_SerialWorker::unansweredRequestExpires_data()
+{
+    QTest::addColumn<int>("maxSends");
+    QTest::newRow("written once") << 1;
+    QTest::newRow("written three times") << 3;
+}
+
 void tst_SerialWorker::unansweredRequestExpires()
 {
+    // Never answered: written as often as it may be, then given back timed out.
+    QFETCH(int, maxSends);
     m_sim.setSilent(true);
     QVERIFY(openWorker());
-    m_worker->on_sendPacket(makeRequest(0xB7, 0x09, 0x02, QByteArray::fromHex("66")));
+    SystemRequest* a = makeRequest(0xB7, 0x09, 0x02, QByteArray::fromHex("66"));
+    a->setMaxSends(maxSends);
+    m_worker->on_sendPacket(a);
     QTRY_COMPARE_WITH_TIMEOUT(m_worker->waitingCount(), 1, 2000);
-    QTRY_COMPARE_WITH_TIMEOUT(m_worker->waitingCount(), 0, 3000);
-    QCOMPARE(m_returned.size(), 0); // never given back without a reply
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, maxSends * ReplyPolicy::ReplyTimeoutMs + 5000);
+    QCOMPARE(m_returned.first(), a);
+    QCOMPARE(a->getStatus(), int(SystemRequest::COMMUNICATION_ERROR_TIMEOUT));
+    QCOMPARE(a->getSendCount(), maxSends);
+    QCOMPARE(m_sim.receivedCount(), maxSends);
+    for (const SimUnit::Received& r : m_sim.received())
+        QCOMPARE(r.bytes, frameOf(a));
+    QCOMPARE(m_worker->waitingCount(), 0);
 }
 
 void tst_SerialWorker::statusAndOnlineFlag()
@@ -383,7 +533,16 @@ void tst_SerialWorker::statusAndOnlineFlag()
     QCOMPARE(m_worker->getCommunicationInitFlag(), false);
     QVERIFY(openWorker());
     QCOMPARE(int(m_worker->getCommunicationStatus()), 0);
-    m_sim.writeRaw(QByteArray::fromHex("00"), false);
+    // Bytes that are no frame, and a frame whose check byte is wrong, are not the unit.
+    m_sim.writeRaw(QByteArray("OK\r\n"), false);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("校验字节错误"));
+    m_sim.writeRaw(QByteArray::fromHex("E0A205B00A3325FF"), false);
+    QTRY_COMPARE_WITH_TIMEOUT(m_worker->bufferSize(), 0, 2000);
+    QTest::qWait(100);
+    QCOMPARE(int(m_worker->getCommunicationStatus()), 0);
+    QVERIFY(!g_isOnline);
+    // A good frame is, even one nobody asked for.
+    m_sim.writeRaw(SimUnit::makeFrame(0xB0, 0x0A, 0x33, QByteArray::fromHex("25")), false);
     QTRY_COMPARE_WITH_TIMEOUT(int(m_worker->getCommunicationStatus()), 1, 2000);
     QVERIFY(g_isOnline);
     m_worker->on_closeCommunication();
@@ -421,6 +580,130 @@ void tst_SerialWorker::clearQueuedDataDropsQueue()
     QCOMPARE(m_worker->queuedCount(), 0);
     QTest::qWait(400);
     QCOMPARE(m_sim.receivedCount(), 1);
+}
+
+void tst_SerialWorker::closedQueueKeepsTheNewestWrite()
+{
+    // Nothing open: a write replaces the queued writes of its parameter and kind (and
+    // channel, for kind 2); reads are kept unless they are the same read.
+    auto write = [](int id, int kind, uint8_t function, const QByteArray& payload) {
+        SystemRequest* r = makeRequest(0xB7, 0x0A, function, payload);
+        r->getRequestData()->id = id;
+        r->getRequestData()->kind = kind;
+        return r;
+    };
+    for (int i = 0; i < 2000; ++i) {
+        m_worker->on_sendPacket(write(632, 5, 0x0C, QByteArray::fromHex("0000") + char(i)));
+        m_worker->on_sendPacket(write(633, 5, 0x0D, QByteArray::fromHex("0000") + char(i)));
+    }
+    QCOMPARE(m_worker->queuedFrames(),
+        (QList<QByteArray> { SimUnit::makeFrame(0xB7, 0x0A, 0x0C, QByteArray::fromHex("0000") + char(1999 & 0xFF)),
+            SimUnit::makeFrame(0xB7, 0x0A, 0x0D, QByteArray::fromHex("0000") + char(1999 & 0xFF)) }));
+    m_worker->on_sendPacket(write(700, 2, 0x40, QByteArray::fromHex("01")));
+    m_worker->on_sendPacket(write(700, 2, 0x40, QByteArray::fromHex("02"))); // another channel: kept
+    m_worker->on_sendPacket(write(700, 2, 0x40, QByteArray::fromHex("01")));
+    QCOMPARE(m_worker->queuedCount(), 4);
+    m_worker->on_sendPacket(makeRequest(0xB0, 0x0A, 0x10, QByteArray::fromHex("0100")));
+    m_worker->on_sendPacket(makeRequest(0xB0, 0x0A, 0x10, QByteArray::fromHex("0300")));
+    m_worker->on_sendPacket(makeRequest(0xB0, 0x0A, 0x10, QByteArray::fromHex("0100")));
+    const QList<QByteArray> queued = m_worker->queuedFrames();
+    QCOMPARE(queued.size(), 6);
+    QCOMPARE(queued.at(2), SimUnit::makeFrame(0xB7, 0x0A, 0x40, QByteArray::fromHex("02")));
+    QCOMPARE(queued.at(3), SimUnit::makeFrame(0xB7, 0x0A, 0x40, QByteArray::fromHex("01")));
+    QCOMPARE(queued.at(4), SimUnit::makeFrame(0xB0, 0x0A, 0x10, QByteArray::fromHex("0300")));
+    QCOMPARE(queued.at(5), SimUnit::makeFrame(0xB0, 0x0A, 0x10, QByteArray::fromHex("0100")));
+    // An open drops what was queued; with the port open nothing is replaced.
+    QVERIFY(openWorker());
+    QCOMPARE(m_worker->queuedCount(), 0);
+    m_sim.setSilent(true);
+    for (int i = 0; i < 3; ++i)
+        m_worker->on_sendPacket(write(634, 5, 0x0E, QByteArray::fromHex("0000") + char(i)));
+    QCOMPARE(m_worker->queuedCount(), 2); // the first is being written
+}
+
+void tst_SerialWorker::linkControlWrittenThenClosed_data()
+{
+    QTest::addColumn<bool>("open");
+    QTest::newRow("port open: written, then closed") << true;
+    QTest::newRow("port closed: given back unwritten") << false;
+}
+
+void tst_SerialWorker::linkControlWrittenThenClosed()
+{
+    QFETCH(bool, open);
+    if (open)
+        QVERIFY(openWorker());
+    // A write is on its way when the link-control write comes: both go out, in order.
+    SystemRequest* before = makeRequest(0xB7, 0x0A, 0x0C, QByteArray::fromHex("4000"));
+    SystemRequest* control = makeRequest(0xB7, 0x0A, 0x20, QByteArray::fromHex("AA00"));
+    control->setClosesTransport(true);
+    m_worker->on_sendPacket(before);
+    m_worker->on_sendPacket(control);
+    QCOMPARE(m_returned.size(), 1);
+    QCOMPARE(m_returned.first(), control);
+    QCOMPARE(control->getStatus(), int(SystemRequest::StatusClosed));
+    QVERIFY(!m_worker->isPortOpen());
+    QVERIFY(!m_worker->isSilenceCheckRunning());
+    if (open) {
+        QTRY_COMPARE_WITH_TIMEOUT(m_sim.receivedCount(), 2, 3000);
+        QCOMPARE(m_sim.received().at(0).bytes, frameOf(before));
+        QCOMPARE(m_sim.received().at(1).bytes, frameOf(control));
+        QCOMPARE(control->getSendCount(), 1);
+    } else {
+        QTest::qWait(200);
+        QCOMPARE(m_sim.receivedCount(), 0);
+        QCOMPARE(control->getSendCount(), 0);
+    }
+}
+
+void tst_SerialWorker::vanishedDeviceIsLostAtOnce()
+{
+    // The device disappears while linked: the port is closed on its own error and the
+    // lost link reported then (not by the silence check, which leaves the port open),
+    // and the thread stays idle afterwards: no writes, no busy loop.
+    SimUnit unit;
+    QVERIFY(unit.start());
+    QVERIFY(m_worker->openPort(unit.serialPath()));
+    SystemRequest* a = makeRequest(0xB7, 0x0A, 0x20, QByteArray::fromHex("6600"));
+    m_worker->on_sendPacket(a);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 3000);
+    QVERIFY(g_isOnline);
+    bool portOpenAtReport = true;
+    int reports = 0;
+    connect(m_worker.get(), &CommunicationWorker::evt_recvMessage, this, [&](SystemRequest* r) {
+        if (r->getRequestData() && r->getRequestData()->id == 649) {
+            ++reports;
+            portOpenAtReport = m_worker->isPortOpen();
+        }
+    });
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("串口错误"));
+    unit.vanishSerial();
+    QTRY_COMPARE_WITH_TIMEOUT(reports, 1, 10000);
+    QVERIFY(!portOpenAtReport);
+    QVERIFY(!m_worker->isPortOpen());
+    QVERIFY(!g_isOnline);
+    QVERIFY(!m_worker->isSilenceCheckRunning());
+    SystemRequest* report = m_returned.last();
+    QCOMPARE(report->getRequestData()->i16(0), int16_t(2));
+    QCOMPARE(replyOf(report), QByteArray::fromHex("1111"));
+
+    const qint64 writes = m_worker->writeCount();
+    rusage before {};
+    ::getrusage(RUSAGE_THREAD, &before);
+    for (int i = 0; i < 10; ++i) {
+        m_worker->on_sendPacket(makeRequest(0xB7, 0x0A, 0x20, QByteArray::fromHex("6600")));
+        QTest::qWait(150);
+    }
+    rusage after {};
+    ::getrusage(RUSAGE_THREAD, &after);
+    const auto cpuMs = [](const rusage& r) {
+        return qint64(r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1000 + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1000;
+    };
+    const qint64 used = cpuMs(after) - cpuMs(before);
+    qInfo() << "thread CPU time over 1.5 s after the loss:" << used << "ms";
+    QCOMPARE(m_worker->writeCount(), writes);
+    QCOMPARE(reports, 1);
+    QVERIFY2(used < 500, qPrintable(QString::number(used)));
 }
 
 void tst_SerialWorker::connectionInfoRecords()

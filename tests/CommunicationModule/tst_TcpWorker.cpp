@@ -58,6 +58,10 @@ private slots:
     void closeWithoutReconnect();
     void connectAfterCloseResumesTicks();
     void silenceReportedAsLostLink();
+    void noGoodFrameMeansLostLink_data();
+    void noGoodFrameMeansLostLink();
+    void queueBeforeConnectKeepsTheNewestWrite();
+    void linkControlWrittenThenClosed();
 
 private:
     void newWorker();
@@ -85,6 +89,8 @@ void tst_TcpWorker::init()
     m_sim.setReplyDelay(0);
     m_sim.setSplitReplies(1, 0);
     m_sim.setMergeReplies(false);
+    m_sim.clearReplyFaults();
+    m_sim.setTcpTextAnswer(QByteArray());
     m_sim.clearLog();
     newWorker();
 }
@@ -273,11 +279,15 @@ void tst_TcpWorker::twoRepliesInOneChunk()
 
 void tst_TcpWorker::chunkStartingEeBbIgnored()
 {
+    // Ignored in full, and no good frame: the unit has not been heard yet.
     connectWorker();
-    m_sim.writeRaw(QByteArray::fromHex("EEBB") + QByteArray::fromHex("E0A206"), true);
-    QTRY_COMPARE_WITH_TIMEOUT(int(m_worker->getCommunicationStatus()), 1, 2000);
-    QTest::qWait(50);
+    const QByteArray frame = SimUnit::makeFrame(0xB0, 0x0A, 0x33, QByteArray::fromHex("25"));
+    m_sim.writeRaw(QByteArray::fromHex("EEBB") + frame, true);
+    QTest::qWait(300);
     QCOMPARE(m_worker->bufferSize(), 0);
+    QCOMPARE(int(m_worker->getCommunicationStatus()), 0);
+    m_sim.writeRaw(frame, true);
+    QTRY_COMPARE_WITH_TIMEOUT(int(m_worker->getCommunicationStatus()), 1, 2000);
 }
 
 void tst_TcpWorker::heartbeatHeldBackAfterClear()
@@ -388,7 +398,7 @@ void tst_TcpWorker::closeWithoutReconnect()
 {
     connectWorker();
     QTRY_COMPARE_WITH_TIMEOUT(m_sim.tcpClientCount(), 1, 3000);
-    m_sim.writeRaw(QByteArray::fromHex("00"), true);
+    m_sim.writeRaw(SimUnit::makeFrame(0xB0, 0x0A, 0x33, QByteArray::fromHex("25")), true);
     QTRY_VERIFY_WITH_TIMEOUT(g_isOnline, 2000);
     m_worker->on_closeCommunication();
     QVERIFY(!g_isOnline);
@@ -449,6 +459,87 @@ void tst_TcpWorker::silenceReportedAsLostLink()
     QTest::qWait(1000);
     QCOMPARE(m_returned.size(), 1);
     QCOMPARE(closedSpy.size(), 0);
+}
+
+void tst_TcpWorker::noGoodFrameMeansLostLink_data()
+{
+    QTest::addColumn<bool>("textAndClose");
+    QTest::newRow("peer answers every connection with text and closes it") << true;
+    QTest::newRow("connected peer sends only text") << false;
+}
+
+void tst_TcpWorker::noGoodFrameMeansLostLink()
+{
+    // Reconnects and bytes that are no frame do not count as the unit: the lost link is
+    // reported at the third silence check, as for a silent unit.
+    QFETCH(bool, textAndClose);
+    m_sim.setSilent(true);
+    if (textAndClose)
+        m_sim.setTcpTextAnswer("HTTP/1.0 400 Bad Request\r\n\r\n");
+    g_isOnline = false;
+    m_worker->on_changeCommunicationInfo(ConnectionInfo::tcp(QStringLiteral("127.0.0.1"), m_sim.tcpPort()));
+    QTimer chatter;
+    connect(&chatter, &QTimer::timeout, this, [this] { m_sim.writeRaw("OK\r\n", true); });
+    if (!textAndClose) {
+        QTRY_VERIFY_WITH_TIMEOUT(m_worker->getCommunicationInitFlag(), 5000);
+        chatter.start(500);
+    }
+    m_worker->on_sendPacket(makeHeartbeat());
+    auto report649 = [this]() -> SystemRequest* {
+        for (SystemRequest* r : qAsConst(m_returned))
+            if (r->getRequestData() && r->getRequestData()->id == 649)
+                return r;
+        return nullptr;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(report649(), 30000);
+    chatter.stop();
+    SystemRequest* report = report649();
+    QCOMPARE(report->getRequestData()->i16(0), int16_t(2));
+    QCOMPARE(int(m_worker->getCommunicationStatus()), 0);
+    QVERIFY(!g_isOnline);
+    if (textAndClose)
+        QVERIFY2(m_sim.tcpTextAnswers() >= 3, qPrintable(QString::number(m_sim.tcpTextAnswers())));
+    m_sim.setTcpTextAnswer(QByteArray());
+    m_worker->on_closeCommunication();
+}
+
+void tst_TcpWorker::queueBeforeConnectKeepsTheNewestWrite()
+{
+    // While not connected a write replaces the queued write of its parameter and kind;
+    // after the connect only the newest of each reaches the unit, in order.
+    for (int i = 0; i < 500; ++i) {
+        SystemRequest* r = makeRequest(0xB7, 0x0A, 0x0C, QByteArray::fromHex("00") + char(i));
+        r->getRequestData()->id = 632;
+        r->getRequestData()->kind = 5;
+        m_worker->on_sendPacket(r);
+        SystemRequest* h = makeHeartbeat();
+        h->getRequestData()->id = 640;
+        h->getRequestData()->kind = 5;
+        m_worker->on_sendPacket(h);
+    }
+    QCOMPARE(m_worker->queuedCount(), 2);
+    connectWorker();
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 2, 5000);
+    const QList<SimUnit::Received> log = m_sim.received();
+    QCOMPARE(log.size(), 2);
+    QCOMPARE(log.at(0).bytes, SimUnit::makeFrame(0xB7, 0x0A, 0x0C, QByteArray::fromHex("00") + char(499 & 0xFF)));
+    QCOMPARE(log.at(1).bytes, QByteArray::fromHex("E0A206B70A20660027"));
+}
+
+void tst_TcpWorker::linkControlWrittenThenClosed()
+{
+    connectWorker();
+    SystemRequest* control = makeRequest(0xB7, 0x0A, 0x20, QByteArray::fromHex("AA00"));
+    control->setClosesTransport(true);
+    m_worker->on_sendPacket(control);
+    QCOMPARE(m_returned.size(), 1);
+    QCOMPARE(control->getStatus(), int(SystemRequest::StatusClosed));
+    QVERIFY(!m_worker->isConnectionWanted());
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.receivedCount(), 1, 3000);
+    QCOMPARE(m_sim.received().first().bytes, frameOf(control));
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.tcpClientCount(), 0, 3000);
+    QTest::qWait(CommunicationTcpWorker::RetryPauseMs + 500);
+    QCOMPARE(m_sim.tcpClientCount(), 0); // closed for good
 }
 
 QTEST_GUILESS_MAIN(tst_TcpWorker)
