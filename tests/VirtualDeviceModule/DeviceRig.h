@@ -32,6 +32,8 @@ public:
         int value = 0;
         int block = 0;
         QByteArray content;
+        int arg1 = 0; // the 32-bit values after the first: what a failed read names
+        int arg2 = 0;
     };
 
     ~DeviceRig() override
@@ -63,7 +65,8 @@ public:
             delete d;
         });
         connect(device, &VirtualDeviceManager::evt_systemResult, this, [this](SystemData* d) {
-            results.append({ sim.elapsed(), d->functionCode, d->value(), d->byteAt(0), d->content });
+            results.append(
+                { sim.elapsed(), d->functionCode, d->value(), d->byteAt(0), d->content, d->intAt(4), d->intAt(8) });
             delete d;
         });
         if (mode == CommunicationModeTcp) {
