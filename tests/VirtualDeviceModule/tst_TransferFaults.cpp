@@ -1,0 +1,269 @@
+#include "DeviceRig.h"
+
+#include "CommunicationModule/ReplyPolicy.h"
+#include "VirtualDeviceModule/ArchiveFile.h"
+#include "VirtualDeviceModule/ModeFile.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+// Mode-file upload and whole-unit archive transfers against a unit that loses one
+// answer (the step is sent again and the transfer finishes) or falls silent part-way
+// (the transfer fails and says so through its system result).
+namespace {
+
+QByteArray pattern(int n, quint32 seed)
+{
+    QByteArray b(n, '\0');
+    quint32 x = seed;
+    for (int i = 0; i < n; ++i) {
+        x = x * 1103515245u + 12345u;
+        b[i] = char(x >> 16);
+    }
+    return b;
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray readBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QList<int> valuesOf(const QList<DeviceRig::Result>& results, int code)
+{
+    QList<int> out;
+    for (const DeviceRig::Result& r : results)
+        if (r.code == code && r.content.isEmpty())
+            out << r.value;
+    return out;
+}
+
+// The frames the unit took in that start with prefix, a frame sent again right after
+// itself counted once.
+QList<QByteArray> distinctFrames(const DeviceRig& rig, const QByteArray& hexPrefix, int* repeats)
+{
+    QList<QByteArray> out;
+    *repeats = 0;
+    for (const SimUnit::Received& r : rig.framesStarting(hexPrefix)) {
+        if (!out.isEmpty() && out.last() == r.bytes)
+            ++*repeats;
+        else
+            out << r.bytes;
+    }
+    return out;
+}
+
+// The file bytes of the upload chunks the unit took, a chunk sent again right after
+// itself counted once; *repeats says how many were sent again.
+QByteArray uploadedBytes(const DeviceRig& rig, int* repeats)
+{
+    QByteArray uploaded;
+    QByteArray last;
+    *repeats = 0;
+    for (const SimUnit::Received& r : rig.sim.received()) {
+        const QByteArray& f = r.bytes;
+        if (f.mid(3, 3) != QByteArray::fromHex("B70005") || f.size() <= 11)
+            continue; // not a chunk (the size write has four payload bytes)
+        if (f == last) {
+            ++*repeats;
+            continue;
+        }
+        last = f;
+        uploaded += f.mid(7, f.size() - 8);
+    }
+    return uploaded;
+}
+
+const QByteArray UploadChunk = "E0A285B70005"; // a 128-byte chunk of the mode file
+const QByteArray ExportRead = "E0A20AB00101";
+const QByteArray ImportChunk = "E0A2FAB70101"; // a 240-byte chunk of the archive
+
+} // namespace
+
+class tst_TransferFaults : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void transfers_data();
+    void transfers();
+    void exportAnsweredWithOtherChunksFails();
+    void uploadWithSlowAnswers();
+
+private:
+    void startLinked();
+    void addFault(const QByteArray& hexMatch, int skip, int count);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<DeviceRig> m_rig;
+};
+
+void tst_TransferFaults::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_rig = std::make_unique<DeviceRig>();
+}
+
+void tst_TransferFaults::cleanup()
+{
+    m_rig.reset();
+    m_dir.reset();
+}
+
+void tst_TransferFaults::startLinked()
+{
+    QVERIFY(m_rig->start(CommunicationModeCom));
+    m_rig->systemFunc(4);
+    m_rig->send(RequestData::read(0, 622));
+    QTRY_COMPARE_WITH_TIMEOUT(m_rig->reportsOf(622).size(), 1, 10000);
+    m_rig->sim.clearLog();
+}
+
+void tst_TransferFaults::addFault(const QByteArray& hexMatch, int skip, int count)
+{
+    SimUnit::ReplyFault f;
+    f.kind = SimUnit::ReplyFault::Drop;
+    f.match = QByteArray::fromHex(hexMatch);
+    f.skip = skip;
+    f.count = count;
+    m_rig->sim.addReplyFault(f);
+}
+
+void tst_TransferFaults::transfers_data()
+{
+    QTest::addColumn<int>("code"); // 1 upload, 8 import, 9 export
+    QTest::addColumn<bool>("silent"); // false: one answer lost
+    QTest::newRow("upload, one answer lost") << 1 << false;
+    QTest::newRow("upload, unit silent after ten chunks") << 1 << true;
+    QTest::newRow("export, one answer lost") << 9 << false;
+    QTest::newRow("export, unit silent after ten chunks") << 9 << true;
+    QTest::newRow("import, one answer lost") << 8 << false;
+    QTest::newRow("import, unit silent after ten chunks") << 8 << true;
+}
+
+void tst_TransferFaults::transfers()
+{
+    QFETCH(int, code);
+    QFETCH(bool, silent);
+    startLinked();
+    const QByteArray prefix = code == 1 ? UploadChunk : code == 9 ? ExportRead : ImportChunk;
+    // The tenth chunk's answer is lost; or every answer from the eleventh chunk on.
+    addFault(prefix, silent ? 10 : 9, silent ? -1 : 1);
+
+    const QString path = m_dir->filePath(QStringLiteral("transfer.bin"));
+    QByteArray file;
+    auto* request = new SystemData(code);
+    request->path = path;
+    if (code == 1) {
+        file = pattern(ModeFile::Size, 1);
+        file.replace(0, 5, "KT506");
+        QVERIFY(writeBytes(path, file));
+    } else if (code == 8) {
+        file = QByteArray(ArchiveFile::HeaderSize, 'H') + pattern(ArchiveFile::DataSize, 8);
+        QVERIFY(writeBytes(path, file));
+        m_rig->sim.setArchiveImage(QByteArray(ArchiveFile::DataSize, '\0'));
+    } else {
+        file = QByteArray(ArchiveFile::HeaderSize, '\0') + pattern(ArchiveFile::DataSize, 9);
+        m_rig->sim.setArchiveImage(file.mid(ArchiveFile::HeaderSize));
+    }
+    m_rig->systemFunc(request);
+
+    const int timeout = 120000;
+    if (silent) {
+        const int failed = code == 1 ? SystemData::ResultUploadFailed : SystemData::ResultFailed;
+        QTRY_VERIFY_WITH_TIMEOUT(valuesOf(m_rig->results, code).contains(failed), timeout);
+        QCOMPARE(valuesOf(m_rig->results, code).count(failed), 1);
+        QVERIFY(!valuesOf(m_rig->results, code).contains(SystemData::ResultFinished));
+        // The step that got no answer was sent as often as a step may be, then no more.
+        int repeats = 0;
+        const QList<QByteArray> chunks = distinctFrames(*m_rig, prefix, &repeats);
+        QCOMPARE(chunks.size(), 11);
+        QCOMPARE(repeats, ReplyPolicy::TransferAttempts - 1);
+        if (code == 9)
+            QVERIFY(!QFile::exists(path));
+        if (code == 1)
+            QCOMPARE(m_rig->results.last().content, QByteArray());
+        return;
+    }
+
+    if (code == 1) {
+        // The upload has no finishing result: it ends with the reads that follow it.
+        QTRY_VERIFY_WITH_TIMEOUT(!m_rig->framesStarting("E0A204B0010293").isEmpty(), timeout);
+        QVERIFY(!valuesOf(m_rig->results, 1).contains(SystemData::ResultUploadFailed));
+        int repeats = 0;
+        QCOMPARE(uploadedBytes(*m_rig, &repeats), file);
+        QCOMPARE(repeats, 1); // the chunk whose answer was lost, sent again
+        return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(valuesOf(m_rig->results, code).contains(SystemData::ResultFinished), timeout);
+    QVERIFY(!valuesOf(m_rig->results, code).contains(SystemData::ResultFailed));
+    int repeats = 0;
+    QCOMPARE(distinctFrames(*m_rig, prefix, &repeats).size(), code == 9 ? 222 : 216);
+    QCOMPARE(repeats, 1);
+    if (code == 9)
+        QVERIFY(readBytes(path) == file);
+    else
+        QVERIFY(m_rig->sim.archiveImage() == file.mid(ArchiveFile::HeaderSize));
+}
+
+void tst_TransferFaults::exportAnsweredWithOtherChunksFails()
+{
+    // A unit that answers every chunk read with the chunk of another memory: no answer
+    // is taken, the chunk is asked for a few times, then the export fails; no file.
+    startLinked();
+    m_rig->sim.setResponder([](const QByteArray& frame, bool, QByteArray* reply) {
+        if (frame.mid(3, 3) != QByteArray::fromHex("B00101"))
+            return false;
+        QByteArray payload = QByteArray(1, '\0') + frame.mid(6, 6);
+        payload[6] = char(quint8(frame[11]) % 6 + 1); // the next memory
+        payload += QByteArray(quint8(frame[8]), '\x33');
+        *reply = SimUnit::makeFrame(0xB0, 0x01, 0x01, payload);
+        return true;
+    });
+    const QString path = m_dir->filePath(QStringLiteral("export.bin"));
+    auto* request = new SystemData(9);
+    request->path = path;
+    m_rig->systemFunc(request);
+    QTRY_VERIFY_WITH_TIMEOUT(valuesOf(m_rig->results, 9).contains(SystemData::ResultFailed), 30000);
+    QCOMPARE(valuesOf(m_rig->results, 9), QList<int>() << 0 << -2);
+    QCOMPARE(m_rig->framesStarting(ExportRead).size(), ReplyPolicy::TransferAttempts);
+    QVERIFY(!QFile::exists(path));
+}
+
+void tst_TransferFaults::uploadWithSlowAnswers()
+{
+    // Answers 1.2 s late (the size write and the first chunks) are answers: nothing is
+    // sent twice and the whole file goes out.
+    startLinked();
+    SimUnit::ReplyFault slow;
+    slow.kind = SimUnit::ReplyFault::Delay;
+    slow.match = QByteArray::fromHex("E0A2");
+    slow.count = 4;
+    slow.delayMs = 1200;
+    m_rig->sim.addReplyFault(slow);
+    const QString path = m_dir->filePath(QStringLiteral("slow.sce"));
+    QByteArray file = pattern(ModeFile::Size, 3);
+    file.replace(0, 5, "KT506");
+    QVERIFY(writeBytes(path, file));
+    auto* request = new SystemData(1);
+    request->path = path;
+    m_rig->systemFunc(request);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_rig->framesStarting("E0A204B0010293").isEmpty(), 60000);
+    QCOMPARE(m_rig->sim.faultsApplied(), 4);
+    QVERIFY(!valuesOf(m_rig->results, 1).contains(SystemData::ResultUploadFailed));
+    int repeats = 0;
+    QCOMPARE(uploadedBytes(*m_rig, &repeats), file);
+    QCOMPARE(repeats, 0);
+    QCOMPARE(m_rig->framesStarting("E0A208B70005").size(), 1); // the size, once
+}
+
+QTEST_GUILESS_MAIN(tst_TransferFaults)
+#include "tst_TransferFaults.moc"
