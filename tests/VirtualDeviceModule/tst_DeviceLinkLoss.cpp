@@ -20,6 +20,9 @@ class tst_DeviceLinkLoss : public QObject
 private slots:
     void silentUnitIsTakenDown_data();
     void silentUnitIsTakenDown();
+    void unitThatNeverSendsAFrame_data();
+    void unitThatNeverSendsAFrame();
+    void vanishedDeviceIsTakenDown();
 };
 
 void tst_DeviceLinkLoss::silentUnitIsTakenDown_data()
@@ -52,7 +55,7 @@ void tst_DeviceLinkLoss::silentUnitIsTakenDown()
     }
     QVERIFY(down >= 0);
     QVERIFY(down < gone);
-    QVERIFY(rig.reports[down].msecs >= lost[0].msecs);
+    QVERIFY(rig.reports[down].msecs >= lost[0].msecs); // the write is on the wire before the close
     QVERIFY(!g_isLinked);
 
     const qint64 tl = rig.sim.elapsed();
@@ -68,6 +71,63 @@ void tst_DeviceLinkLoss::silentUnitIsTakenDown()
     QVERIFY(g_isLinked);
     rig.systemFunc(5);
     QTRY_VERIFY_WITH_TIMEOUT(!g_isLinked && rig.noticeCount(3, 0) == 2, 3000);
+}
+
+void tst_DeviceLinkLoss::unitThatNeverSendsAFrame_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("text");
+    QTest::newRow("serial unit silent from the start") << int(CommunicationModeCom) << false;
+    QTest::newRow("tcp peer that answers every connection with text and closes") << int(CommunicationModeTcp) << true;
+    QTest::newRow("tcp unit silent from the start") << int(CommunicationModeTcp) << false;
+}
+
+void tst_DeviceLinkLoss::unitThatNeverSendsAFrame()
+{
+    // Never linked, and lost within the same window whatever the transport does.
+    QFETCH(int, mode);
+    QFETCH(bool, text);
+    DeviceRig rig;
+    QVERIFY(rig.start(CommunicationMode(mode)));
+    rig.sim.setSilent(true);
+    if (text)
+        rig.sim.setTcpTextAnswer("220 service ready\r\n");
+    rig.systemFunc(4);
+    rig.systemFunc(6); // the read-all the connect button asks for
+    QTRY_COMPARE_WITH_TIMEOUT(rig.reportsOf(666).size(), 1, 30000);
+    QCOMPARE(rig.noticeCount(3, 1), 0);
+    QVERIFY(rig.noticeCount(3, 0) >= 1);
+    QVERIFY(!g_isLinked);
+    QVERIFY(!g_isOnline);
+    if (text)
+        QVERIFY(rig.sim.tcpTextAnswers() >= 2);
+    // Closed for good: no more connections, nothing sent.
+    QTest::qWait(1500);
+    const int connections = rig.sim.tcpTextAnswers();
+    const int frames = rig.sim.receivedCount();
+    QTest::qWait(2500);
+    QCOMPARE(rig.sim.tcpTextAnswers(), connections);
+    QCOMPARE(rig.sim.receivedCount(), frames);
+    QCOMPARE(rig.reportsOf(666).size(), 1);
+}
+
+void tst_DeviceLinkLoss::vanishedDeviceIsTakenDown()
+{
+    DeviceRig rig;
+    QVERIFY(rig.start(CommunicationModeCom));
+    rig.systemFunc(4);
+    rig.send(RequestData::read(0, 632));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.noticeCount(3, 1), 1, 12000);
+    rig.sim.vanishSerial();
+    QTRY_COMPARE_WITH_TIMEOUT(rig.reportsOf(666).size(), 1, 20000);
+    QVERIFY(!g_isLinked);
+    QVERIFY(!g_isOnline);
+    int down = -1;
+    for (int i = 0; i < rig.reports.size(); ++i)
+        if (rig.reports[i].data.id == 3 && rig.reports[i].data.payload[0] == 0)
+            down = i;
+    QVERIFY(down >= 0);
+    QCOMPARE(rig.reports.last().data.id, 666);
 }
 
 QTEST_GUILESS_MAIN(tst_DeviceLinkLoss)
