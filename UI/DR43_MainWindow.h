@@ -329,6 +329,7 @@ private:
     void applyModuleReport(const RequestData& data);
 
     // Results (DR43_MainWindowResults.cpp).
+    void showTransferFailed(int code, const QString& path, int id = 0, int block = 0);
     void showConnectResult(int value);
 
     // Language (DR43_MainWindowLanguage.cpp).

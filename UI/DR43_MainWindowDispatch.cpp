@@ -158,9 +158,11 @@ void DR43_MainWindow::applyVolumeLimit(int source, int value)
         m_echoVolumeLimit = value;
 }
 
+// The link was up or being brought up (the connect button, whose shown state follows
+// the link report a moment later, does not yet show it down): the user is told.
 void DR43_MainWindow::showLinkTimeout()
 {
-    if (!m_titleBar->isConnected()) {
+    if (m_titleBar->isDisconnected()) {
         qDebug() << "连接超时";
         return;
     }

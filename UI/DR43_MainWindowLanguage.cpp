@@ -15,6 +15,7 @@
 #include "UI/Widgets/PushButtonSwitch.h"
 #include "VirtualDeviceModule/FileAccess.h"
 #include "VirtualDeviceModule/ModeFile.h"
+#include "config/FileFunction.h"
 #include "config/GlobalXMLConfiguration.h"
 
 #include <QDebug>
@@ -28,6 +29,7 @@ int DR43_MainWindow::languageOfFileBytes(const QByteArray& bytes)
     return !bytes.isEmpty() && bytes.at(0) == '\0' ? 0 : 1;
 }
 
+// The file holds one byte; only that byte is read, however long the file is.
 void DR43_MainWindow::readTextFile(const QString& path)
 {
     QFile file(path);
@@ -36,7 +38,7 @@ void DR43_MainWindow::readTextFile(const QString& path)
         m_language = 1;
         return;
     }
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = file.read(1);
     qDebug() << "全部内容：\n" << bytes.toHex();
     m_language = languageOfFileBytes(bytes);
     file.close();
@@ -45,15 +47,8 @@ void DR43_MainWindow::readTextFile(const QString& path)
 
 void DR43_MainWindow::writeBinaryFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        qDebug() << " OPen File error" << file.errorString();
-        return;
-    }
     const char byte = static_cast<char>(m_language & 0xFF);
-    const bool ok = file.write(&byte, 1) == 1;
-    file.close();
-    if (ok)
+    if (FileFunction::saveFile(path, QByteArray(1, byte)))
         qDebug() << "二进制文件写入成功";
     else
         qWarning() << "语言文件写入失败" << path;

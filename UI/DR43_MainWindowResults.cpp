@@ -52,6 +52,8 @@ void DR43_MainWindow::on_systemResult(SystemData* data)
                 qWarning() << "模式文件无效" << data->path;
                 m_loadingDialog->hide();
                 showMessage(g_language == 1 ? tr("模式文件无效!") : tr("Invalid mode file!"));
+            } else if (data->value() == SystemData::ResultUploadFailed) {
+                showTransferFailed(data->functionCode, data->path);
             }
             break;
         }
@@ -71,6 +73,15 @@ void DR43_MainWindow::on_systemResult(SystemData* data)
     }
     case 4:
         showConnectResult(data->value());
+        break;
+    case 6:
+    case 8:
+    case 9:
+        // Progress and the end of a transfer are the system page's; a failure is told here.
+        if (data->value() == SystemData::ResultFailed)
+            showTransferFailed(data->functionCode, data->path, data->intAt(4), data->intAt(8));
+        else
+            qDebug() << "传输进度" << data->functionCode << data->value();
         break;
     case 5:
         m_titleBar->setConnectStatus(false);
@@ -92,6 +103,33 @@ void DR43_MainWindow::on_systemResult(SystemData* data)
         qDebug() << "不识别的属性ID" << data->functionCode;
         break;
     }
+}
+
+// A transfer with the unit that could not finish: a mode file sent (1), the read of all
+// parameters (6, naming the parameter and block that got no answer), an archive import
+// (8) or export (9).
+void DR43_MainWindow::showTransferFailed(int code, const QString& path, int id, int block)
+{
+    qWarning() << "传输失败" << code << path << id << block;
+    m_closeButtonTimer->stop();
+    m_loadingDialog->hide();
+    const bool chinese = g_language == 1;
+    QString text;
+    switch (code) {
+    case 1:
+        text = chinese ? tr("模式文件发送失败!") : tr("Failed to send the mode file!");
+        break;
+    case 6:
+        text = chinese ? tr("读取设备数据失败!") : tr("Failed to read the device data!");
+        break;
+    case 8:
+        text = chinese ? tr("整机存档导入失败!") : tr("Failed to import the archive!");
+        break;
+    default:
+        text = chinese ? tr("整机存档导出失败!") : tr("Failed to export the archive!");
+        break;
+    }
+    showMessage(text);
 }
 
 void DR43_MainWindow::showConnectResult(int value)

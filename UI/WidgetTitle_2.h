@@ -65,6 +65,8 @@ public:
     // Connection (the main window's side).
     void setConnectStatus(bool connected);
     bool isConnected() const;
+    // Neither connected nor connecting.
+    bool isDisconnected() const;
     void setConnectButtonEnabled(bool enabled);
     // The visible connect button (the main window holds it off for its first seconds).
     void setLinkButtonEnabled(bool enabled);

@@ -184,6 +184,11 @@ bool WidgetTitle_2::isConnected() const
     return m_connectButton->status() == PushButtonConnect::CONNECT_STATUS_CONNECTED;
 }
 
+bool WidgetTitle_2::isDisconnected() const
+{
+    return m_connectButton->status() == PushButtonConnect::CONNECT_STATUS_DISCONNECT;
+}
+
 void WidgetTitle_2::setConnectButtonEnabled(bool enabled)
 {
     m_connectButton->setEnabled(enabled);

@@ -107,7 +107,10 @@ bool FileFunction::saveFile(const QString& path, const QByteArray& data)
         qWarning() << "文件打开失败:" << path << file.errorString();
         return false;
     }
-    if (file.write(data) != data.size()) {
+    // QSaveFile only notices a failed write while data is handed to it: a write that
+    // fails when the buffered rest goes out at commit would still be committed, cut
+    // short. So everything is flushed and checked here first.
+    if (file.write(data) != data.size() || !file.flush() || file.error() != QFileDevice::NoError) {
         qWarning() << "文件写入失败:" << path << file.errorString();
         file.cancelWriting(); // the temporary file goes with the object; the old file stays
         return false;

@@ -24,6 +24,7 @@ private slots:
     void startsInLanguageOfFile_data();
     void startsInLanguageOfFile();
     void noFileMeansChineseAndNoFileWritten();
+    void longFileReadsItsFirstByteOnly();
     void choosingEnglishWritesOneZeroByte();
     void switchPathRelabelsCaptions();
     void switchTwiceEqualsOnce();
@@ -111,6 +112,41 @@ void tst_MainWindowLanguage::noFileMeansChineseAndNoFileWritten()
     QCOMPARE(m_window->language(), 1);
     QCOMPARE(m_window->pageLabels().at(0)->text(), QStringLiteral("音乐"));
     QVERIFY(!QFile::exists(QStringLiteral("./config.bin")));
+}
+
+namespace {
+
+qint64 s_loggedBytes = 0;
+
+void countLogged(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    s_loggedBytes += text.size();
+}
+
+} // namespace
+
+void tst_MainWindowLanguage::longFileReadsItsFirstByteOnly()
+{
+    // A 64 MiB file whose first byte says English: the window starts in English and
+    // neither reads nor logs the rest.
+    {
+        QFile file(QStringLiteral("./config.bin"));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(QByteArray(1, '\0')), qint64(1));
+        QVERIFY(file.resize(64 * 1024 * 1024));
+    }
+    s_loggedBytes = 0;
+    QtMessageHandler before = qInstallMessageHandler(countLogged);
+    m_window = std::make_unique<DR43_MainWindow>(nullptr);
+    qInstallMessageHandler(before);
+    QCOMPARE(m_window->language(), 0);
+    QCOMPARE(m_window->pageLabels().at(0)->text(), QStringLiteral("MUSIC"));
+    QVERIFY2(s_loggedBytes < 1024 * 1024, qPrintable(QString::number(s_loggedBytes)));
+    // Choosing a language writes the one byte in place of the long file.
+    m_window->on_languageChangChinese();
+    QFile file(QStringLiteral("./config.bin"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray(1, '\1'));
 }
 
 void tst_MainWindowLanguage::choosingEnglishWritesOneZeroByte()

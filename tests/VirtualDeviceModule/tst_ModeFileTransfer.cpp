@@ -4,6 +4,7 @@
 #include "VirtualDeviceModule/DeviceFlags.h"
 #include "VirtualDeviceModule/ModeFile.h"
 #include "VirtualDeviceModule/VirtualDeviceDR41Executor.h"
+#include "support/FileSizeLimit.h"
 
 #include <QTemporaryDir>
 #include <QTextCodec>
@@ -77,6 +78,7 @@ private slots:
     void saveWritesTheFile();
     void saveToALongNonAsciiPath();
     void namesStayUtf8UnderTheGbkLocaleCodec();
+    void saveCutShortKeepsTheOldFile();
     void failedSaveIsReported_data();
     void failedSaveIsReported();
     void loadInOutputView();
@@ -156,6 +158,26 @@ void tst_ModeFileTransfer::namesStayUtf8UnderTheGbkLocaleCodec()
     QCOMPARE(m_probe->results.size(), 12);
     QCOMPARE(m_probe->results[0].code, 1);
     QCOMPARE(m_probe->results[0].block, 1);
+}
+
+void tst_ModeFileTransfer::saveCutShortKeepsTheOldFile()
+{
+    // A save that hits a file-size limit is reported and leaves the old file whole.
+    ModeFile::Content c = sampleContent();
+    const QByteArray old = ModeFile::build(c);
+    c.outputMasks[0] = 0x12345678u;
+    const QByteArray newer = ModeFile::build(c);
+    const QString path = m_dir->filePath(QStringLiteral("mode.sce"));
+    QVERIFY(writeBytes(path, old));
+    {
+        FileSizeLimit limit(4096);
+        QVERIFY(limit.isActive());
+        m_executor->on_systemFunc(request(0, path, newer), false);
+    }
+    QCOMPARE(readBytes(path), old);
+    QCOMPARE(m_probe->results.size(), 1);
+    QCOMPARE(m_probe->results[0].code, 0);
+    QCOMPARE(m_probe->results[0].value, -2);
 }
 
 void tst_ModeFileTransfer::failedSaveIsReported_data()

@@ -1,5 +1,6 @@
 #include "config/FileFunction.h"
 #include "config/GlobalConfig.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,6 +35,10 @@ class tst_FileFunction : public QObject
     Q_OBJECT
 private slots:
     void init();
+    void saveFileReplacesTheWholeFile();
+    void saveFileCutShortLeavesTheOldFile();
+    void saveFileRefused_data();
+    void saveFileRefused();
     void createDirNested();
     void createDirExisting();
     void createDirRelative();
@@ -61,6 +66,58 @@ void tst_FileFunction::init()
 {
     m_temp = std::make_unique<QTemporaryDir>();
     QVERIFY(m_temp->isValid());
+}
+
+void tst_FileFunction::saveFileReplacesTheWholeFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("模式.dat"));
+    QVERIFY(writeFile(path, QByteArray(9000, 'o')));
+    QVERIFY(FileFunction::saveFile(path, QByteArray(6593, 'n')));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray(6593, 'n'));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("模式.dat") });
+}
+
+void tst_FileFunction::saveFileCutShortLeavesTheOldFile()
+{
+    // A write that hits a file-size limit part-way leaves the old file byte for byte
+    // and no temporary file behind.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("mode.sce"));
+    QByteArray old(6593, '\0');
+    for (int i = 0; i < old.size(); ++i)
+        old[i] = char(i * 7);
+    QVERIFY(writeFile(path, old));
+    {
+        FileSizeLimit limit(4096);
+        QVERIFY(limit.isActive());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("文件写入失败"));
+        QVERIFY(!FileFunction::saveFile(path, QByteArray(6593, 'n')));
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("mode.sce") });
+}
+
+void tst_FileFunction::saveFileRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("no name") << QString();
+    QTest::newRow("a folder") << QStringLiteral(".");
+    QTest::newRow("folder missing") << QStringLiteral("missing/file.dat");
+}
+
+void tst_FileFunction::saveFileRefused()
+{
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    const QString path = name.isEmpty() ? QString() : dir.filePath(name);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("saveFile|文件打开失败"));
+    QVERIFY(!FileFunction::saveFile(path, QByteArray("x")));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
 void tst_FileFunction::createDirNested()
