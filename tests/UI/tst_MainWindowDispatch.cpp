@@ -7,6 +7,7 @@
 #include "UI/PageRecords.h"
 #include "UI/WidgetTitle_2.h"
 #include "UI/WidgetTop_2.h"
+#include "UI/Widgets/PushButtonConnect.h"
 #include "UI/Widgets/LineEditNum.h"
 #include "UI/Widgets/PushButtonSwitch.h"
 #include "UI/Widgets/Slider.h"
@@ -41,6 +42,7 @@ private slots:
     void pageRecordWithoutSlotChangesNothing_data();
     void pageRecordWithoutSlotChangesNothing();
     void timeoutNoticeOnlyWhileLinked();
+    void timeoutNoticeWhileConnecting();
     void transferTipShowsItself();
     void pureProcessorSwitchFollowsUnit();
 
@@ -247,6 +249,23 @@ void tst_MainWindowDispatch::timeoutNoticeOnlyWhileLinked()
     QTRY_COMPARE_WITH_TIMEOUT(watcher.seen.size(), 1, 10000);
     QCOMPARE(watcher.seen[0].texts, QStringList { QStringLiteral("连接超时!") });
     QCOMPARE(watcher.seen[0].title, QStringLiteral("  提示"));
+}
+
+void tst_MainWindowDispatch::timeoutNoticeWhileConnecting()
+{
+    // The connect button was pressed and the link never came: the lost link (reported
+    // down, then timed out, back to back) is told to the user as for a link that was up.
+    auto* connect = m_window->titleBar()->findChild<PushButtonConnect*>();
+    QVERIFY(connect);
+    emit connect->clicked(false);
+    QCOMPARE(connect->status(), int(PushButtonConnect::CONNECT_STATUS_CONNECTING));
+    MainWindowTest::ModalWatcher watcher;
+    m_window->on_updateUi(report(3, 0, QByteArray(1, '\0')));
+    m_window->on_updateUi(report(666, 0, QByteArray()));
+    QTRY_COMPARE_WITH_TIMEOUT(watcher.seen.size(), 1, 3000);
+    QCOMPARE(watcher.seen[0].texts, QStringList { QStringLiteral("连接超时!") });
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->titleBar()->isDisconnected(), 3000);
+    QCOMPARE(connect->text(), QStringLiteral("未连接"));
 }
 
 void tst_MainWindowDispatch::transferTipShowsItself()

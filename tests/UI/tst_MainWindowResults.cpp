@@ -30,6 +30,8 @@ private slots:
     void transferBoxClosesOnEnd();
     void progressCodesAreNotActedOn();
     void invalidModeFileResultIsShown();
+    void failedTransfersAreShown_data();
+    void failedTransfersAreShown();
 
 private:
     std::unique_ptr<DR43_MainWindow> m_window;
@@ -153,6 +155,46 @@ void tst_MainWindowResults::invalidModeFileResultIsShown()
     m_window->on_systemResult(result);
     QTRY_COMPARE_WITH_TIMEOUT(watcher.seen.size(), 1, 10000);
     QCOMPARE(watcher.seen[0].texts, QStringList { QStringLiteral("模式文件无效!") });
+}
+
+void tst_MainWindowResults::failedTransfersAreShown_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("mode file not taken by the unit")
+        << 1 << int(SystemData::ResultUploadFailed) << 1 << QStringLiteral("模式文件发送失败!");
+    QTest::newRow("mode file not taken, English")
+        << 1 << int(SystemData::ResultUploadFailed) << 0 << QStringLiteral("Failed to send the mode file!");
+    QTest::newRow("read-all row unanswered") << 6 << -2 << 1 << QStringLiteral("读取设备数据失败!");
+    QTest::newRow("archive import failed") << 8 << -2 << 1 << QStringLiteral("整机存档导入失败!");
+    QTest::newRow("archive export failed") << 9 << -2 << 1 << QStringLiteral("整机存档导出失败!");
+    QTest::newRow("archive export failed, English") << 9 << -2 << 0 << QStringLiteral("Failed to export the archive!");
+}
+
+void tst_MainWindowResults::failedTransfersAreShown()
+{
+    QFETCH(int, code);
+    QFETCH(int, value);
+    QFETCH(int, language);
+    QFETCH(QString, text);
+    g_language = language;
+    m_window->titleBar()->setConnectStatus(true);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->titleBar()->isConnected(), 3000);
+    m_window->on_systemResult(new SystemData(11));
+    QVERIFY(m_window->loadingDialog()->isVisible());
+    MainWindowTest::ModalWatcher watcher;
+    auto* result = new SystemData(code, value);
+    result->path = QStringLiteral("/tmp/x.sce");
+    m_window->on_systemResult(result);
+    QTRY_COMPARE_WITH_TIMEOUT(watcher.seen.size(), 1, 3000);
+    QCOMPARE(watcher.seen[0].texts, QStringList { text });
+    QVERIFY(!m_window->loadingDialog()->isVisible());
+    // A finished transfer is not a failure.
+    m_window->on_systemResult(new SystemData(code == 1 ? 8 : code, -1));
+    QTest::qWait(100);
+    QCOMPARE(watcher.seen.size(), 1);
 }
 
 QTEST_MAIN(tst_MainWindowResults)

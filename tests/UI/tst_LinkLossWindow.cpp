@@ -1,0 +1,121 @@
+#include "MainWindowTestSupport.h"
+
+#include "CommunicationModule/LinkState.h"
+#include "CommunicationModule/SystemRequest.h"
+#include "UI/AppStartup.h"
+#include "UI/DR43_MainWindow.h"
+#include "UI/WidgetTitle_2.h"
+#include "UI/Widgets/PushButtonConnect.h"
+#include "config/GlobalState.h"
+#include "config/UIGlobalConfig.h"
+#include "support/SimUnit.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <memory>
+
+// The real start-up path against a peer that is found by the port scan but never
+// sends one good frame: a TCP peer that answers every connection with text and closes
+// it, and a serial unit that answers the scan's probe and nothing else. Both are
+// reported lost by the same silence check, the user is told, and the connect button
+// shows the link down; it never showed it up.
+class tst_LinkLossWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void peerWithoutFramesIsLost_data();
+    void peerWithoutFramesIsLost();
+
+private:
+    SimUnit m_unit;
+    AppStartup::DeviceLink m_link;
+    std::unique_ptr<DR43_MainWindow> m_window;
+};
+
+void tst_LinkLossWindow::initTestCase()
+{
+    MainWindowTest::loadStartupState();
+    MainWindowTest::removeLanguageFile();
+    qRegisterMetaType<SystemRequest*>("SystemRequest*");
+    QVERIFY(m_unit.start());
+    qputenv("V9PC_UNIT_ADDRESS", "127.0.0.1");
+}
+
+void tst_LinkLossWindow::cleanup()
+{
+    if (m_window)
+        m_window->close();
+    AppStartup::stopDeviceLink(m_link);
+    m_window.reset();
+    m_unit.setTcpTextAnswer(QByteArray());
+    m_unit.setResponder({});
+}
+
+void tst_LinkLossWindow::peerWithoutFramesIsLost_data()
+{
+    QTest::addColumn<bool>("tcp");
+    QTest::newRow("tcp peer that sends text and closes") << true;
+    QTest::newRow("serial unit silent after the probe") << false;
+}
+
+void tst_LinkLossWindow::peerWithoutFramesIsLost()
+{
+    QFETCH(bool, tcp);
+    if (tcp) {
+        qputenv("V9PC_SERIAL_PORTS", "");
+        qputenv("V9PC_UNIT_PORT", QByteArray::number(m_unit.tcpPort()));
+        setTcpIpAddress(QStringLiteral("127.0.0.1"));
+        QVERIFY(setTcpPort(m_unit.tcpPort()));
+        m_unit.setTcpTextAnswer("SSH-2.0-OpenSSH_9.2\r\n");
+    } else {
+        qputenv("V9PC_SERIAL_PORTS", m_unit.serialPath().toLocal8Bit());
+        qputenv("V9PC_UNIT_PORT", "1"); // nothing listens there
+        const QByteArray probe = QByteArray::fromHex("E0A206B70A201100D2");
+        m_unit.setResponder([probe](const QByteArray& frame, bool, QByteArray* reply) {
+            if (frame == probe)
+                return false; // the scan's probe gets its answer
+            reply->clear();
+            return true;
+        });
+    }
+    m_link = AppStartup::startDeviceLink();
+    m_window = std::make_unique<DR43_MainWindow>(nullptr);
+    AppStartup::connectMainWindow(m_window.get(), m_link);
+    MainWindowTest::ModalWatcher watcher;
+    m_window->show();
+
+    auto* button = m_window->titleBar()->findChild<PushButtonConnect*>();
+    QVERIFY(button);
+    bool everConnected = false;
+    QElapsedTimer sinceConnecting;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        everConnected = everConnected || button->status() == PushButtonConnect::CONNECT_STATUS_CONNECTED;
+        if (!sinceConnecting.isValid() && button->status() == PushButtonConnect::CONNECT_STATUS_CONNECTING)
+            sinceConnecting.start();
+    });
+    poll.start(20);
+
+    // The scan finds the peer and presses the button (2.5 s after start-up).
+    QTRY_VERIFY_WITH_TIMEOUT(sinceConnecting.isValid(), 30000);
+    QCOMPARE(UIGlobalConfig::getInstance()->getPortName(), tcp ? QStringLiteral("TCP") : m_unit.serialPath());
+    // Lost by the silence check (at least its first 4.5 s), told, and shown.
+    QTRY_VERIFY_WITH_TIMEOUT(watcher.allTexts().contains(QStringLiteral("连接超时!")), 60000);
+    const qint64 lostAfter = sinceConnecting.elapsed();
+    qInfo() << "lost link told" << lostAfter << "ms after the connect button was pressed";
+    QVERIFY2(lostAfter >= 4500, qPrintable(QString::number(lostAfter)));
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->titleBar()->isDisconnected(), 5000);
+    QCOMPARE(button->text(), QStringLiteral("未连接"));
+    QVERIFY(!everConnected);
+    QVERIFY(!g_isLinked);
+    QVERIFY(!g_isOnline);
+    if (tcp)
+        QVERIFY(m_unit.tcpTextAnswers() >= 2); // the scan's probe and the link's connections
+}
+
+QTEST_MAIN(tst_LinkLossWindow)
+#include "tst_LinkLossWindow.moc"
