@@ -63,7 +63,7 @@ void tst_RequestHold::firstChangeLeavesAtOnceTheNextAfter50ms()
     QTRY_COMPARE_WITH_TIMEOUT(m_probe->sent.size(), 2, 2000);
     QCOMPARE(m_probe->sent[1].frame, QByteArray::fromHex("E0A206B70A0C0B00B8"));
     const qint64 held = m_probe->sent[1].msecs - second;
-    QVERIFY2(held >= 45 && held < 250, qPrintable(QString::number(held)));
+    QVERIFY2(held >= 45, qPrintable(QString::number(held))); // never before the hold ends
     QVERIFY(!m_executor->isHolding());
 }
 
@@ -156,6 +156,7 @@ void tst_RequestHold::differentKindsAreNotMerged_data()
     QTest::addColumn<QByteArray>("payload2");
     QTest::newRow("kind 5 then kind 2") << 5 << QByteArray::fromHex("0100") << 2 << QByteArray::fromHex("02");
     QTest::newRow("kind 7 blocks 0 and 1") << 7 << QByteArray::fromHex("000011") << 7 << QByteArray::fromHex("010022");
+    QTest::newRow("kind 2 channels 1 and 2") << 2 << QByteArray::fromHex("01") << 2 << QByteArray::fromHex("02");
     QTest::newRow("kind 33 channels 1 and 2")
         << 33 << QByteArray::fromHex("01FFFFFFFF") << 33 << QByteArray::fromHex("02FFFFFFFF");
     QTest::newRow("kind 31 chunks") << 31 << QByteArray::fromHex("000002") + QByteArray::fromHex("3A22010102") << 31

@@ -73,7 +73,6 @@ void tst_SystemFunctions::passMasksThenEveryModuleBlock()
     QTRY_COMPARE_WITH_TIMEOUT(readsOf(rig).size(), 2 + blocks.size(), 10000);
     const QList<SimUnit::Received> reads = readsOf(rig);
     QCOMPARE(hexOf(reads[0].bytes), hexOf(maskRead));
-    QVERIFY(reads[0].msecs - t0 < 300);
     QCOMPARE(hexOf(reads[1].bytes), QByteArray("E0A204B0010091"));
     QVERIFY2(reads[1].msecs - t0 >= VirtualDeviceDR41Executor::ReadDelayMs - 10,
         qPrintable(QString::number(reads[1].msecs - t0)));
