@@ -637,6 +637,7 @@ void tst_SerialWorker::linkControlWrittenThenClosed()
     SystemRequest* before = makeRequest(0xB7, 0x0A, 0x0C, QByteArray::fromHex("4000"));
     SystemRequest* control = makeRequest(0xB7, 0x0A, 0x20, QByteArray::fromHex("AA00"));
     control->setClosesTransport(true);
+    const QByteArray beforeFrame = frameOf(before); // the close drops it, unanswered
     m_worker->on_sendPacket(before);
     m_worker->on_sendPacket(control);
     QCOMPARE(m_returned.size(), 1);
@@ -646,7 +647,7 @@ void tst_SerialWorker::linkControlWrittenThenClosed()
     QVERIFY(!m_worker->isSilenceCheckRunning());
     if (open) {
         QTRY_COMPARE_WITH_TIMEOUT(m_sim.receivedCount(), 2, 3000);
-        QCOMPARE(m_sim.received().at(0).bytes, frameOf(before));
+        QCOMPARE(m_sim.received().at(0).bytes, beforeFrame);
         QCOMPARE(m_sim.received().at(1).bytes, frameOf(control));
         QCOMPARE(control->getSendCount(), 1);
     } else {
