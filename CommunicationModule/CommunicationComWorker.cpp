@@ -96,15 +96,7 @@ void CommunicationComWorker::writeAndClose(SystemRequest* request)
             m_writeTimer->stop();
         writePending();
     }
-    const QByteArray frame = frameOf(request);
-    if (isPortOpen() && !frame.isEmpty()) {
-        m_serialPort->write(frame);
-        countWrite();
-        request->addSendCount();
-        m_serialPort->flush();
-        if (m_serialPort->bytesToWrite() > 0)
-            m_serialPort->waitForBytesWritten(FlushBeforeCloseMs);
-    }
+    writeBeforeClose(m_serialPort, request);
     on_closeCommunication();
     giveBackClosed(request);
 }

@@ -196,15 +196,8 @@ void CommunicationTcpWorker::writeAndClose(SystemRequest* request)
             m_writeTimer->stop();
         writePending();
     }
-    const QByteArray frame = frameOf(request);
-    if (isConnected() && !frame.isEmpty() && !(m_holdingBack && isHeartbeatFrame(frame))) {
-        m_socket->write(frame);
-        countWrite();
-        request->addSendCount();
-        m_socket->flush();
-        if (m_socket->bytesToWrite() > 0)
-            m_socket->waitForBytesWritten(FlushBeforeCloseMs);
-    }
+    if (isConnected() && !(m_holdingBack && isHeartbeatFrame(frameOf(request))))
+        writeBeforeClose(m_socket, request);
     on_closeCommunication();
     giveBackClosed(request);
 }

@@ -7,6 +7,7 @@
 #include "CommunicationModule/SystemRequest.h"
 
 #include <QDebug>
+#include <QIODevice>
 #include <QTimer>
 
 #include <cstring>
@@ -210,6 +211,18 @@ void CommunicationWorker::markWritten(SystemRequest* request)
     countWrite();
     request->addSendCount();
     m_waitingReply.append({ request, m_clock.elapsed() });
+}
+
+void CommunicationWorker::writeBeforeClose(QIODevice* device, SystemRequest* request)
+{
+    const QByteArray frame = frameOf(request);
+    if (!device || !device->isOpen() || frame.isEmpty())
+        return;
+    device->write(frame);
+    countWrite();
+    request->addSendCount();
+    if (device->bytesToWrite() > 0)
+        device->waitForBytesWritten(FlushBeforeCloseMs);
 }
 
 void CommunicationWorker::giveBackClosed(SystemRequest* request)

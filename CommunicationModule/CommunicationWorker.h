@@ -10,6 +10,7 @@
 #include <atomic>
 #include <memory>
 
+class QIODevice;
 class QTimer;
 class SystemRequest;
 
@@ -128,6 +129,9 @@ protected:
     // After request's frame went out: it waits for its reply from now on.
     void markWritten(SystemRequest* request);
     void countWrite() { ++m_writeCount; }
+    // Writes the frame of request to device now and waits (at most FlushBeforeCloseMs)
+    // until it has left, for a write that a close follows.
+    void writeBeforeClose(QIODevice* device, SystemRequest* request);
     // Gives back a link-control request after the transport closed.
     void giveBackClosed(SystemRequest* request);
     // Gathers a chunk; false when it would pass limit (then the gathered bytes and

@@ -37,10 +37,7 @@ void VirtualDeviceDR41Executor::exportAllFile(const QString& path, const uchar* 
     }
     if (code == 1) {
         qDebug() << "导出整机存档ee 55";
-        stopTransferWatch();
-        resumeHeartAfterTransfer();
-        m_exportBuffer.reset();
-        reportExportProgress(-2, -2);
+        failExport();
         return;
     }
     RequestData* next = nullptr;
@@ -49,10 +46,7 @@ void VirtualDeviceDR41Executor::exportAllFile(const QString& path, const uchar* 
         askExportChunkAgain();
         return;
     case ArchiveExport::Step::Failed:
-        stopTransferWatch();
-        resumeHeartAfterTransfer();
-        m_exportBuffer.reset();
-        reportExportProgress(-2, -2);
+        failExport();
         return;
     case ArchiveExport::Step::Finished: {
         stopTransferWatch();
@@ -79,14 +73,19 @@ void VirtualDeviceDR41Executor::askExportChunkAgain()
         return;
     if (++m_exportRetries >= ReplyPolicy::TransferAttempts) {
         qWarning() << "导出整机存档: 所请求的块没有应答, 失败";
-        stopTransferWatch();
-        resumeHeartAfterTransfer();
-        m_exportBuffer.reset();
-        reportExportProgress(-2, -2);
+        failExport();
         return;
     }
     on_dataChanged(m_exportBuffer->currentRequest(), false);
     startTransferWatch(Awaiting::ExportChunk);
+}
+
+void VirtualDeviceDR41Executor::failExport()
+{
+    stopTransferWatch();
+    resumeHeartAfterTransfer();
+    m_exportBuffer.reset();
+    reportExportProgress(-2, -2);
 }
 
 void VirtualDeviceDR41Executor::importAllFile(const QString& path, int code)
@@ -241,9 +240,7 @@ void VirtualDeviceDR41Executor::on_transferTimeOut()
     }
     case Awaiting::ExportChunk:
         qWarning() << "导出整机存档 无应答";
-        m_exportBuffer.reset();
-        resumeHeartAfterTransfer();
-        reportExportProgress(-2, -2);
+        failExport();
         break;
     case Awaiting::ImportMode:
     case Awaiting::ImportChunk:

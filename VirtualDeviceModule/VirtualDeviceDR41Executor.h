@@ -109,6 +109,7 @@ private:
     bool isAwaitedStep(const RequestData& data) const;
     bool handleTransferReply(SystemRequest* request, const uint8_t* reply, int replyLength);
     void askExportChunkAgain();
+    void failExport();
     void uploadNextChunk();
     void startTransferWatch(Awaiting what);
     void stopTransferWatch();

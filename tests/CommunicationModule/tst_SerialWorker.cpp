@@ -261,15 +261,11 @@ void tst_SerialWorker::nextWriteKeepsReplyStillArriving()
     QVERIFY(openWorker());
     SystemRequest* a = makeRequest(0xB0, 0x05, 0x01);
     SystemRequest* b = makeRequest(0xB0, 0x05, 0x02);
-    int bWritesWhenAReturned = -1;
-    connect(m_worker.get(), &CommunicationWorker::evt_recvMessage, this, [&](SystemRequest* r) {
-        if (r == a)
-            bWritesWhenAReturned = b->getSendCount();
-    });
+    const auto bWritesWhenAReturned = sendCountWhenGivenBack(m_worker.get(), a, b);
     m_worker->on_sendPacket(a);
     m_worker->on_sendPacket(b);
     QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 2, 3000);
-    QCOMPARE(bWritesWhenAReturned, 1); // b was written while a's reply was arriving
+    QCOMPARE(*bWritesWhenAReturned, 1); // b was written while a's reply was arriving
     QCOMPARE(m_returned.at(0), a);
     QCOMPARE(replyOf(a), SimUnit::makeFrame(0xB0, 0x05, 0x01, valueA));
     QCOMPARE(replyOf(b), SimUnit::makeFrame(0xB0, 0x05, 0x02, valueB));
@@ -428,15 +424,11 @@ void tst_SerialWorker::sameAddressWaitsForItsAnswer()
     QVERIFY(openWorker());
     SystemRequest* a = makeRequest(0xB0, 0x0A, 0x10, QByteArray::fromHex("0100"));
     SystemRequest* b = makeRequest(0xB0, 0x0A, 0x10, QByteArray::fromHex("0300"));
-    int bWritesWhenAReturned = -1;
-    connect(m_worker.get(), &CommunicationWorker::evt_recvMessage, this, [&](SystemRequest* r) {
-        if (r == a)
-            bWritesWhenAReturned = b->getSendCount();
-    });
+    const auto bWritesWhenAReturned = sendCountWhenGivenBack(m_worker.get(), a, b);
     m_worker->on_sendPacket(a);
     m_worker->on_sendPacket(b);
     QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 2, 5000);
-    QCOMPARE(bWritesWhenAReturned, 0);
+    QCOMPARE(*bWritesWhenAReturned, 0);
     QCOMPARE(m_returned.at(0), a);
     QCOMPARE(replyOf(a), SimUnit::makeFrame(0xB0, 0x0A, 0x10, QByteArray(164, '\x01')));
     QCOMPARE(replyOf(b), SimUnit::makeFrame(0xB0, 0x0A, 0x10, QByteArray(54, '\x03')));

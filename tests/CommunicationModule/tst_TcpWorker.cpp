@@ -235,16 +235,12 @@ void tst_TcpWorker::twoRequestsCloseTogether()
     connectWorker();
     SystemRequest* a = makeRequest(0xB0, 0x05, 0x01);
     SystemRequest* b = makeRequest(0xB0, 0x05, 0x02);
-    int bWritesWhenAReturned = -1;
-    connect(m_worker.get(), &CommunicationWorker::evt_recvMessage, this, [&](SystemRequest* r) {
-        if (r == a)
-            bWritesWhenAReturned = b->getSendCount();
-    });
+    const auto bWritesWhenAReturned = sendCountWhenGivenBack(m_worker.get(), a, b);
     m_worker->on_sendPacket(a);
     m_worker->on_sendPacket(b);
     QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 3000);
     QCOMPARE(m_returned.first(), a);
-    QCOMPARE(bWritesWhenAReturned, 0); // not written, so not given a reply
+    QCOMPARE(*bWritesWhenAReturned, 0); // not written, so not given a reply
     QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 2, 3000);
     QCOMPARE(replyOf(a), SimUnit::makeFrame(0xB0, 0x05, 0x01, QByteArray::fromHex("1111")));
     QCOMPARE(replyOf(b), SimUnit::makeFrame(0xB0, 0x05, 0x02, QByteArray::fromHex("222222")));

@@ -1,5 +1,6 @@
 #include "DeviceRig.h"
 #include "ExecutorProbe.h"
+#include "TestFiles.h"
 
 #include "CommunicationModule/ReplyPolicy.h"
 #include "VirtualDeviceModule/ArchiveFile.h"
@@ -11,27 +12,11 @@
 // Whole-unit archive export and import through the device executor.
 namespace {
 
+using namespace TestFiles;
+
 QByteArray memories(int seed)
 {
-    QByteArray b(ArchiveFile::DataSize, '\0');
-    quint32 x = 0x12345678u + quint32(seed);
-    for (int i = 0; i < b.size(); ++i) {
-        x = x * 1103515245u + 12345u;
-        b[i] = char(x >> 16);
-    }
-    return b;
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-QByteArray readBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return pattern(ArchiveFile::DataSize, 0x12345678u + quint32(seed));
 }
 
 SystemData* request(int code, const QString& path)

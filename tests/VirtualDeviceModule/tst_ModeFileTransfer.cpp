@@ -1,5 +1,6 @@
 #include "DeviceRig.h"
 #include "ExecutorProbe.h"
+#include "TestFiles.h"
 
 #include "VirtualDeviceModule/DeviceFlags.h"
 #include "VirtualDeviceModule/ModeFile.h"
@@ -14,6 +15,8 @@
 
 // Saving, loading and uploading mode files through the device executor.
 namespace {
+
+using namespace TestFiles;
 
 ModeFile::Content sampleContent()
 {
@@ -35,18 +38,6 @@ ModeFile::Content sampleContent()
     for (int i = 0; i < ModeFile::InputMasks; ++i)
         c.inputMasks[size_t(i)] = 0x10203040u + uint32_t(i);
     return c;
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-QByteArray readBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 SystemData* request(int code, const QString& path, const QByteArray& content = QByteArray())

@@ -1,4 +1,5 @@
 #include "DeviceRig.h"
+#include "TestFiles.h"
 
 #include "CommunicationModule/ReplyPolicy.h"
 #include "VirtualDeviceModule/ArchiveFile.h"
@@ -12,28 +13,7 @@
 // (the transfer fails and says so through its system result).
 namespace {
 
-QByteArray pattern(int n, quint32 seed)
-{
-    QByteArray b(n, '\0');
-    quint32 x = seed;
-    for (int i = 0; i < n; ++i) {
-        x = x * 1103515245u + 12345u;
-        b[i] = char(x >> 16);
-    }
-    return b;
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-QByteArray readBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using namespace TestFiles;
 
 QList<int> valuesOf(const QList<DeviceRig::Result>& results, int code)
 {

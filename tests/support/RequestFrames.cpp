@@ -1,5 +1,6 @@
 #include "support/RequestFrames.h"
 
+#include "CommunicationModule/CommunicationWorker.h"
 #include "CommunicationModule/DeviceFrame.h"
 #include "CommunicationModule/RequestData.h"
 #include "CommunicationModule/SystemRequest.h"
@@ -36,6 +37,17 @@ qint64 median(QList<qint64> values)
 {
     std::sort(values.begin(), values.end());
     return values.isEmpty() ? 0 : values.at(values.size() / 2);
+}
+
+std::shared_ptr<int> sendCountWhenGivenBack(
+    CommunicationWorker* worker, const SystemRequest* answered, const SystemRequest* other)
+{
+    auto count = std::make_shared<int>(-1);
+    QObject::connect(worker, &CommunicationWorker::evt_recvMessage, worker, [=](SystemRequest* r) {
+        if (r == answered)
+            *count = other->getSendCount();
+    });
+    return count;
 }
 
 } // namespace RequestFrames

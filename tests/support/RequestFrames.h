@@ -4,7 +4,9 @@
 #include <QList>
 
 #include <cstdint>
+#include <memory>
 
+class CommunicationWorker;
 class SystemRequest;
 
 // Requests as the device executor hands them to a transport, for the transport tests.
@@ -16,5 +18,8 @@ SystemRequest* makeRequest(
 QByteArray frameOf(const SystemRequest* request);
 QByteArray replyOf(const SystemRequest* request);
 qint64 median(QList<qint64> values);
+// How often other had been written when worker gave answered back (-1 until then).
+std::shared_ptr<int> sendCountWhenGivenBack(
+    CommunicationWorker* worker, const SystemRequest* answered, const SystemRequest* other);
 
 } // namespace RequestFrames

@@ -145,15 +145,7 @@ void SimUnitServer::close()
     countTcpClients();
     delete m_tcpServer; // with the sockets it accepted
     m_tcpServer = nullptr;
-    delete m_readNotifier;
-    delete m_writeNotifier;
-    m_readNotifier = m_writeNotifier = nullptr;
-    m_ptyBacklog.clear();
-    if (m_master >= 0)
-        ::close(m_master);
-    if (m_slave >= 0)
-        ::close(m_slave);
-    m_master = m_slave = -1;
+    closePty();
     QMutexLocker lock(&m_shared->mutex);
     m_shared->serialPath.clear();
     m_shared->tcpPort = 0;
@@ -497,6 +489,11 @@ void SimUnitServer::vanishSerial()
     for (auto& ep : m_endpoints)
         if (!ep->socket)
             removeEndpoint(ep.get());
+    closePty();
+}
+
+void SimUnitServer::closePty()
+{
     delete m_readNotifier;
     delete m_writeNotifier;
     m_readNotifier = m_writeNotifier = nullptr;

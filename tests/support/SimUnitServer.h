@@ -59,6 +59,7 @@ private:
     struct Endpoint;
 
     bool openPty();
+    void closePty();
     bool openTcp();
     Endpoint* addEndpoint(QTcpSocket* socket);
     void removeEndpoint(Endpoint* ep);
