@@ -151,10 +151,12 @@ void CommunicationWorker::expireWaiting()
         it = m_waitingReply.erase(it);
         const QString head = QString::fromLatin1(frameOf(request).left(DeviceFrame::HeaderSize).toHex(' '));
         if (request->getSendCount() < request->maxSends()) {
-            qWarning().noquote() << QStringLiteral("无应答, 重发: %1 (第 %2 次)").arg(head).arg(request->getSendCount());
+            qWarning().noquote()
+                << QStringLiteral("无应答, 重发: %1 (第 %2 次)").arg(head).arg(request->getSendCount());
             again.append(request);
         } else {
-            qWarning().noquote() << QStringLiteral("无应答, 放弃: %1 (已发 %2 次)").arg(head).arg(request->getSendCount());
+            qWarning().noquote()
+                << QStringLiteral("无应答, 放弃: %1 (已发 %2 次)").arg(head).arg(request->getSendCount());
             failed.append(request);
         }
     }

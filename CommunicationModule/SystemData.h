@@ -25,12 +25,19 @@ struct SystemData
     uint8_t area[AreaSize] = {};
     int32_t reserved1 = 0;
 
-    QString path;        // path argument (mode file, archive, firmware image)
-    QByteArray content;  // content buffer (mode file to save, parsed block)
+    QString path; // path argument (mode file, archive, firmware image)
+    QByteArray content; // content buffer (mode file to save, parsed block)
 
     SystemData() = default;
-    explicit SystemData(int code) : functionCode(code) {}
-    SystemData(int code, int32_t v) : functionCode(code) { setValue(v); }
+    explicit SystemData(int code)
+        : functionCode(code)
+    {
+    }
+    SystemData(int code, int32_t v)
+        : functionCode(code)
+    {
+        setValue(v);
+    }
 
     // The 32-bit value at the start of the argument area (little-endian).
     int32_t value() const { return intAt(0); }

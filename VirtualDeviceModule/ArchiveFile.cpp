@@ -111,8 +111,8 @@ ArchiveExport::Step ArchiveExport::onReply(const uint8_t* payload, int payloadLe
     // leave a hole where the asked chunk belongs.
     if (memory != m_memory || position != m_position || length != m_length || payloadLength < 7 + length) {
         qWarning() << "导出整机存档: 应答不是所请求的块"
-                   << "memory" << memory << "position" << position << "length" << length << "payload"
-                   << payloadLength << "asked" << m_memory << m_position << m_length;
+                   << "memory" << memory << "position" << position << "length" << length << "payload" << payloadLength
+                   << "asked" << m_memory << m_position << m_length;
         return Step::Mismatch;
     }
     std::memcpy(

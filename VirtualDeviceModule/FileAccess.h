@@ -12,9 +12,9 @@ namespace FileAccess {
 // program has set for the locale, so names from the file dialogs open as they are.
 bool open(QFile* file, const QString& path, QIODevice::OpenMode mode);
 
-// Writes bytes as the whole new content of path: into a new file beside it that then
-// replaces it, so a failed or interrupted write leaves the old file as it was. The name
-// is taken as UTF-8 on Linux, like open(). False (with the reason in error) on failure.
+// Writes bytes as the whole new content of path, as FileFunction::saveFile does: a
+// failed or interrupted write leaves the old file as it was. False (with the reason in
+// error) on failure.
 bool writeAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 } // namespace FileAccess

@@ -96,28 +96,32 @@ bool FileFunction::fileExists(const QString& name, const QString& dir)
     return QFile::exists(joinPath(dir, name));
 }
 
-bool FileFunction::saveFile(const QString& path, const QByteArray& data)
+bool FileFunction::saveFile(const QString& path, const QByteArray& data, QString* error)
 {
     if (path.isEmpty()) {
         qWarning() << "saveFile: no file name";
+        if (error)
+            *error = QStringLiteral("empty path");
         return false;
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qWarning() << "文件打开失败:" << path << file.errorString();
+    const auto failed = [&](const char* what) {
+        qWarning() << what << path << file.errorString();
+        if (error)
+            *error = file.errorString();
         return false;
-    }
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return failed("文件打开失败:");
     // QSaveFile only notices a failed write while data is handed to it: a write that
     // fails when the buffered rest goes out at commit would still be committed, cut
     // short. So everything is flushed and checked here first.
     if (file.write(data) != data.size() || !file.flush() || file.error() != QFileDevice::NoError) {
-        qWarning() << "文件写入失败:" << path << file.errorString();
+        failed("文件写入失败:");
         file.cancelWriting(); // the temporary file goes with the object; the old file stays
         return false;
     }
-    if (!file.commit()) {
-        qWarning() << "文件写入失败:" << path << file.errorString();
-        return false;
-    }
+    if (!file.commit())
+        return failed("文件写入失败:");
     return true;
 }

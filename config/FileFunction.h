@@ -31,9 +31,9 @@ public:
     static bool fileExists(const QString& name, const QString& dir);
     // Writes data to path whole through a temporary file in the same directory that
     // replaces the file only once everything is on disk, so a failed or interrupted
-    // write (a full disk, a size limit) leaves the old file as it was. False, logged
-    // with the reason, when anything failed.
-    static bool saveFile(const QString& path, const QByteArray& data);
+    // write (a full disk, a size limit) leaves the old file as it was. The file keeps
+    // its permissions. False, logged with the reason (also in *error), when anything failed.
+    static bool saveFile(const QString& path, const QByteArray& data, QString* error = nullptr);
 
 private:
     std::unique_ptr<char[]> m_buffer;

@@ -56,7 +56,8 @@ void writeLogMessage(QtMsgType type, const QMessageLogContext& context, const QS
     QMutexLocker lock(&logMutex());
     const QString timeText
         = QStringLiteral("(%1)").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss ddd")));
-    const QString record = QStringLiteral("%1 \r\n%2 %3 \r\n%4").arg(timeText, typeText(type), contextText(context), msg);
+    const QString record
+        = QStringLiteral("%1 \r\n%2 %3 \r\n%4").arg(timeText, typeText(type), contextText(context), msg);
 
     const QString folder = QDir::currentPath() + QStringLiteral("/HNX_LogFile");
     QDir dir(folder);

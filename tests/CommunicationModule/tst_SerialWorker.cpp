@@ -15,9 +15,9 @@
 #include <QtTest>
 
 #include <algorithm>
-#include <sys/resource.h>
 #include <atomic>
 #include <memory>
+#include <sys/resource.h>
 
 namespace {
 

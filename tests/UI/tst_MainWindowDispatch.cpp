@@ -7,8 +7,8 @@
 #include "UI/PageRecords.h"
 #include "UI/WidgetTitle_2.h"
 #include "UI/WidgetTop_2.h"
-#include "UI/Widgets/PushButtonConnect.h"
 #include "UI/Widgets/LineEditNum.h"
+#include "UI/Widgets/PushButtonConnect.h"
 #include "UI/Widgets/PushButtonSwitch.h"
 #include "UI/Widgets/Slider.h"
 

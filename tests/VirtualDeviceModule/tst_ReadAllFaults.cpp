@@ -50,7 +50,8 @@ void tst_ReadAllFaults::everyRecordIsItsOwn_data()
     const QByteArray volunteered636 = SimUnit::makeFrame(0xB0, 0x0A, 0x10, QByteArray(244, '\xEE'));
     QTest::newRow("block 4 answer lost") << pty << int(F::Drop) << blockRead(4) << 1 << 0 << QByteArray() << -1;
     QTest::newRow("block 4 answer damaged") << pty << int(F::Damage) << blockRead(4) << 1 << 0 << QByteArray() << -1;
-    QTest::newRow("block 4 answer 1.2 s late") << pty << int(F::Delay) << blockRead(4) << 1 << 1200 << QByteArray() << -1;
+    QTest::newRow("block 4 answer 1.2 s late")
+        << pty << int(F::Delay) << blockRead(4) << 1 << 1200 << QByteArray() << -1;
     QTest::newRow("block 4 answer later than the time-out")
         << pty << int(F::Delay) << blockRead(4) << 1 << ReplyPolicy::ReplyTimeoutMs + 700 << QByteArray() << -1;
     QTest::newRow("633 volunteered before the 632 answer")

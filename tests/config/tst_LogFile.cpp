@@ -74,23 +74,24 @@ void tst_LogFile::oneRecord_data()
     QTest::addColumn<QByteArray>("function");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("head"); // the line after the time
-    QTest::newRow("debug with a Unix path") << int(QtDebugMsg) << QByteArray("/src/v9/main.cpp")
-                                            << QByteArray("int qMain(int, char**)") << QStringLiteral("aaaaaaaaa")
-                                            << QStringLiteral("Debug: File:(main.cpp) Line:(76) Function:(int qMain(int, char**))");
-    QTest::newRow("warning with a Windows path") << int(QtWarningMsg) << QByteArray("C:\\src\\v9\\x.cpp")
-                                                 << QByteArray("f") << QStringLiteral("打开失败!")
-                                                 << QStringLiteral("Warning: File:(x.cpp) Line:(76) Function:(f)");
-    QTest::newRow("critical without a function") << int(QtCriticalMsg) << QByteArray("a/b.cpp") << QByteArray()
-                                                 << QStringLiteral("c")
-                                                 << QStringLiteral("Critical: File:(b.cpp) Line:(76) Function:(Unknown)");
+    QTest::newRow("debug with a Unix path")
+        << int(QtDebugMsg) << QByteArray("/src/v9/main.cpp") << QByteArray("int qMain(int, char**)")
+        << QStringLiteral("aaaaaaaaa")
+        << QStringLiteral("Debug: File:(main.cpp) Line:(76) Function:(int qMain(int, char**))");
+    QTest::newRow("warning with a Windows path")
+        << int(QtWarningMsg) << QByteArray("C:\\src\\v9\\x.cpp") << QByteArray("f") << QStringLiteral("打开失败!")
+        << QStringLiteral("Warning: File:(x.cpp) Line:(76) Function:(f)");
+    QTest::newRow("critical without a function")
+        << int(QtCriticalMsg) << QByteArray("a/b.cpp") << QByteArray() << QStringLiteral("c")
+        << QStringLiteral("Critical: File:(b.cpp) Line:(76) Function:(Unknown)");
     QTest::newRow("fatal") << int(QtFatalMsg) << QByteArray("b.cpp") << QByteArray("g") << QStringLiteral("f")
                            << QStringLiteral("Fatal: File:(b.cpp) Line:(76) Function:(g)");
-    QTest::newRow("info has no level word, no file") << int(QtInfoMsg) << QByteArray() << QByteArray("h")
-                                                     << QStringLiteral("i")
-                                                     << QStringLiteral(" File:() Line:(76) Function:(h)");
-    QTest::newRow("placeholders in the message stay") << int(QtDebugMsg) << QByteArray("%1.cpp") << QByteArray("%2")
-                                                      << QStringLiteral("50%1 %2 %3")
-                                                      << QStringLiteral("Debug: File:(%1.cpp) Line:(76) Function:(%2)");
+    QTest::newRow("info has no level word, no file")
+        << int(QtInfoMsg) << QByteArray() << QByteArray("h") << QStringLiteral("i")
+        << QStringLiteral(" File:() Line:(76) Function:(h)");
+    QTest::newRow("placeholders in the message stay")
+        << int(QtDebugMsg) << QByteArray("%1.cpp") << QByteArray("%2") << QStringLiteral("50%1 %2 %3")
+        << QStringLiteral("Debug: File:(%1.cpp) Line:(76) Function:(%2)");
 }
 
 void tst_LogFile::oneRecord()
