@@ -147,8 +147,11 @@ void CommunicationTcpWorker::releaseSocket()
         return;
     disconnect(m_socket, nullptr, this, nullptr);
     if (m_socket->state() != QAbstractSocket::UnconnectedState) {
+        // What was written still leaves (the link-control write before a close); only
+        // a socket that cannot finish in time is cut off.
         m_socket->disconnectFromHost();
-        if (m_socket->state() != QAbstractSocket::UnconnectedState)
+        if (m_socket->state() != QAbstractSocket::UnconnectedState
+            && !m_socket->waitForDisconnected(FlushBeforeCloseMs))
             m_socket->abort();
     }
     m_socket->close();
@@ -198,6 +201,8 @@ void CommunicationTcpWorker::writeAndClose(SystemRequest* request)
     }
     if (isConnected() && !(m_holdingBack && isHeartbeatFrame(frameOf(request))))
         writeBeforeClose(m_socket, request);
+    else
+        qDebug() << "TCP 未连接或心跳暂停, 关闭前的链路控制写入未发送, 状态" << socketState();
     on_closeCommunication();
     giveBackClosed(request);
 }

@@ -223,8 +223,13 @@ void CommunicationWorker::writeBeforeClose(QIODevice* device, SystemRequest* req
     device->write(frame);
     countWrite();
     request->addSendCount();
-    if (device->bytesToWrite() > 0)
-        device->waitForBytesWritten(FlushBeforeCloseMs);
+    // Each wait returns once some bytes have left; wait until all have.
+    QElapsedTimer waited;
+    waited.start();
+    while (device->bytesToWrite() > 0 && waited.elapsed() < FlushBeforeCloseMs) {
+        if (!device->waitForBytesWritten(FlushBeforeCloseMs - int(waited.elapsed())))
+            break;
+    }
 }
 
 void CommunicationWorker::giveBackClosed(SystemRequest* request)
