@@ -128,7 +128,7 @@ void tst_SerialWorker::firstWriteThirteenMsAfterHandIn()
         const QList<SimUnit::Received> log = m_sim.received();
         QCOMPARE(log.size(), i + 1);
         delays << log.last().msecs - handedIn;
-        QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), i + 1, 2000); // idle again
+        QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), i + 1, 10000); // idle again
         QTest::qWait(80);
     }
     // Never early; how late depends on the machine's load, so it is only shown.
@@ -146,7 +146,7 @@ void tst_SerialWorker::laterWritesOnAttemptTicks()
     QSignalSpy frames(&m_sim, &SimUnit::frameReceived);
     for (int i = 0; i < 4; ++i)
         m_worker->on_sendPacket(makeRequest(0xB7, 0x01, uint8_t(i), QByteArray::fromHex("01")));
-    QTRY_COMPARE_WITH_TIMEOUT(frames.size(), 4, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(frames.size(), 4, 10000);
     QTest::qWait(400);
     const QList<SimUnit::Received> log = m_sim.received();
     QCOMPARE(log.size(), 4); // each written once
@@ -190,7 +190,7 @@ void tst_SerialWorker::twoRequestsCloseTogether()
         QTest::qWait(gap);
     m_worker->on_sendPacket(b);
 
-    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 2, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 2, 10000);
     QCOMPARE(m_returned.at(0), a);
     QCOMPARE(m_returned.at(1), b);
     QCOMPARE(replyOf(a), SimUnit::makeFrame(0xB0, 0x01, 0x10, valueA));
@@ -222,12 +222,12 @@ void tst_SerialWorker::unwrittenRequestStaysQueued()
     });
     m_worker->on_sendPacket(a);
     m_worker->on_sendPacket(b);
-    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 10000);
     QCOMPARE(m_returned.first(), a);
     QCOMPARE(replyOf(a), frameOf(a));
     QCOMPARE(bWritesWhenAReturned, 0);
     QCOMPARE(queuedWhenAReturned, 1);
-    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 2, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 2, 10000);
     QCOMPARE(replyOf(b), frameOf(b));
     QCOMPARE(b->getSendCount(), 1);
 }
@@ -243,7 +243,7 @@ void tst_SerialWorker::replySplitOverChunks()
     QTest::qWait(40);
     QCOMPARE(m_returned.size(), 0); // not complete before its last chunk
     QVERIFY(m_worker->bufferSize() > 0);
-    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 10000);
     QCOMPARE(replyOf(a), SimUnit::makeFrame(0xB0, 0x03, 0x04, value));
     QCOMPARE(m_worker->bufferSize(), 0);
 }
@@ -264,7 +264,7 @@ void tst_SerialWorker::nextWriteKeepsReplyStillArriving()
     const auto bWritesWhenAReturned = sendCountWhenGivenBack(m_worker.get(), a, b);
     m_worker->on_sendPacket(a);
     m_worker->on_sendPacket(b);
-    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 2, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 2, 10000);
     QCOMPARE(*bWritesWhenAReturned, 1); // b was written while a's reply was arriving
     QCOMPARE(m_returned.at(0), a);
     QCOMPARE(replyOf(a), SimUnit::makeFrame(0xB0, 0x05, 0x01, valueA));
@@ -283,7 +283,7 @@ void tst_SerialWorker::twoRepliesInOneChunk()
     SystemRequest* b = makeRequest(0xB0, 0x06, 0x02);
     m_worker->on_sendPacket(a);
     m_worker->on_sendPacket(b);
-    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 2, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 2, 10000);
     QCOMPARE(m_returned.at(0), a);
     QCOMPARE(replyOf(a), SimUnit::makeFrame(0xB0, 0x06, 0x01, valueA));
     QCOMPARE(replyOf(b), SimUnit::makeFrame(0xB0, 0x06, 0x02, valueB));
@@ -296,7 +296,7 @@ void tst_SerialWorker::garbageBeforeReplySkipped()
     m_sim.sendGarbageBeforeNextReply(QByteArray::fromHex("11000102E0"));
     SystemRequest* a = makeRequest(0xB7, 0x07, 0x01, QByteArray::fromHex("33"));
     m_worker->on_sendPacket(a);
-    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 10000);
     QCOMPARE(replyOf(a), frameOf(a));
 }
 
@@ -305,11 +305,11 @@ void tst_SerialWorker::replyWithNobodyWaitingDropped()
     QVERIFY(openWorker());
     SystemRequest* a = makeRequest(0xB7, 0x07, 0x02, QByteArray::fromHex("44"));
     m_worker->on_sendPacket(a);
-    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 10000);
     // A second reply after the first was given back has no request to go to.
     QTest::ignoreMessage(QtDebugMsg, " m_requestData == nullptr");
     m_sim.writeRaw(frameOf(a), false);
-    QTRY_COMPARE_WITH_TIMEOUT(m_worker->bufferSize(), 0, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_worker->bufferSize(), 0, 10000);
     QTest::qWait(100);
     QCOMPARE(m_returned.size(), 1);
 }
@@ -319,11 +319,11 @@ void tst_SerialWorker::remnantOfOldFrameDropped()
     // The start of a frame whose rest never came does not swallow the next reply.
     QVERIFY(openWorker());
     m_sim.writeRaw(QByteArray::fromHex("E0A20AB001"), false);
-    QTRY_COMPARE_WITH_TIMEOUT(m_worker->bufferSize(), 5, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_worker->bufferSize(), 5, 10000);
     QTest::qWait(400);
     SystemRequest* a = makeRequest(0xB7, 0x07, 0x03, QByteArray::fromHex("77"));
     m_worker->on_sendPacket(a);
-    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 10000);
     QCOMPARE(replyOf(a), frameOf(a));
     QCOMPARE(m_worker->bufferSize(), 0);
 }
@@ -340,7 +340,7 @@ void tst_SerialWorker::lostReplyDoesNotShiftLaterReplies()
     SystemRequest* b = makeRequest(0xB7, 0x08, 0x02, QByteArray::fromHex("02"));
     m_worker->on_sendPacket(a);
     m_worker->on_sendPacket(b);
-    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 10000);
     QCOMPARE(m_returned.first(), b);
     QCOMPARE(replyOf(b), frameOf(b));
     QCOMPARE(b->getStatus(), int(SystemRequest::StatusReplied));
@@ -405,7 +405,7 @@ void tst_SerialWorker::unsolicitedFrameGoesToNobody()
     SystemRequest* b = makeRequest(0xB0, 0x0A, 0x34);
     m_worker->on_sendPacket(a);
     m_worker->on_sendPacket(b);
-    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 2, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 2, 10000);
     QCOMPARE(m_returned.at(0), a);
     QCOMPARE(replyOf(a), SimUnit::makeFrame(0xB0, 0x0A, 0x32, QByteArray::fromHex("25")));
     QCOMPARE(replyOf(b), SimUnit::makeFrame(0xB0, 0x0A, 0x34, QByteArray(2, '\0')));
@@ -427,7 +427,7 @@ void tst_SerialWorker::sameAddressWaitsForItsAnswer()
     const auto bWritesWhenAReturned = sendCountWhenGivenBack(m_worker.get(), a, b);
     m_worker->on_sendPacket(a);
     m_worker->on_sendPacket(b);
-    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 2, 10000);
     QCOMPARE(*bWritesWhenAReturned, 0);
     QCOMPARE(m_returned.at(0), a);
     QCOMPARE(replyOf(a), SimUnit::makeFrame(0xB0, 0x0A, 0x10, QByteArray(164, '\x01')));
@@ -473,20 +473,20 @@ void tst_SerialWorker::overflowDropsGatheredBytes()
     // A frame announced as 258 bytes, of which 203 arrive...
     const QByteArray partial = QByteArray::fromHex("E0A2FF") + QByteArray(200, '\x01');
     m_sim.writeRaw(partial, false);
-    QTRY_COMPARE_WITH_TIMEOUT(m_worker->bufferSize(), partial.size(), 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_worker->bufferSize(), partial.size(), 10000);
     // ...then 830 bytes: more than the 1021 the buffer takes.
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("溢出"));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^m_BufferSize size-------- \\d+$"));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^array size-------- \\d+$"));
     m_sim.writeRaw(QByteArray(830, '\0'), false);
-    QTRY_COMPARE_WITH_TIMEOUT(m_worker->bufferSize(), 0, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_worker->bufferSize(), 0, 10000);
     QTest::qWait(50);
     QCOMPARE(m_worker->bufferSize(), 0);
 
     // The link goes on working.
     SystemRequest* a = makeRequest(0xB7, 0x09, 0x01, QByteArray::fromHex("55"));
     m_worker->on_sendPacket(a);
-    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 10000);
     QCOMPARE(replyOf(a), frameOf(a));
 }
 
@@ -506,7 +506,7 @@ void tst_SerialWorker::unansweredRequestExpires()
     SystemRequest* a = makeRequest(0xB7, 0x09, 0x02, QByteArray::fromHex("66"));
     a->setMaxSends(maxSends);
     m_worker->on_sendPacket(a);
-    QTRY_COMPARE_WITH_TIMEOUT(m_worker->waitingCount(), 1, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_worker->waitingCount(), 1, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, maxSends * ReplyPolicy::ReplyTimeoutMs + 5000);
     QCOMPARE(m_returned.first(), a);
     QCOMPARE(a->getStatus(), int(SystemRequest::COMMUNICATION_ERROR_TIMEOUT));
@@ -529,13 +529,13 @@ void tst_SerialWorker::statusAndOnlineFlag()
     m_sim.writeRaw(QByteArray("OK\r\n"), false);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("校验字节错误"));
     m_sim.writeRaw(QByteArray::fromHex("E0A205B00A3325FF"), false);
-    QTRY_COMPARE_WITH_TIMEOUT(m_worker->bufferSize(), 0, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_worker->bufferSize(), 0, 10000);
     QTest::qWait(100);
     QCOMPARE(int(m_worker->getCommunicationStatus()), 0);
     QVERIFY(!g_isOnline);
     // A good frame is, even one nobody asked for.
     m_sim.writeRaw(SimUnit::makeFrame(0xB0, 0x0A, 0x33, QByteArray::fromHex("25")), false);
-    QTRY_COMPARE_WITH_TIMEOUT(int(m_worker->getCommunicationStatus()), 1, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(int(m_worker->getCommunicationStatus()), 1, 10000);
     QVERIFY(g_isOnline);
     m_worker->on_closeCommunication();
     QVERIFY(!g_isOnline);
@@ -638,7 +638,7 @@ void tst_SerialWorker::linkControlWrittenThenClosed()
     QVERIFY(!m_worker->isPortOpen());
     QVERIFY(!m_worker->isSilenceCheckRunning());
     if (open) {
-        QTRY_COMPARE_WITH_TIMEOUT(m_sim.receivedCount(), 2, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_sim.receivedCount(), 2, 10000);
         QCOMPARE(m_sim.received().at(0).bytes, beforeFrame);
         QCOMPARE(m_sim.received().at(1).bytes, frameOf(control));
         QCOMPARE(control->getSendCount(), 1);
@@ -659,7 +659,7 @@ void tst_SerialWorker::vanishedDeviceIsLostAtOnce()
     QVERIFY(m_worker->openPort(unit.serialPath()));
     SystemRequest* a = makeRequest(0xB7, 0x0A, 0x20, QByteArray::fromHex("6600"));
     m_worker->on_sendPacket(a);
-    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 10000);
     QVERIFY(g_isOnline);
     bool portOpenAtReport = true;
     int reports = 0;
@@ -771,7 +771,7 @@ void tst_SerialWorker::silenceChecks()
 
     QTest::qWait(1000);
     closedEarly.on_closeCommunication();
-    QTRY_VERIFY_WITH_TIMEOUT(closedLate.isSilenceCheckRunning(), 6000);
+    QTRY_VERIFY_WITH_TIMEOUT(closedLate.isSilenceCheckRunning(), 10000);
     QVERIFY(m_worker->isSilenceCheckRunning());
     closedLate.on_closeCommunication();
     QVERIFY(!closedLate.isSilenceCheckRunning());

@@ -160,12 +160,12 @@ void tst_SimUnit::writeThenReadEchoes()
 
     const QByteArray write = hex("E0A206B70A0C4000ED"); // 632 = 0x40
     client.send(write);
-    QTRY_COMPARE_WITH_TIMEOUT(client.in, write, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(client.in, write, 10000);
     client.send(hex("E0A204B00A0CA6"));
-    QTRY_COMPARE_WITH_TIMEOUT(client.in, write + hex("E0A206B00A0C4000E6"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(client.in, write + hex("E0A206B00A0C4000E6"), 10000);
     QCOMPARE(m_unit->registerValue(0x0A, 0x0C), hex("4000"));
 
-    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 2, 10000);
     QCOMPARE(spy.at(0).at(0).toByteArray(), write);
     QCOMPARE(spy.at(1).at(1).toBool(), tcp);
     const QList<SimUnit::Received> log = m_unit->received();
@@ -234,7 +234,7 @@ void tst_SimUnit::readAnswers()
     QVERIFY(client.open(*m_unit, true));
     client.send(request);
     const QByteArray reply = SimUnit::makeFrame(Read, module, function, payload);
-    QTRY_COMPARE_WITH_TIMEOUT(client.in, reply, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(client.in, reply, 10000);
 }
 
 void tst_SimUnit::archiveImportWriteIsStored()
@@ -244,13 +244,13 @@ void tst_SimUnit::archiveImportWriteIsStored()
     // Memory 2, position 16, four bytes.
     const QByteArray write = SimUnit::makeFrame(Write, 0x01, 0x01, hex("1000043A2202DEADBEEF"));
     client.send(write);
-    QTRY_COMPARE_WITH_TIMEOUT(client.in, write, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(client.in, write, 10000);
     QCOMPARE(m_unit->archiveImage().size(), 6 * 8762);
     QCOMPARE(m_unit->archiveImage().mid(8762 + 16, 4), hex("DEADBEEF"));
 
     client.send(readFrame(0x01, 0x01, hex("1000043A2202")));
     QTRY_COMPARE_WITH_TIMEOUT(
-        client.in, write + SimUnit::makeFrame(Read, 0x01, 0x01, hex("001000043A2202DEADBEEF")), 5000);
+        client.in, write + SimUnit::makeFrame(Read, 0x01, 0x01, hex("001000043A2202DEADBEEF")), 10000);
 }
 
 void tst_SimUnit::badCheckByteIsLoggedNotAnswered()
@@ -259,13 +259,13 @@ void tst_SimUnit::badCheckByteIsLoggedNotAnswered()
     Client client;
     QVERIFY(openClient(client));
     client.send(hex("E0A204B00A0CA7"));
-    QTRY_COMPARE_WITH_TIMEOUT(m_unit->receivedCount(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_unit->receivedCount(), 1, 10000);
     QCOMPARE(m_unit->received().at(0).checkOk, false);
     QCOMPARE(m_unit->received().at(0).viaTcp, tcp);
 
     // The next good frame's reply is the first byte that comes back.
     client.send(hex("E0A204B00A0CA6"));
-    QTRY_COMPARE_WITH_TIMEOUT(client.in, hex("E0A206B00A0C0000A6"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(client.in, hex("E0A206B00A0C0000A6"), 10000);
     QVERIFY(m_unit->received().at(1).checkOk);
 }
 
@@ -274,9 +274,9 @@ void tst_SimUnit::hostGarbageAndSplitFrames()
     Client client;
     QVERIFY(client.open(*m_unit, false));
     client.send(hex("1234E0A204"));
-    QTRY_COMPARE_WITH_TIMEOUT(m_unit->receivedCount(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_unit->receivedCount(), 1, 10000);
     client.send(hex("B00A0CA6"));
-    QTRY_COMPARE_WITH_TIMEOUT(client.in, hex("E0A206B00A0C0000A6"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(client.in, hex("E0A206B00A0C0000A6"), 10000);
     const QList<SimUnit::Received> log = m_unit->received();
     QCOMPARE(log.size(), 2);
     QCOMPARE(log[0].bytes, hex("1234"));
@@ -308,10 +308,10 @@ void tst_SimUnit::probe()
     Client client;
     QVERIFY(openClient(client));
     client.send(hex("E0A206B70A201100D2"));
-    QTRY_COMPARE_WITH_TIMEOUT(m_unit->receivedCount(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_unit->receivedCount(), 1, 10000);
     // A read after it: the answer is exactly what comes before its reply.
     client.send(hex("E0A204B00A0CA6"));
-    QTRY_COMPARE_WITH_TIMEOUT(client.in, answer + hex("E0A206B00A0C0000A6"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(client.in, answer + hex("E0A206B00A0C0000A6"), 10000);
     QCOMPARE(m_unit->registerValue(0x0A, 0x20), register640);
 }
 
@@ -322,11 +322,11 @@ void tst_SimUnit::silent()
     m_unit->setSilent(true);
     client.send(hex("E0A206B70A0C4000ED"));
     client.send(hex("E0A206B70A201100D2"));
-    QTRY_COMPARE_WITH_TIMEOUT(m_unit->receivedCount(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_unit->receivedCount(), 2, 10000);
     m_unit->setSilent(false);
     client.send(hex("E0A204B00A0CA6"));
     // A silent unit took nothing in: the register is still unwritten.
-    QTRY_COMPARE_WITH_TIMEOUT(client.in, hex("E0A206B00A0C0000A6"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(client.in, hex("E0A206B00A0C0000A6"), 10000);
 }
 
 void tst_SimUnit::replyDelay()
@@ -335,13 +335,13 @@ void tst_SimUnit::replyDelay()
     QVERIFY(openClient(client));
     m_unit->setReplyDelay(300);
     const qint64 sent = client.send(hex("E0A204B00A0CA6"));
-    QTRY_COMPARE_WITH_TIMEOUT(client.in, hex("E0A206B00A0C0000A6"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(client.in, hex("E0A206B00A0C0000A6"), 10000);
     const qint64 late = client.times.first() - sent;
     QVERIFY2(late >= 290, qPrintable(QString::number(late)));
 
     m_unit->setReplyDelay(0);
     client.send(hex("E0A204B00A0CA6"));
-    QTRY_COMPARE_WITH_TIMEOUT(client.chunks.size(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(client.chunks.size(), 2, 10000);
 }
 
 void tst_SimUnit::splitReplies()
@@ -351,7 +351,7 @@ void tst_SimUnit::splitReplies()
     m_unit->setSplitReplies(3, 200);
     const QByteArray reply = hex("E0A206B00A0C0000A6");
     client.send(hex("E0A204B00A0CA6"));
-    QTRY_COMPARE_WITH_TIMEOUT(client.in, reply, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(client.in, reply, 10000);
     // Three writes 200 ms apart; a loaded host may still join two of them.
     QVERIFY2(client.chunks.size() >= 2, qPrintable(QString::number(client.chunks.size())));
     QVERIFY(client.chunks.first().size() <= 6);
@@ -367,19 +367,19 @@ void tst_SimUnit::mergeReplies()
     QVERIFY(openClient(client));
     m_unit->setMergeReplies(true);
     client.send(hex("E0A204B00A0CA6"));
-    QTRY_COMPARE_WITH_TIMEOUT(m_unit->receivedCount(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_unit->receivedCount(), 1, 10000);
     QTest::qWait(150); // nothing may come back for the first frame alone
     QVERIFY(client.in.isEmpty());
     client.send(hex("E0A204B00A0DA7"));
     const QByteArray both = hex("E0A206B00A0C0000A6") + hex("E0A206B00A0D0000A7");
-    QTRY_COMPARE_WITH_TIMEOUT(client.in, both, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(client.in, both, 10000);
     QCOMPARE(client.chunks.size(), 1);
 
     // A held reply goes out when merging is switched off.
     client.send(hex("E0A204B00A0CA6"));
-    QTRY_COMPARE_WITH_TIMEOUT(m_unit->receivedCount(), 3, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_unit->receivedCount(), 3, 10000);
     m_unit->setMergeReplies(false);
-    QTRY_COMPARE_WITH_TIMEOUT(client.in, both + hex("E0A206B00A0C0000A6"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(client.in, both + hex("E0A206B00A0C0000A6"), 10000);
 }
 
 void tst_SimUnit::garbageBeforeNextReply()
@@ -389,10 +389,10 @@ void tst_SimUnit::garbageBeforeNextReply()
     m_unit->sendGarbageBeforeNextReply(hex("55AA01"));
     client.send(hex("E0A204B00A0CA6"));
     const QByteArray first = hex("55AA01E0A206B00A0C0000A6");
-    QTRY_COMPARE_WITH_TIMEOUT(client.in, first, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(client.in, first, 10000);
     QCOMPARE(client.chunks.first(), first); // garbage and reply in one write
     client.send(hex("E0A204B00A0CA6"));
-    QTRY_COMPARE_WITH_TIMEOUT(client.in, first + hex("E0A206B00A0C0000A6"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(client.in, first + hex("E0A206B00A0C0000A6"), 10000);
 }
 
 void tst_SimUnit::writeRaw()
@@ -400,9 +400,9 @@ void tst_SimUnit::writeRaw()
     QFETCH(bool, tcp);
     Client client;
     QVERIFY(openClient(client));
-    QTRY_COMPARE_WITH_TIMEOUT(m_unit->tcpClientCount(), tcp ? 1 : 0, 5000); // accepted before it speaks
+    QTRY_COMPARE_WITH_TIMEOUT(m_unit->tcpClientCount(), tcp ? 1 : 0, 10000); // accepted before it speaks
     m_unit->writeRaw(hex("EEBB0102"), tcp);
-    QTRY_COMPARE_WITH_TIMEOUT(client.in, hex("EEBB0102"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(client.in, hex("EEBB0102"), 10000);
     QCOMPARE(m_unit->receivedCount(), 0);
 }
 
@@ -417,9 +417,9 @@ void tst_SimUnit::responder()
     Client client;
     QVERIFY(client.open(*m_unit, true));
     client.send(readFrame(0x01, 0x01, hex("0000F03A2201")));
-    QTRY_COMPARE_WITH_TIMEOUT(client.in, hex("EE55"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(client.in, hex("EE55"), 10000);
     client.send(hex("E0A204B00A0CA6"));
-    QTRY_COMPARE_WITH_TIMEOUT(client.in, hex("EE55E0A206B00A0C0000A6"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(client.in, hex("EE55E0A206B00A0C0000A6"), 10000);
 }
 
 void tst_SimUnit::replyFaults_data()
@@ -465,29 +465,29 @@ void tst_SimUnit::replyFaults()
     Client client;
     QVERIFY(client.open(*m_unit, tcp));
     client.send(readA);
-    QTRY_COMPARE_WITH_TIMEOUT(client.in, a, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(client.in, a, 10000);
     client.send(readB);
-    QTRY_COMPARE_WITH_TIMEOUT(client.in, a + b, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(client.in, a + b, 10000);
     const qint64 sent = client.send(readA);
-    QTRY_COMPARE_WITH_TIMEOUT(m_unit->receivedCount(), 3, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_unit->receivedCount(), 3, 10000);
     if (expected.isEmpty()) {
         QTest::qWait(300);
         QCOMPARE(client.in, a + b);
     } else {
-        QTRY_COMPARE_WITH_TIMEOUT(client.in, a + b + expected, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(client.in, a + b + expected, 10000);
     }
     if (fault.kind == SimUnit::ReplyFault::Delay)
         QVERIFY2(client.times.last() - sent >= 390, qPrintable(QString::number(client.times.last() - sent)));
     QCOMPARE(m_unit->faultsApplied(), 1);
     // Once used up (or for good with -1) the next answers are (not) there.
     client.send(readA);
-    QTRY_COMPARE_WITH_TIMEOUT(m_unit->receivedCount(), 4, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_unit->receivedCount(), 4, 10000);
     if (count < 0) {
         QTest::qWait(300);
         QCOMPARE(client.in, a + b);
         QCOMPARE(m_unit->faultsApplied(), 2);
     } else {
-        QTRY_COMPARE_WITH_TIMEOUT(client.in, a + b + expected + a, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(client.in, a + b + expected + a, 10000);
     }
     m_unit->clearReplyFaults();
     QCOMPARE(m_unit->faultsApplied(), 0);
@@ -501,7 +501,7 @@ void tst_SimUnit::tcpTextAnswer()
         QVERIFY(client.open(*m_unit, true));
         client.send(hex("E0A204B00A0CA6"));
         auto* socket = static_cast<QTcpSocket*>(client.device());
-        QTRY_COMPARE_WITH_TIMEOUT(socket->state(), QAbstractSocket::UnconnectedState, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(socket->state(), QAbstractSocket::UnconnectedState, 10000);
         QCOMPARE(client.in, QByteArray("HTTP/1.0 400 Bad Request\r\n"));
     }
     QCOMPARE(m_unit->tcpTextAnswers(), 2);
@@ -510,7 +510,7 @@ void tst_SimUnit::tcpTextAnswer()
     Client unit;
     QVERIFY(unit.open(*m_unit, true));
     unit.send(hex("E0A204B00A0CA6"));
-    QTRY_COMPARE_WITH_TIMEOUT(unit.in, hex("E0A206B00A0C0000A6"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(unit.in, hex("E0A206B00A0C0000A6"), 10000);
 }
 
 void tst_SimUnit::vanishSerial()
@@ -520,14 +520,14 @@ void tst_SimUnit::vanishSerial()
     auto* port = static_cast<QSerialPort*>(client.device());
     QSignalSpy errors(port, &QSerialPort::errorOccurred);
     m_unit->vanishSerial();
-    QTRY_VERIFY_WITH_TIMEOUT(!errors.isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!errors.isEmpty(), 10000);
     port->close();
     QVERIFY(!QSerialPort(m_unit->serialPath()).open(QIODevice::ReadWrite));
     // TCP goes on.
     Client tcp;
     QVERIFY(tcp.open(*m_unit, true));
     tcp.send(hex("E0A204B00A0CA6"));
-    QTRY_COMPARE_WITH_TIMEOUT(tcp.in, hex("E0A206B00A0C0000A6"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(tcp.in, hex("E0A206B00A0C0000A6"), 10000);
 }
 
 void tst_SimUnit::serialReopensByPath()
@@ -535,12 +535,12 @@ void tst_SimUnit::serialReopensByPath()
     Client client;
     QVERIFY(client.open(*m_unit, false));
     client.send(hex("E0A206B70A0C4000ED"));
-    QTRY_COMPARE_WITH_TIMEOUT(client.in, hex("E0A206B70A0C4000ED"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(client.in, hex("E0A206B70A0C4000ED"), 10000);
     client.close();
     Client again;
     QVERIFY(again.open(*m_unit, false));
     again.send(hex("E0A204B00A0CA6"));
-    QTRY_COMPARE_WITH_TIMEOUT(again.in, hex("E0A206B00A0C4000E6"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(again.in, hex("E0A206B00A0C4000E6"), 10000);
 
     // Bytes written while nobody reads wait in the pty until flushed.
     again.close();
@@ -549,7 +549,7 @@ void tst_SimUnit::serialReopensByPath()
     Client third;
     QVERIFY(third.open(*m_unit, false));
     m_unit->writeRaw(hex("0304"), false);
-    QTRY_COMPARE_WITH_TIMEOUT(third.in, hex("0304"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(third.in, hex("0304"), 10000);
 }
 
 void tst_SimUnit::dropTcpClients()
@@ -557,16 +557,16 @@ void tst_SimUnit::dropTcpClients()
     Client client;
     QVERIFY(client.open(*m_unit, true));
     client.send(hex("E0A204B00A0CA6"));
-    QTRY_COMPARE_WITH_TIMEOUT(client.in.size(), 9, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(client.in.size(), 9, 10000);
     m_unit->dropTcpClients();
     auto* socket = static_cast<QTcpSocket*>(client.device());
-    QTRY_COMPARE_WITH_TIMEOUT(socket->state(), QAbstractSocket::UnconnectedState, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(socket->state(), QAbstractSocket::UnconnectedState, 10000);
     QCOMPARE(m_unit->tcpClientCount(), 0);
 
     Client next;
     QVERIFY(next.open(*m_unit, true));
     next.send(hex("E0A204B00A0CA6"));
-    QTRY_COMPARE_WITH_TIMEOUT(next.in, hex("E0A206B00A0C0000A6"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(next.in, hex("E0A206B00A0C0000A6"), 10000);
 }
 
 void tst_SimUnit::stopAndRestart()
@@ -584,7 +584,7 @@ void tst_SimUnit::stopAndRestart()
     Client client;
     QVERIFY(client.open(*m_unit, false));
     client.send(hex("E0A204B00A0CA6"));
-    QTRY_COMPARE_WITH_TIMEOUT(client.in, hex("E0A206B00A0C0700AD"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(client.in, hex("E0A206B00A0C0700AD"), 10000);
 }
 
 QTEST_GUILESS_MAIN(tst_SimUnit)

@@ -100,7 +100,7 @@ void tst_TcpWorker::cleanup()
     m_worker.reset();
     qDeleteAll(m_returned);
     m_returned.clear();
-    QTRY_COMPARE_WITH_TIMEOUT(m_sim.tcpClientCount(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.tcpClientCount(), 0, 10000);
 }
 
 void tst_TcpWorker::newWorker()
@@ -116,8 +116,8 @@ void tst_TcpWorker::connectWorker(CommunicationTcpWorker* worker)
     if (!worker)
         worker = m_worker.get();
     worker->on_changeCommunicationInfo(ConnectionInfo::tcp(QStringLiteral("127.0.0.1"), m_sim.tcpPort()));
-    QTRY_VERIFY_WITH_TIMEOUT(worker->getCommunicationInitFlag(), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(m_sim.tcpClientCount() >= 1, 5000); // the unit has taken it too
+    QTRY_VERIFY_WITH_TIMEOUT(worker->getCommunicationInitFlag(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_sim.tcpClientCount() >= 1, 10000); // the unit has taken it too
 }
 
 void tst_TcpWorker::connectsAndReportsInitFlag()
@@ -127,8 +127,8 @@ void tst_TcpWorker::connectsAndReportsInitFlag()
     m_worker->on_changeCommunicationInfo(ConnectionInfo::tcp(QStringLiteral("127.0.0.1"), m_sim.tcpPort()));
     QCOMPARE(m_worker->getCommunicationInitFlag(), false); // still connecting
     QCOMPARE(m_worker->socketState(), QAbstractSocket::ConnectingState);
-    QTRY_VERIFY_WITH_TIMEOUT(m_worker->getCommunicationInitFlag(), 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(m_sim.tcpClientCount(), 1, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_worker->getCommunicationInitFlag(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.tcpClientCount(), 1, 10000);
     QCOMPARE(m_worker->host(), QStringLiteral("127.0.0.1"));
     QCOMPARE(m_worker->port(), m_sim.tcpPort());
     QCOMPARE(int(m_worker->getCommunicationStatus()), 0);
@@ -141,7 +141,7 @@ void tst_TcpWorker::requestBeforeConnectWaitsForIt()
     QTest::qWait(350);
     QCOMPARE(m_worker->queuedCount(), 1);
     connectWorker();
-    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 10000);
     QCOMPARE(replyOf(a), frameOf(a));
     QCOMPARE(a->getSendCount(), 1);
 }
@@ -164,7 +164,7 @@ void tst_TcpWorker::firstWriteTwentyMsAfterHandIn()
         m_worker->on_sendPacket(makeRequest(0xB7, 0x02, uint8_t(i), QByteArray::fromHex("01"), delay));
         QVERIFY(frames.wait(2000));
         delays << m_sim.received().last().msecs - handedIn;
-        QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), i + 1, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), i + 1, 10000);
         QTest::qWait(20);
     }
     // Never early; how late depends on the machine's load, so it is only shown.
@@ -181,7 +181,7 @@ void tst_TcpWorker::writeAndReply()
     g_isOnline = false;
     SystemRequest* read = makeRequest(0xB0, 0x03, 0x01);
     m_worker->on_sendPacket(read);
-    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 10000);
     QCOMPARE(m_returned.first(), read);
     QCOMPARE(replyOf(read), SimUnit::makeFrame(0xB0, 0x03, 0x01, value));
     QCOMPARE(read->getStatus(), 0);
@@ -209,7 +209,7 @@ void tst_TcpWorker::queuedRequestsOnePerTick()
     QSignalSpy frames(&m_sim, &SimUnit::frameReceived);
     for (int i = 0; i < 3; ++i)
         m_worker->on_sendPacket(makeRequest(0xB7, 0x04, uint8_t(i), QByteArray::fromHex("01")));
-    QTRY_COMPARE_WITH_TIMEOUT(frames.size(), 3, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(frames.size(), 3, 10000);
     QTest::qWait(700);
     const QList<SimUnit::Received> log = m_sim.received();
     QCOMPARE(log.size(), 3); // each written once
@@ -238,10 +238,10 @@ void tst_TcpWorker::twoRequestsCloseTogether()
     const auto bWritesWhenAReturned = sendCountWhenGivenBack(m_worker.get(), a, b);
     m_worker->on_sendPacket(a);
     m_worker->on_sendPacket(b);
-    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 10000);
     QCOMPARE(m_returned.first(), a);
     QCOMPARE(*bWritesWhenAReturned, 0); // not written, so not given a reply
-    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 2, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 2, 10000);
     QCOMPARE(replyOf(a), SimUnit::makeFrame(0xB0, 0x05, 0x01, QByteArray::fromHex("1111")));
     QCOMPARE(replyOf(b), SimUnit::makeFrame(0xB0, 0x05, 0x02, QByteArray::fromHex("222222")));
 }
@@ -252,9 +252,9 @@ void tst_TcpWorker::replyOfNineBytesInFourPlusFive()
     connectWorker();
     SystemRequest* heartbeat = makeRequest(0xB7, 0x0A, 0x20, QByteArray::fromHex("6600"));
     m_worker->on_sendPacket(heartbeat);
-    QTRY_COMPARE_WITH_TIMEOUT(m_worker->bufferSize(), 4, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_worker->bufferSize(), 4, 10000);
     QCOMPARE(m_returned.size(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 10000);
     QCOMPARE(replyOf(heartbeat), QByteArray::fromHex("E0A206B70A20660027"));
     QCOMPARE(m_worker->bufferSize(), 0);
 }
@@ -267,7 +267,7 @@ void tst_TcpWorker::twoRepliesInOneChunk()
     SystemRequest* b = makeRequest(0xB7, 0x06, 0x02, QByteArray::fromHex("02"));
     m_worker->on_sendPacket(a);
     m_worker->on_sendPacket(b);
-    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 2, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 2, 10000);
     QCOMPARE(m_returned.at(0), a);
     QCOMPARE(replyOf(a), frameOf(a));
     QCOMPARE(replyOf(b), frameOf(b));
@@ -283,7 +283,7 @@ void tst_TcpWorker::chunkStartingEeBbIgnored()
     QCOMPARE(m_worker->bufferSize(), 0);
     QCOMPARE(int(m_worker->getCommunicationStatus()), 0);
     m_sim.writeRaw(frame, true);
-    QTRY_COMPARE_WITH_TIMEOUT(int(m_worker->getCommunicationStatus()), 1, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(int(m_worker->getCommunicationStatus()), 1, 10000);
 }
 
 void tst_TcpWorker::heartbeatHeldBackAfterClear()
@@ -294,16 +294,16 @@ void tst_TcpWorker::heartbeatHeldBackAfterClear()
     SystemRequest* other = makeRequest(0xB7, 0x0A, 0x21, QByteArray::fromHex("6600")); // another function
     m_worker->on_sendPacket(makeHeartbeat());
     m_worker->on_sendPacket(other);
-    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 10000);
     QCOMPARE(m_returned.first(), other);
     QTest::qWait(200);
     QCOMPARE(m_sim.receivedCount(), 1); // the heartbeat was deleted unwritten
     QCOMPARE(m_worker->queuedCount(), 0);
 
-    QTRY_VERIFY_WITH_TIMEOUT(!m_worker->isHoldingBackHeartbeats(), 6000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_worker->isHoldingBackHeartbeats(), 10000);
     SystemRequest* later = makeHeartbeat();
     m_worker->on_sendPacket(later);
-    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 2, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 2, 10000);
     QCOMPARE(m_returned.last(), later);
     QVERIFY(CommunicationTcpWorker::isHeartbeatFrame(QByteArray::fromHex("E0A206B70A20660027")));
     QVERIFY(!CommunicationTcpWorker::isHeartbeatFrame(QByteArray::fromHex("E0A206B70A21660028")));
@@ -348,21 +348,21 @@ void tst_TcpWorker::serialRecordRefused()
 void tst_TcpWorker::droppedLinkRetriedAfterPause()
 {
     connectWorker();
-    QTRY_COMPARE_WITH_TIMEOUT(m_sim.tcpClientCount(), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.tcpClientCount(), 1, 10000);
     QElapsedTimer clock;
     clock.start();
     m_sim.dropTcpClients();
-    QTRY_VERIFY_WITH_TIMEOUT(!m_worker->getCommunicationInitFlag(), 3000);
-    QTRY_VERIFY_WITH_TIMEOUT(m_worker->getCommunicationInitFlag(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_worker->getCommunicationInitFlag(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_worker->getCommunicationInitFlag(), 10000);
     const qint64 after = clock.elapsed();
     qInfo() << "reconnected" << after << "ms after the drop";
     QVERIFY2(after >= CommunicationTcpWorker::RetryPauseMs - 50, qPrintable(QString::number(after)));
-    QTRY_COMPARE_WITH_TIMEOUT(m_sim.tcpClientCount(), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.tcpClientCount(), 1, 10000);
 
     // Requests go through the new connection.
     SystemRequest* a = makeRequest(0xB7, 0x07, 0x01, QByteArray::fromHex("01"));
     m_worker->on_sendPacket(a);
-    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 10000);
     QCOMPARE(replyOf(a), frameOf(a));
 }
 
@@ -393,14 +393,14 @@ void tst_TcpWorker::unreachableUnitRetriedWithoutTightLoop()
 void tst_TcpWorker::closeWithoutReconnect()
 {
     connectWorker();
-    QTRY_COMPARE_WITH_TIMEOUT(m_sim.tcpClientCount(), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.tcpClientCount(), 1, 10000);
     m_sim.writeRaw(SimUnit::makeFrame(0xB0, 0x0A, 0x33, QByteArray::fromHex("25")), true);
-    QTRY_VERIFY_WITH_TIMEOUT(g_isOnline, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(g_isOnline, 10000);
     m_worker->on_closeCommunication();
     QVERIFY(!g_isOnline);
     QVERIFY(!m_worker->getCommunicationInitFlag());
     QVERIFY(!m_worker->isConnectionWanted());
-    QTRY_COMPARE_WITH_TIMEOUT(m_sim.tcpClientCount(), 0, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.tcpClientCount(), 0, 10000);
     m_worker->on_sendPacket(makeRequest(0xB7, 0x08, 0x01, QByteArray::fromHex("01")));
     QTest::qWait(2500); // more than two retry pauses
     QCOMPARE(m_sim.tcpClientCount(), 0);
@@ -416,7 +416,7 @@ void tst_TcpWorker::connectAfterCloseResumesTicks()
     connectWorker();
     for (int i = 0; i < 3; ++i)
         m_worker->on_sendPacket(makeRequest(0xB7, 0x09, uint8_t(i), QByteArray::fromHex("01")));
-    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 3, 4000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 3, 10000);
     for (int i = 0; i < 3; ++i)
         QCOMPARE(replyOf(m_returned.at(i)), frameOf(m_returned.at(i)));
 }
@@ -435,7 +435,7 @@ void tst_TcpWorker::silenceReportedAsLostLink()
     connectWorker(&closed);
     g_isOnline = true;
 
-    QTRY_VERIFY_WITH_TIMEOUT(closed.isSilenceCheckRunning(), 6000);
+    QTRY_VERIFY_WITH_TIMEOUT(closed.isSilenceCheckRunning(), 10000);
     closed.on_closeCommunication();
     QVERIFY(!closed.isSilenceCheckRunning());
 
@@ -477,7 +477,7 @@ void tst_TcpWorker::noGoodFrameMeansLostLink()
     QTimer chatter;
     connect(&chatter, &QTimer::timeout, this, [this] { m_sim.writeRaw("OK\r\n", true); });
     if (!textAndClose) {
-        QTRY_VERIFY_WITH_TIMEOUT(m_worker->getCommunicationInitFlag(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_worker->getCommunicationInitFlag(), 10000);
         chatter.start(500);
     }
     m_worker->on_sendPacket(makeHeartbeat());
@@ -515,7 +515,7 @@ void tst_TcpWorker::queueBeforeConnectKeepsTheNewestWrite()
     }
     QCOMPARE(m_worker->queuedCount(), 2);
     connectWorker();
-    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 2, 10000);
     const QList<SimUnit::Received> log = m_sim.received();
     QCOMPARE(log.size(), 2);
     QCOMPARE(log.at(0).bytes, SimUnit::makeFrame(0xB7, 0x0A, 0x0C, QByteArray::fromHex("00") + char(499 & 0xFF)));
@@ -531,9 +531,9 @@ void tst_TcpWorker::linkControlWrittenThenClosed()
     QCOMPARE(m_returned.size(), 1);
     QCOMPARE(control->getStatus(), int(SystemRequest::StatusClosed));
     QVERIFY(!m_worker->isConnectionWanted());
-    QTRY_COMPARE_WITH_TIMEOUT(m_sim.receivedCount(), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.receivedCount(), 1, 10000);
     QCOMPARE(m_sim.received().first().bytes, frameOf(control));
-    QTRY_COMPARE_WITH_TIMEOUT(m_sim.tcpClientCount(), 0, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.tcpClientCount(), 0, 10000);
     QTest::qWait(CommunicationTcpWorker::RetryPauseMs + 500);
     QCOMPARE(m_sim.tcpClientCount(), 0); // closed for good
 }

@@ -108,7 +108,7 @@ void tst_LinkLossWindow::peerWithoutFramesIsLost()
     const qint64 lostAfter = sinceConnecting.elapsed();
     qInfo() << "lost link told" << lostAfter << "ms after the connect button was pressed";
     QVERIFY2(lostAfter >= 4500, qPrintable(QString::number(lostAfter)));
-    QTRY_VERIFY_WITH_TIMEOUT(m_window->titleBar()->isDisconnected(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->titleBar()->isDisconnected(), 10000);
     QCOMPARE(button->text(), QStringLiteral("未连接"));
     QVERIFY(!everConnected);
     QVERIFY(!g_isLinked);

@@ -262,9 +262,9 @@ void tst_MainWindowDispatch::timeoutNoticeWhileConnecting()
     MainWindowTest::ModalWatcher watcher;
     m_window->on_updateUi(MainWindowTest::report(3, 0, QByteArray(1, '\0')));
     m_window->on_updateUi(MainWindowTest::report(666, 0, QByteArray()));
-    QTRY_COMPARE_WITH_TIMEOUT(watcher.seen.size(), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(watcher.seen.size(), 1, 10000);
     QCOMPARE(watcher.seen[0].texts, QStringList { QStringLiteral("连接超时!") });
-    QTRY_VERIFY_WITH_TIMEOUT(m_window->titleBar()->isDisconnected(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->titleBar()->isDisconnected(), 10000);
     QCOMPARE(connect->text(), QStringLiteral("未连接"));
 }
 

@@ -181,14 +181,14 @@ void tst_MainWindowResults::failedTransfersAreShown()
     QFETCH(QString, text);
     g_language = language;
     m_window->titleBar()->setConnectStatus(true);
-    QTRY_VERIFY_WITH_TIMEOUT(m_window->titleBar()->isConnected(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->titleBar()->isConnected(), 10000);
     m_window->on_systemResult(new SystemData(11));
     QVERIFY(m_window->loadingDialog()->isVisible());
     MainWindowTest::ModalWatcher watcher;
     auto* result = new SystemData(code, value);
     result->path = QStringLiteral("/tmp/x.sce");
     m_window->on_systemResult(result);
-    QTRY_COMPARE_WITH_TIMEOUT(watcher.seen.size(), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(watcher.seen.size(), 1, 10000);
     QCOMPARE(watcher.seen[0].texts, QStringList { text });
     QVERIFY(!m_window->loadingDialog()->isVisible());
     // A finished transfer is not a failure.

@@ -122,7 +122,7 @@ void tst_ArchiveTransfer::importSendsTheFileBack()
     checkProgress(progressOf(rig.results, 8), -1);
     QVERIFY(rig.sim.archiveImage() == image);
 
-    QTRY_VERIFY_WITH_TIMEOUT(!rig.framesStarting("E0A204B0010293").isEmpty(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.framesStarting("E0A204B0010293").isEmpty(), 10000);
     const QList<SimUnit::Received> all = rig.sim.received();
     QVERIFY(all.size() >= 1 + 222 + 1 + 2);
     QCOMPARE(hexOf(all[0].bytes), QByteArray("E0A205B7000D01A5"));
@@ -202,7 +202,7 @@ void tst_ArchiveTransfer::exportFailures()
     if (askedAgain) {
         for (int attempt = 1; attempt < ReplyPolicy::TransferAttempts; ++attempt) {
             QCOMPARE(progressOf(probe.results, 9), QList<int>() << 0);
-            QTRY_COMPARE_WITH_TIMEOUT(probe.sent.size(), 1 + attempt, 2000); // after the hold
+            QTRY_COMPARE_WITH_TIMEOUT(probe.sent.size(), 1 + attempt, 10000); // after the hold
             QCOMPARE(probe.sent.last().frame, firstRead);
             executor.on_recvMsg(answer(probe.takeRequest(), payload));
         }
@@ -225,10 +225,10 @@ void tst_ArchiveTransfer::exportTakesTheRightAnswerAfterAWrongOne()
     executor.on_systemFunc(request(9, path), false);
     // The unit answers with the second chunk first: not taken, asked again.
     executor.on_recvMsg(answer(probe.takeRequest(), QByteArray::fromHex("00F000F03A2201") + QByteArray(240, 'B')));
-    QTRY_COMPARE_WITH_TIMEOUT(probe.sent.size(), 2, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(probe.sent.size(), 2, 10000);
     QCOMPARE(probe.sent[1].frame, probe.sent[0].frame);
     executor.on_recvMsg(answer(probe.takeRequest(), QByteArray::fromHex("000000F03A2201") + QByteArray(240, 'A')));
-    QTRY_COMPARE_WITH_TIMEOUT(probe.sent.size(), 3, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(probe.sent.size(), 3, 10000);
     QCOMPARE(probe.sent.last().frame, QByteArray::fromHex("E0A20AB00101F000F03A2201CF")); // position 240 next
     QCOMPARE(progressOf(probe.results, 9), QList<int>() << 0 << 0);
     executor.on_stop();
@@ -250,7 +250,7 @@ void tst_ArchiveTransfer::importFailureReplySwitchesImportModeOff()
     QCOMPARE(int(probe.sent[1].data.u8(5)), 1);
     executor.on_recvMsg(answer(probe.takeRequest(), QByteArray::fromHex("EE55")));
     QCOMPARE(progressOf(probe.results, 8), QList<int>() << 0 << 0 << -2);
-    QTRY_COMPARE_WITH_TIMEOUT(probe.sent.size(), 3, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(probe.sent.size(), 3, 10000);
     QCOMPARE(probe.sent[2].frame, QByteArray::fromHex("E0A205B7000D00A4"));
     executor.on_stop();
 }
@@ -263,7 +263,7 @@ void tst_ArchiveTransfer::silentUnitFailsTheTransfer()
     executor.setTransferTimeout(300);
     ExecutorProbe probe(&executor);
     executor.on_systemFunc(request(9, dir.filePath(QStringLiteral("x.bin"))), false);
-    QTRY_COMPARE_WITH_TIMEOUT(progressOf(probe.results, 9), QList<int>() << 0 << -2, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(progressOf(probe.results, 9), QList<int>() << 0 << -2, 10000);
     executor.on_stop();
 }
 

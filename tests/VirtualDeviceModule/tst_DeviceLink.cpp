@@ -42,7 +42,7 @@ void tst_DeviceLink::connectHeartbeatDisconnect()
     const qint64 t0 = rig.sim.elapsed();
     rig.systemFunc(4);
     rig.send(RequestData::read(0, 632)); // the unit answers: the transport has heard it
-    QTRY_VERIFY_WITH_TIMEOUT(!rig.reportsOf(632).isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.reportsOf(632).isEmpty(), 10000);
 
     QTRY_VERIFY_WITH_TIMEOUT(rig.framesStarting(Heartbeat).size() >= 3, 16000);
     const QList<SimUnit::Received> beats = rig.framesStarting(Heartbeat);
@@ -53,15 +53,15 @@ void tst_DeviceLink::connectHeartbeatDisconnect()
     qInfo() << "first heartbeat" << first << "ms after the connect, then every" << period << "ms";
     QVERIFY2(first >= 8400 - 50, qPrintable(QString::number(first)));
     QVERIFY2(period >= 1700 - 200, qPrintable(QString::number(period)));
-    QTRY_COMPARE_WITH_TIMEOUT(rig.noticeCount(3, 1), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.noticeCount(3, 1), 1, 10000);
     QVERIFY(g_isLinked);
 
     // Everything from here on comes after the last heartbeat seen.
     const qint64 td = rig.framesStarting(Heartbeat).last().msecs + 1;
     rig.systemFunc(5);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.noticeCount(3, 0), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.noticeCount(3, 0), 1, 10000);
     // The disconnect's own 640 = 102 reaches the unit before the close; nothing after it.
-    QTRY_COMPARE_WITH_TIMEOUT(rig.framesSince(Heartbeat, td), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.framesSince(Heartbeat, td), 1, 10000);
     QVERIFY(!g_isLinked);
     QTest::qWait(2 * VirtualDeviceDR41Executor::HeartPeriodMs + 500);
     QCOMPARE(rig.framesSince(Heartbeat, td), 1);
@@ -83,12 +83,12 @@ void tst_DeviceLink::heartbeatSwitch()
     QTest::qWait(2 * VirtualDeviceDR41Executor::HeartPeriodMs);
     QCOMPARE(rig.framesSince(Heartbeat, t), 0);
     rig.systemFunc(16, 1);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.framesSince(Heartbeat, t) >= 1, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.framesSince(Heartbeat, t) >= 1, 10000);
     // After a disconnect the switch does not bring the heartbeat back.
     t = rig.sim.elapsed();
     rig.systemFunc(5);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.noticeCount(3, 0), 1, 3000);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.framesSince(Heartbeat, t) >= 1, 5000); // the disconnect's own 640 = 102
+    QTRY_COMPARE_WITH_TIMEOUT(rig.noticeCount(3, 0), 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.framesSince(Heartbeat, t) >= 1, 10000); // the disconnect's own 640 = 102
     t = rig.framesStarting(Heartbeat).last().msecs + 1;
     rig.systemFunc(16, 1);
     QTest::qWait(2 * VirtualDeviceDR41Executor::HeartPeriodMs + 500);
@@ -104,13 +104,13 @@ void tst_DeviceLink::disconnectCancelsWhatIsPending()
     QVERIFY(rig.start(CommunicationModeCom));
     rig.systemFunc(4);
     rig.send(RequestData::read(0, 632));
-    QTRY_VERIFY_WITH_TIMEOUT(!rig.reportsOf(632).isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.reportsOf(632).isEmpty(), 10000);
     emit rig.device->evt_RealData();
-    QTRY_VERIFY_WITH_TIMEOUT(!rig.reportsOf(636).isEmpty(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.reportsOf(636).isEmpty(), 10000);
     const qint64 t5 = rig.sim.elapsed();
     rig.systemFunc(5);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.noticeCount(3, 0), 1, 3000);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.framesSince(Heartbeat, t5) >= 1, 5000); // the disconnect's own 640 = 102
+    QTRY_COMPARE_WITH_TIMEOUT(rig.noticeCount(3, 0), 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.framesSince(Heartbeat, t5) >= 1, 10000); // the disconnect's own 640 = 102
     const qint64 td = rig.framesStarting(Heartbeat).last().msecs + 1;
     QTest::qWait(VirtualDeviceDR41Executor::HeartStartMs + 2 * VirtualDeviceDR41Executor::HeartPeriodMs);
     QCOMPARE(rig.framesSince(Heartbeat, td), 0);

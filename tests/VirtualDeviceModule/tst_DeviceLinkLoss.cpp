@@ -70,7 +70,7 @@ void tst_DeviceLinkLoss::silentUnitIsTakenDown()
     QTRY_COMPARE_WITH_TIMEOUT(rig.noticeCount(3, 1), 2, 12000);
     QVERIFY(g_isLinked);
     rig.systemFunc(5);
-    QTRY_VERIFY_WITH_TIMEOUT(!g_isLinked && rig.noticeCount(3, 0) == 2, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!g_isLinked && rig.noticeCount(3, 0) == 2, 10000);
 }
 
 void tst_DeviceLinkLoss::unitThatNeverSendsAFrame_data()

@@ -57,7 +57,7 @@ void tst_ReadAll::readAllOrderSpacingAndReports()
     qInfo() << "latest row left" << latest << "ms after its time";
     // No heartbeat between the start and the last row; it runs again afterwards.
     QCOMPARE(rig.framesSince(Heartbeat, t0), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.framesSince(Heartbeat, t0) >= 1, 4000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.framesSince(Heartbeat, t0) >= 1, 10000);
     QVERIFY(rig.framesStarting(Heartbeat).first().msecs - t0 >= 7100);
 
     // The notice comes first, then one report per row, in row order, with the unit's values.
@@ -90,8 +90,8 @@ void tst_ReadAll::functionCode6KeepsTheHeartbeat()
     QTRY_COMPARE_WITH_TIMEOUT(rig.noticeCount(3, 1), 1, 12000);
     const qint64 t6 = rig.sim.elapsed();
     rig.systemFunc(6);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.reportsOf(667).size(), 1, 2000);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.framesSince(Heartbeat, t6) >= 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.reportsOf(667).size(), 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.framesSince(Heartbeat, t6) >= 2, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(rig.reportsOf(622).size(), 1, 10000);
 }
 

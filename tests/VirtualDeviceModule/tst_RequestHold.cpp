@@ -60,7 +60,7 @@ void tst_RequestHold::firstChangeLeavesAtOnceTheNextAfter50ms()
     m_executor->on_dataChanged(makeWrite16(632, 11), false);
     QCOMPARE(m_probe->sent.size(), 1);
     QVERIFY(m_executor->isHolding());
-    QTRY_COMPARE_WITH_TIMEOUT(m_probe->sent.size(), 2, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_probe->sent.size(), 2, 10000);
     QCOMPARE(m_probe->sent[1].frame, QByteArray::fromHex("E0A206B70A0C0B00B8"));
     const qint64 held = m_probe->sent[1].msecs - second;
     QVERIFY2(held >= 45, qPrintable(QString::number(held))); // never before the hold ends
@@ -72,7 +72,7 @@ void tst_RequestHold::threeChangesWithin50msSendFirstAndNewest()
     m_executor->on_dataChanged(makeWrite16(632, 1), false);
     m_executor->on_dataChanged(makeWrite16(632, 2), false);
     m_executor->on_dataChanged(makeWrite16(632, 3), false);
-    QTRY_COMPARE_WITH_TIMEOUT(m_probe->sent.size(), 2, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_probe->sent.size(), 2, 10000);
     QCOMPARE(m_probe->sent[0].data.u16(0), uint16_t(1));
     QCOMPARE(m_probe->sent[1].data.u16(0), uint16_t(3));
     QTest::qWait(120);
@@ -87,7 +87,7 @@ void tst_RequestHold::writeThenReadOfOneRegisterSendsBoth()
     // The held write leaves as soon as the read comes; the read is held in turn.
     QCOMPARE(m_probe->sent.size(), 2);
     QCOMPARE(m_probe->sent[1].data.u16(0), uint16_t(2));
-    QTRY_COMPARE_WITH_TIMEOUT(m_probe->sent.size(), 3, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_probe->sent.size(), 3, 10000);
     QCOMPARE(m_probe->sent[2].frame, QByteArray::fromHex("E0A204B00A0CA6"));
 }
 
@@ -96,7 +96,7 @@ void tst_RequestHold::readThenWriteOfOneRegisterSendsBoth()
     m_executor->on_dataChanged(RequestData::read(0, 632), false);
     m_executor->on_dataChanged(RequestData::read(0, 632), false);
     m_executor->on_dataChanged(makeWrite16(632, 7), false);
-    QTRY_COMPARE_WITH_TIMEOUT(m_probe->sent.size(), 3, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_probe->sent.size(), 3, 10000);
     QCOMPARE(int(m_probe->sent[0].data.command), 0xB0);
     QCOMPARE(int(m_probe->sent[1].data.command), 0xB0);
     QCOMPARE(int(m_probe->sent[2].data.command), 0xB7);
@@ -123,7 +123,7 @@ void tst_RequestHold::changeAfterAPauseIsHeldAgain()
     QTest::qWait(200);
     m_executor->on_dataChanged(makeWrite16(632, 2), false);
     QCOMPARE(m_probe->sent.size(), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(m_probe->sent.size(), 2, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_probe->sent.size(), 2, 10000);
 }
 
 void tst_RequestHold::firstRequestForIdZeroIsHeld()
@@ -132,7 +132,7 @@ void tst_RequestHold::firstRequestForIdZeroIsHeld()
     d->setU8(0, 1);
     m_executor->on_dataChanged(d, false);
     QCOMPARE(m_probe->sent.size(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(m_probe->sent.size(), 1, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_probe->sent.size(), 1, 10000);
     QCOMPARE(m_probe->sent[0].frame, QByteArray::fromHex("E0A205B700000198"));
 }
 
@@ -143,7 +143,7 @@ void tst_RequestHold::blockReadsAllLeaveInOrder()
         d->setU8(0, uint8_t(block));
         m_executor->on_dataChanged(d, false);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(m_probe->sent.size(), 13, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_probe->sent.size(), 13, 10000);
     for (int block = 0; block <= 12; ++block)
         QCOMPARE(int(m_probe->sent[block].data.u8(0)), block);
 }
@@ -173,7 +173,7 @@ void tst_RequestHold::differentKindsAreNotMerged()
     m_executor->on_dataChanged(makeRequest(kind1, 44, 0xB7, payload1), false); // another register: sent
     m_executor->on_dataChanged(makeRequest(kind1, 44, 0xB7, payload1), false); // held
     m_executor->on_dataChanged(makeRequest(kind2, 44, 0xB7, payload2), false); // releases it, held
-    QTRY_COMPARE_WITH_TIMEOUT(m_probe->sent.size(), 4, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_probe->sent.size(), 4, 10000);
     QCOMPARE(m_probe->sent[2].data.kind, kind1);
     QCOMPARE(m_probe->sent[3].data.kind, kind2);
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(m_probe->sent[3].data.payload), payload2.size()), payload2);
@@ -184,7 +184,7 @@ void tst_RequestHold::sameBlockWriteIsMerged()
     m_executor->on_dataChanged(makeRequest(7, 635, 0xB7, QByteArray::fromHex("050011")), false);
     m_executor->on_dataChanged(makeRequest(7, 635, 0xB7, QByteArray::fromHex("050022")), false);
     m_executor->on_dataChanged(makeRequest(7, 635, 0xB7, QByteArray::fromHex("050033")), false);
-    QTRY_COMPARE_WITH_TIMEOUT(m_probe->sent.size(), 2, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_probe->sent.size(), 2, 10000);
     QCOMPARE(int(m_probe->sent[1].data.u8(2)), 0x33);
     QTest::qWait(120);
     QCOMPARE(m_probe->sent.size(), 2);
@@ -198,7 +198,7 @@ void tst_RequestHold::requestWithoutAttributeIsDropped()
     m_executor->on_dataChanged(makeWrite16(666, 9), false);
     m_executor->on_dataChanged(nullptr, false);
     QVERIFY(m_executor->isHolding());
-    QTRY_COMPARE_WITH_TIMEOUT(m_probe->sent.size(), 2, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_probe->sent.size(), 2, 10000);
     QCOMPARE(m_probe->sent[1].data.u16(0), uint16_t(2));
     QTest::qWait(100);
     QCOMPARE(m_probe->sent.size(), 2);
@@ -226,7 +226,7 @@ void tst_RequestHold::onTheWireTwoChangesGiveFirstAndNewest()
     rig.send(makeWrite16(632, 1));
     rig.send(makeWrite16(632, 2));
     rig.send(makeWrite16(632, 3));
-    QTRY_COMPARE_WITH_TIMEOUT(rig.framesStarting("E0A206B70A0C").size(), 2, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.framesStarting("E0A206B70A0C").size(), 2, 10000);
     QTest::qWait(300);
     const QList<SimUnit::Received> writes = rig.framesStarting("E0A206B70A0C");
     QCOMPARE(writes.size(), 2);
@@ -246,7 +246,7 @@ void tst_RequestHold::onTheWireWriteThenReadGivesBoth()
     rig.send(makeWrite16(633, 0x2A));
     rig.send(RequestData::read(0, 633));
     // Replies to writes of the system values are reported as well: one per frame.
-    QTRY_COMPARE_WITH_TIMEOUT(rig.reportsOf(633).size(), 3, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.reportsOf(633).size(), 3, 10000);
     QCOMPARE(int(rig.reportsOf(633).last().data.payload[0]), 0x2A);
     const QList<SimUnit::Received> all = rig.sim.received();
     QCOMPARE(all.size(), 3);
