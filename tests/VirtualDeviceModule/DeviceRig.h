@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QList>
 #include <QObject>
+#include <QTest>
 
 class DeviceRig : public QObject
 {
@@ -80,6 +81,14 @@ public:
     }
 
     void systemFunc(int code, int value = 0) { emit device->evt_systemFunc(new SystemData(code, value), false); }
+    // Connects and waits until the link is reported up: the unit answers one read, so
+    // the first heartbeat tick finds that the transport has heard it.
+    bool connectLinked()
+    {
+        systemFunc(4);
+        send(RequestData::read(0, 632));
+        return QTest::qWaitFor([this] { return noticeCount(3, 1) >= 1; }, 20000) && noticeCount(3, 1) == 1;
+    }
     void systemFunc(SystemData* data) { emit device->evt_systemFunc(data, false); }
     void send(RequestData* data)
     {

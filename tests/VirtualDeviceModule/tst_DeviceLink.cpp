@@ -75,9 +75,7 @@ void tst_DeviceLink::heartbeatSwitch()
     QVERIFY(rig.start(CommunicationModeCom));
     // Before any connect the switch finds no timer and starts nothing.
     rig.systemFunc(16, 1);
-    rig.systemFunc(4);
-    rig.send(RequestData::read(0, 632));
-    QTRY_COMPARE_WITH_TIMEOUT(rig.noticeCount(3, 1), 1, 12000);
+    QVERIFY(rig.connectLinked());
     rig.systemFunc(16, 0);
     qint64 t = rig.sim.elapsed() + 200;
     QTest::qWait(2 * VirtualDeviceDR41Executor::HeartPeriodMs);

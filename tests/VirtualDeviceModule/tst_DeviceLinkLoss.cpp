@@ -37,9 +37,7 @@ void tst_DeviceLinkLoss::silentUnitIsTakenDown()
     QFETCH(int, mode);
     DeviceRig rig;
     QVERIFY(rig.start(CommunicationMode(mode)));
-    rig.systemFunc(4);
-    rig.send(RequestData::read(0, 632));
-    QTRY_COMPARE_WITH_TIMEOUT(rig.noticeCount(3, 1), 1, 12000);
+    QVERIFY(rig.connectLinked());
 
     rig.sim.setSilent(true);
     QTRY_COMPARE_WITH_TIMEOUT(rig.reportsOf(666).size(), 1, 25000);
@@ -115,9 +113,7 @@ void tst_DeviceLinkLoss::vanishedDeviceIsTakenDown()
 {
     DeviceRig rig;
     QVERIFY(rig.start(CommunicationModeCom));
-    rig.systemFunc(4);
-    rig.send(RequestData::read(0, 632));
-    QTRY_COMPARE_WITH_TIMEOUT(rig.noticeCount(3, 1), 1, 12000);
+    QVERIFY(rig.connectLinked());
     rig.sim.vanishSerial();
     QTRY_COMPARE_WITH_TIMEOUT(rig.reportsOf(666).size(), 1, 20000);
     QVERIFY(!g_isLinked);

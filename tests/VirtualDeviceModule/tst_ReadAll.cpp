@@ -85,9 +85,7 @@ void tst_ReadAll::functionCode6KeepsTheHeartbeat()
 {
     DeviceRig rig;
     QVERIFY(rig.start(CommunicationModeCom));
-    rig.systemFunc(4);
-    rig.send(RequestData::read(0, 632));
-    QTRY_COMPARE_WITH_TIMEOUT(rig.noticeCount(3, 1), 1, 12000);
+    QVERIFY(rig.connectLinked());
     const qint64 t6 = rig.sim.elapsed();
     rig.systemFunc(6);
     QTRY_COMPARE_WITH_TIMEOUT(rig.reportsOf(667).size(), 1, 10000);
