@@ -30,6 +30,7 @@ class QTimer;
 class Slider;
 class DeviceChangeNotifier;
 class WidgetBottom_2;
+class OutputPage;
 class WidgetCurveConfig;
 class WidgetCenter;
 class WidgetEffect;
@@ -383,6 +384,7 @@ private:
     void clearPageFocus();
     void fillPageRecords();
     void showRoutePage(bool visible);
+
     // Output strip and seat delays (the bottom bar's channel strip and seat page).
     void linkPassSwitches();
     // Strip item n takes the pass switch of channel n's area (built now when it is not).
@@ -401,9 +403,22 @@ private:
     void applyRouteSource(int source);
     void syncEqualiserPageGeometry();
     void restyleEqualiserPageHandles(bool maximized);
-    // The main output page and the strip's share of the window (DR43_MainWindowPagesOutput.cpp).
+    // The four output pages' share of the window (DR43_MainWindowPagesOutput.cpp): the
+    // main output page (index 3) and the surround, centre and subwoofer pages (4, 5, 6).
+    OutputPage* outputPageAt(int index) const;
+    QList<OutputPage*> surroundCentreSub() const;
     void buildOutputPages();
     void connectOutputPages();
+    bool readOutputPageRecord(int block, uint8_t* record, int size);
+    bool applyOutputPageRecord(int block, const uint8_t* record, int length);
+    WidgetCurveConfig* outputPageCurveConfig(int index) const;
+    void refreshOutputPageView(int index);
+    void setOutputPagesAllEnable(bool enabled);
+    void clearOutputPagesFocusAfter(bool afterWorkMode);
+    void clearOutputPagesAllFocus();
+    void storeOutputPageDelay(int num, int val);
+    void setOutputPagesLanguage(int language);
+    void setOutputPagesWindowState(bool maximized);
 
     // Keyboard and layout.
     void rescaleChildren();

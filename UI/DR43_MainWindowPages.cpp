@@ -6,7 +6,6 @@
 #include "UI/Curve/WidgetCurveConfig.h"
 #include "UI/Curve/WidgetOnPainting.h"
 #include "UI/InputPage.h"
-#include "UI/PageRecordTransfer.h"
 #include "UI/PageRecords.h"
 #include "UI/WidgetBottom_2.h"
 #include "UI/WidgetCar.h"
@@ -70,12 +69,7 @@ bool DR43_MainWindow::readPageRecord(int block, uint8_t* record, int size)
 {
     if (readInputPageRecord(block, record, size))
         return true;
-    if (block == PageRecordTransfer::MainOutBlock && record && size >= PageRecords::OutputSize) {
-        const OutputPageRecord r = m_widgetMainOutPut->get_MainOutPut_Data().toRecord();
-        std::memcpy(record, r.bytes.data(), PageRecords::OutputSize);
-        return true;
-    }
-    return false;
+    return readOutputPageRecord(block, record, size);
 }
 
 void DR43_MainWindow::applyPageRecord(int block, const uint8_t* record, int length)
@@ -83,8 +77,7 @@ void DR43_MainWindow::applyPageRecord(int block, const uint8_t* record, int leng
     // The page's set-data function of the block shows the record without sending.
     if (applyInputPageRecord(block, record, length))
         return;
-    if (block == PageRecordTransfer::MainOutBlock)
-        m_widgetMainOutPut->setRecordBytes(record, length);
+    applyOutputPageRecord(block, record, length);
 }
 
 void DR43_MainWindow::setMainOutputBandFiveFlag(bool on)
@@ -94,38 +87,37 @@ void DR43_MainWindow::setMainOutputBandFiveFlag(bool on)
 
 WidgetCurveConfig* DR43_MainWindow::pageCurveConfig(int index) const
 {
-    if (index == 3)
-        return m_widgetMainOutPut->curveConfig();
     if (InputPage* page = inputPage(index))
         return page->curveConfig();
-    return nullptr;
+    return outputPageCurveConfig(index);
 }
 
 void DR43_MainWindow::refreshPageView(int index)
 {
     if (InputPage* page = inputPage(index))
         page->refreshPEQView();
-    if (index == 3)
-        m_widgetMainOutPut->refreshPEQView();
+    refreshOutputPageView(index);
 }
 
 void DR43_MainWindow::setOutputPagesEnabled(bool enabled)
 {
-    m_widgetMainOutPut->setAllEnable(enabled);
+    // The main-output, surround, centre and subwoofer pages.
+    setOutputPagesAllEnable(enabled);
 }
 
 void DR43_MainWindow::clearOutputPagesFocus(bool afterWorkMode)
 {
-    if (afterWorkMode)
-        m_widgetMainOutPut->on_ClearFocus();
+    // afterWorkMode: on_ClearFocus of the main-output, then the centre page; the centre
+    // page's curve on_Move_ShowInfoTips; on_ClearFocus of the surround page; the
+    // subwoofer page's curve on_Move_ShowInfoTips; on_ClearFocus and clearAllFocus of
+    // the subwoofer page. After a bank switch: WidgetSub::on_ClearFocus.
+    clearOutputPagesFocusAfter(afterWorkMode);
 }
 
 void DR43_MainWindow::storeOutputDelay(int num, int value)
 {
-    if (num == 4)
-        m_widgetMainOutPut->m_leftDelay = value;
-    else if (num == 5)
-        m_widgetMainOutPut->m_rightDelay = value;
+    // 4, 5 main output left, right; 6 centre; 7 subwoofer; 8, 16 surround left, right.
+    storeOutputPageDelay(num, value);
 }
 
 void DR43_MainWindow::showSoundFieldDelay(int num, float ms)
@@ -149,7 +141,7 @@ void DR43_MainWindow::setPagesLanguage(int language)
     for (int i = 0; i < 3; ++i)
         if (InputPage* page = inputPage(i))
             page->setLanguage(language);
-    m_widgetMainOutPut->setLanguage(language);
+    setOutputPagesLanguage(language);
 }
 
 void DR43_MainWindow::setPagesWindowState(bool maximized)
@@ -162,10 +154,7 @@ void DR43_MainWindow::setPagesWindowState(bool maximized)
                 page->showWindowNormal();
         }
     }
-    if (maximized)
-        m_widgetMainOutPut->showWindowMaximized();
-    else
-        m_widgetMainOutPut->showWindowNormal();
+    setOutputPagesWindowState(maximized);
 }
 
 void DR43_MainWindow::syncPageGeometry()
@@ -194,7 +183,7 @@ void DR43_MainWindow::clearPageFocus()
     for (int i = 0; i < 3; ++i)
         if (InputPage* page = inputPage(i))
             page->clearAllFocus();
-    m_widgetMainOutPut->clearAllFocus();
+    clearOutputPagesAllFocus();
 }
 
 void DR43_MainWindow::showRoutePage(bool visible)

@@ -2,8 +2,9 @@
 
 #include <QString>
 
-// Parameter ids and value codes of the main output page. Banked ids are the Sing ids;
-// the Disco id is the Sing id + 54 (bankedId).
+// Parameter ids and the threshold read-out of the main output page. Banked ids are the
+// Sing ids; the Disco id is the Sing id + 54 (bankedId). The value codes the four output
+// pages share are in OutputRules.
 namespace MainOutputRules {
 
 enum Source { Music = 0, Mic = 1, Echo = 2, Reverb = 3 };
@@ -36,18 +37,10 @@ constexpr int CurveChannel = 4;
 constexpr int LimitMin = -20; // dBu
 constexpr int LimitMax = 14;
 
-// A level word shown: twice the level and "%".
-QString levelText(int level);
-// A slider value as the level word: truncated.
-int levelCode(float value);
-// The limiter code of a threshold in dBu: trunc(dBu + 20).
-int limitCode(float dBu);
 // A limiter code shown: code - 20 and "dBu".
 QString limitText(int code);
 // The code of a limiter read-out: the text without "dBu" read as a decimal integer
 // (0 when it is none) plus 20.
 int limitCodeOfText(const QString& text);
-// A delay in ms as the delay word: trunc((ms + 0.05) x 10).
-int delayCode(float ms);
 
 } // namespace MainOutputRules

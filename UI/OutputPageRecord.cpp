@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
+#include <utility>
 
 using PageRecords::Bank;
 
@@ -93,36 +95,99 @@ void OutputPageRecord::setBand(Bank bank, int n, const PEQBandWords& b)
 
 namespace {
 
-// The words of a bank in record order (the bands follow).
-template <typename B> auto bankWords(B& bank)
+// The two decoded views of the record, the main output's and the other pages', read and
+// written by one pair of functions: each view names its head words, its halves, each
+// half's words (offsets within the half) and its bands.
+template <typename R, typename F> using ViewIs = std::enable_if_t<std::is_same_v<std::remove_const_t<R>, F>, int>;
+
+template <typename R, ViewIs<R, ParamsConfig_MainOutPut> = 0> auto headWords(R& r)
 {
-    using W = decltype(&bank.nMusicLevel);
-    return std::array<std::pair<int, W>, 13> { { { OutputRecord::MusicLevel, &bank.nMusicLevel },
-        { OutputRecord::MusicPhase, &bank.nMusicLevelPhase }, { OutputRecord::MicLevel, &bank.nMicLevel },
-        { OutputRecord::MicPhase, &bank.nMicLevelPhase }, { OutputRecord::EchoLevel, &bank.nEchoLevel },
-        { OutputRecord::EchoPhase, &bank.nEchoLevelPhase }, { OutputRecord::ReverbLevel, &bank.nReverbLevel },
-        { OutputRecord::ReverbPhase, &bank.nReverbLevelPhase }, { OutputRecord::LimitLevel, &bank.nLimitLevel },
-        { OutputRecord::AttackTime, &bank.nAttackTime }, { OutputRecord::ReleaseTime, &bank.nReleaseTime },
-        { OutputRecord::LimitRatio, &bank.nLimitRatio }, { OutputRecord::PeqPass, &bank.nPEQPass } } };
+    return std::array { std::pair { OutputRecord::Delay1, &r.nLeftDelay },
+        std::pair { OutputRecord::Delay2, &r.nRightDelay }, std::pair { OutputRecord::Mute1, &r.nLeftMute },
+        std::pair { OutputRecord::Mute2, &r.nRightMute } };
+}
+
+template <typename R, ViewIs<R, OutputRecord::Record> = 0> auto headWords(R& r)
+{
+    return std::array { std::pair { OutputRecord::Delay1, &r.delay[0] },
+        std::pair { OutputRecord::Delay2, &r.delay[1] }, std::pair { OutputRecord::Mute1, &r.mute[0] },
+        std::pair { OutputRecord::Mute2, &r.mute[1] } };
+}
+
+template <typename R> auto& halfOf(R& r, Bank b)
+{
+    return b == Bank::Disco ? r.disco : r.sing;
+}
+
+template <typename H, ViewIs<H, MainOutBank> = 0> auto halfWords(H& h)
+{
+    using W = decltype(&h.nMusicLevel);
+    return std::array<std::pair<int, W>, 13> { { { OutputRecord::MusicLevel, &h.nMusicLevel },
+        { OutputRecord::MusicPhase, &h.nMusicLevelPhase }, { OutputRecord::MicLevel, &h.nMicLevel },
+        { OutputRecord::MicPhase, &h.nMicLevelPhase }, { OutputRecord::EchoLevel, &h.nEchoLevel },
+        { OutputRecord::EchoPhase, &h.nEchoLevelPhase }, { OutputRecord::ReverbLevel, &h.nReverbLevel },
+        { OutputRecord::ReverbPhase, &h.nReverbLevelPhase }, { OutputRecord::LimitLevel, &h.nLimitLevel },
+        { OutputRecord::AttackTime, &h.nAttackTime }, { OutputRecord::ReleaseTime, &h.nReleaseTime },
+        { OutputRecord::LimitRatio, &h.nLimitRatio }, { OutputRecord::PeqPass, &h.nPEQPass } } };
+}
+
+template <typename H, ViewIs<H, OutputRecord::Half> = 0> auto halfWords(H& h)
+{
+    using namespace OutputRecord;
+    using W = decltype(&h.limitLevel);
+    return std::array<std::pair<int, W>, 19> { { { MusicLevel, &h.level[0] }, { MusicPhase, &h.phase[0] },
+        { MicLevel, &h.level[1] }, { MicPhase, &h.phase[1] }, { EchoLevel, &h.level[2] }, { EchoPhase, &h.phase[2] },
+        { ReverbLevel, &h.level[3] }, { ReverbPhase, &h.phase[3] }, { LimitLevel, &h.limitLevel },
+        { AttackTime, &h.attack }, { ReleaseTime, &h.release }, { LimitRatio, &h.ratio }, { PeqPass, &h.peqPass },
+        { Filter, &h.filter[0] }, { Filter + 2, &h.filter[1] }, { Filter + 4, &h.filter[2] },
+        { Filter + 6, &h.filter[3] }, { QIndex, &h.qIndex[0] }, { QIndex + 2, &h.qIndex[1] } } };
+}
+
+template <typename H> auto& bandsOf(H& h)
+{
+    if constexpr (std::is_same_v<std::remove_const_t<H>, MainOutBank>)
+        return h.peq;
+    else
+        return h.bands;
+}
+
+template <typename R> R decodeRecord(const OutputPageRecord& raw)
+{
+    R r;
+    for (auto& [offset, field] : headWords(r))
+        *field = raw.word(offset);
+    for (Bank b : { Bank::Sing, Bank::Disco }) {
+        auto& half = halfOf(r, b);
+        for (auto& [offset, field] : halfWords(half))
+            *field = raw.halfWord(b, offset);
+        auto& bands = bandsOf(half);
+        for (size_t n = 0; n < bands.size(); ++n)
+            bands[n] = raw.band(b, int(n) + 1);
+    }
+    return r;
+}
+
+template <typename R> OutputPageRecord encodeRecord(const R& r)
+{
+    OutputPageRecord raw;
+    for (const auto& [offset, field] : headWords(r))
+        raw.setWord(offset, *field);
+    for (Bank b : { Bank::Sing, Bank::Disco }) {
+        const auto& half = halfOf(r, b);
+        for (const auto& [offset, field] : halfWords(half))
+            raw.setHalfWord(b, offset, *field);
+        const auto& bands = bandsOf(half);
+        for (size_t n = 0; n < bands.size(); ++n)
+            raw.setBand(b, int(n) + 1, bands[n]);
+    }
+    return raw;
 }
 
 } // namespace
 
 ParamsConfig_MainOutPut ParamsConfig_MainOutPut::fromRecord(const OutputPageRecord& record)
 {
-    ParamsConfig_MainOutPut r;
-    r.nLeftDelay = record.word(OutputRecord::Delay1);
-    r.nRightDelay = record.word(OutputRecord::Delay2);
-    r.nLeftMute = record.word(OutputRecord::Mute1);
-    r.nRightMute = record.word(OutputRecord::Mute2);
-    for (Bank b : { Bank::Sing, Bank::Disco }) {
-        MainOutBank& bank = r.bank(b);
-        for (auto& [offset, field] : bankWords(bank))
-            *field = record.halfWord(b, offset);
-        for (int n = 1; n <= MainOutBank::BandCount; ++n)
-            bank.peq[size_t(n - 1)] = record.band(b, n);
-    }
-    return r;
+    return decodeRecord<ParamsConfig_MainOutPut>(record);
 }
 
 ParamsConfig_MainOutPut ParamsConfig_MainOutPut::fromBytes(const uint8_t* data, int length)
@@ -132,17 +197,31 @@ ParamsConfig_MainOutPut ParamsConfig_MainOutPut::fromBytes(const uint8_t* data, 
 
 OutputPageRecord ParamsConfig_MainOutPut::toRecord() const
 {
-    OutputPageRecord record;
-    record.setWord(OutputRecord::Delay1, nLeftDelay);
-    record.setWord(OutputRecord::Delay2, nRightDelay);
-    record.setWord(OutputRecord::Mute1, nLeftMute);
-    record.setWord(OutputRecord::Mute2, nRightMute);
-    for (Bank b : { Bank::Sing, Bank::Disco }) {
-        const MainOutBank& bank = this->bank(b);
-        for (const auto& [offset, field] : bankWords(bank))
-            record.setHalfWord(b, offset, *field);
-        for (int n = 1; n <= MainOutBank::BandCount; ++n)
-            record.setBand(b, n, bank.peq[size_t(n - 1)]);
-    }
-    return record;
+    return encodeRecord(*this);
 }
+
+namespace OutputRecord {
+
+bool Half::operator==(const Half& o) const
+{
+    return level == o.level && phase == o.phase && limitLevel == o.limitLevel && attack == o.attack
+        && release == o.release && ratio == o.ratio && peqPass == o.peqPass && filter == o.filter && bands == o.bands
+        && qIndex == o.qIndex;
+}
+
+bool Record::operator==(const Record& o) const
+{
+    return delay == o.delay && mute == o.mute && sing == o.sing && disco == o.disco;
+}
+
+Record decode(const uint8_t* bytes)
+{
+    return decodeRecord<Record>(OutputPageRecord::fromBytes(bytes, Size));
+}
+
+Bytes encode(const Record& record)
+{
+    return encodeRecord(record).bytes;
+}
+
+} // namespace OutputRecord

@@ -9,7 +9,7 @@
 
 struct DR43EQInfo;
 
-// The 244-byte record of an output page (main, centre, subwoofer, surround): four
+// The 244-byte record of the four output pages (main, centre, subwoofer, surround): four
 // shared 16-bit words (delays and mutes), then a Sing half at byte 8 and a Disco half
 // at byte 136 of the same shape. Every word is 16-bit little-endian; bytes no field
 // names are zero.
@@ -40,8 +40,13 @@ constexpr int ReleaseTime = 20;
 constexpr int LimitRatio = 22;
 constexpr int PeqPass = 24;
 constexpr int Filter = 26; // four words a page may use
+constexpr int FilterWords = 4;
 constexpr int Bands = 34; // band 1; ten bytes a band
 constexpr int BandSize = 10;
+constexpr int HalfBands = 5; // room in a half; the surround, centre and subwoofer use 3
+constexpr int QIndex = 104; // subwoofer: high-pass and low-pass Q indexes
+
+using Bytes = std::array<uint8_t, Size>;
 
 constexpr int halfOffset(PageRecords::Bank bank)
 {
@@ -95,6 +100,43 @@ struct OutputPageRecord
     PEQBandWords band(PageRecords::Bank bank, int n) const;
     void setBand(PageRecords::Bank bank, int n, const PEQBandWords& band);
 };
+
+namespace OutputRecord {
+
+// Every named word of a half, as the surround, centre and subwoofer pages read it.
+struct Half
+{
+    std::array<int16_t, 4> level {}; // music, microphone, echo, reverb
+    std::array<int16_t, 4> phase {};
+    int16_t limitLevel = 0;
+    int16_t attack = 0;
+    int16_t release = 0;
+    int16_t ratio = 0;
+    int16_t peqPass = 0;
+    std::array<int16_t, FilterWords> filter {};
+    std::array<PEQBandWords, HalfBands> bands {};
+    std::array<int16_t, 2> qIndex {};
+    bool operator==(const Half& o) const;
+};
+
+struct Record
+{
+    std::array<int16_t, 2> delay {};
+    std::array<int16_t, 2> mute {};
+    Half sing;
+    Half disco;
+
+    Half& half(bool disco_) { return disco_ ? disco : sing; }
+    const Half& half(bool disco_) const { return disco_ ? disco : sing; }
+    bool operator==(const Record& o) const;
+};
+
+// Reads the named words of 244 bytes; bytes no field names are ignored.
+Record decode(const uint8_t* bytes);
+// The record as 244 bytes, zero where no field lies.
+Bytes encode(const Record& record);
+
+} // namespace OutputRecord
 
 // One bank of the main output record.
 struct MainOutBank

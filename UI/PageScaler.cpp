@@ -43,6 +43,10 @@ bool PageScaler::styled(int group)
 
 void PageScaler::record(QWidget* page)
 {
+    for (int g = 0; g < GroupCount; ++g) {
+        m_groups[size_t(g)].clear();
+        m_rects[size_t(g)].clear();
+    }
     const QFont font = arial(10);
     for (QObject* object : page->children()) {
         auto* child = qobject_cast<QWidget*>(object);

@@ -8,6 +8,7 @@
 #include "UI/GlobalStyle.h"
 #include "UI/LimiterTexts.h"
 #include "UI/MainOutputRules.h"
+#include "UI/OutputRules.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/LineEditNum.h"
 #include "UI/Widgets/PushButtonSwitch.h"
@@ -136,7 +137,7 @@ void WidgetMainOutPut::buildLevelRow(int source, int y)
         QT_TR_NOOP("回声效果电平 :"), QT_TR_NOOP("混响效果电平 :") };
     m_levelCaptions[size_t(source)] = makeCaption(tr(captions[source]), LeftX, y, 140);
     m_levelSliders[size_t(source)] = makeSlider(LeftX, y + 28, 191, 100.0f, 0.0f, 1.0f, 0, QStringLiteral("%"), 0.0f);
-    m_levelDisplays[size_t(source)] = makeDisplay(LeftDisplayX, y, MainOutputRules::levelText(0));
+    m_levelDisplays[size_t(source)] = makeDisplay(LeftDisplayX, y, OutputRules::levelText(0));
     auto* phase = new PushButtonSwitch(this);
     PushButtonSwitch::init(phase, QString(), 780, PhaseY[source], 14, 14, QLatin1String(kPhasePressed),
         QLatin1String(kPhaseReleased), 0, 1, SwitchParamInfo { 0, uint16_t(MainOutputRules::phaseId(source)), 5 });

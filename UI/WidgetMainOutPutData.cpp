@@ -10,6 +10,7 @@
 #include "UI/LimiterTexts.h"
 #include "UI/MainOutputRules.h"
 #include "UI/MainWindowState.h"
+#include "UI/OutputRules.h"
 #include "UI/Widgets/LineEditNum.h"
 #include "UI/Widgets/PushButtonSwitch.h"
 #include "UI/Widgets/Slider.h"
@@ -45,8 +46,8 @@ void WidgetMainOutPut::sendWord(int id, int value)
 
 void WidgetMainOutPut::sendLevel(int source, float val)
 {
-    const int level = Rules::levelCode(val);
-    m_levelDisplays[size_t(source)]->setText(Rules::levelText(level));
+    const int level = OutputRules::levelCode(val);
+    m_levelDisplays[size_t(source)]->setText(OutputRules::levelText(level));
     sendWord(bankedId(Rules::levelId(source)), level);
 }
 
@@ -72,7 +73,7 @@ void WidgetMainOutPut::on_Reverb_level(float val)
 
 void WidgetMainOutPut::on_Limit_level(float val)
 {
-    const int code = Rules::limitCode(val);
+    const int code = OutputRules::startCodeOfSum(val);
     sendWord(bankedId(Rules::LimitLevelId), code);
     m_limitDisplay->setText(Rules::limitText(code));
 }
@@ -98,7 +99,7 @@ void WidgetMainOutPut::on_Ratio(int val)
 void WidgetMainOutPut::sendDelay(bool right, float val)
 {
     (right ? m_rightDelayDisplay : m_leftDelayDisplay)->on_updateUi(val);
-    const int code = Rules::delayCode(val);
+    const int code = OutputRules::delayCode(val);
     auto* data = RequestData::write(5, right ? Rules::RightDelayId : Rules::LeftDelayId);
     data->setI16(0, int16_t(code));
     // The sound-field page hears of the delay before the unit does.
@@ -171,7 +172,7 @@ void WidgetMainOutPut::set_MainOutPut_Data(const ParamsConfig_MainOutPut* record
     const int16_t phases[4] = { b.nMusicLevelPhase, b.nMicLevelPhase, b.nEchoLevelPhase, b.nReverbLevelPhase };
     for (int s = 0; s < Rules::SourceCount; ++s) {
         m_phaseButtons.at(s)->setValue(phases[s] != 0 ? 1 : 0);
-        m_levelDisplays[size_t(s)]->setText(Rules::levelText(levels[s]));
+        m_levelDisplays[size_t(s)]->setText(OutputRules::levelText(levels[s]));
         showOn(m_levelSliders[size_t(s)], float(levels[s]), 0.0f, 100.0f);
     }
     m_limitDisplay->setText(Rules::limitText(b.nLimitLevel));
@@ -209,13 +210,13 @@ ParamsConfig_MainOutPut WidgetMainOutPut::get_MainOutPut_Data() const
         b.nMicLevelPhase = int16_t(m_phaseButtons.at(Rules::Mic)->getValue());
         b.nEchoLevelPhase = int16_t(m_phaseButtons.at(Rules::Echo)->getValue());
         b.nReverbLevelPhase = int16_t(m_phaseButtons.at(Rules::Reverb)->getValue());
-        b.nMusicLevel = int16_t(Rules::levelCode(m_levelSliders[Rules::Music]->getValue()));
-        b.nMicLevel = int16_t(Rules::levelCode(m_levelSliders[Rules::Mic]->getValue()));
-        b.nEchoLevel = int16_t(Rules::levelCode(m_levelSliders[Rules::Echo]->getValue()));
-        b.nReverbLevel = int16_t(Rules::levelCode(m_levelSliders[Rules::Reverb]->getValue()));
+        b.nMusicLevel = int16_t(OutputRules::levelCode(m_levelSliders[Rules::Music]->getValue()));
+        b.nMicLevel = int16_t(OutputRules::levelCode(m_levelSliders[Rules::Mic]->getValue()));
+        b.nEchoLevel = int16_t(OutputRules::levelCode(m_levelSliders[Rules::Echo]->getValue()));
+        b.nReverbLevel = int16_t(OutputRules::levelCode(m_levelSliders[Rules::Reverb]->getValue()));
         // The Sing bank takes the threshold shown, the Disco bank the slider's.
         b.nLimitLevel = int16_t(bank == Bank::Sing ? Rules::limitCodeOfText(m_limitDisplay->text())
-                                                   : Rules::limitCode(m_limitSlider->getValue()));
+                                                   : OutputRules::startCodeOfSum(m_limitSlider->getValue()));
         b.nAttackTime = int16_t(m_attackSlider->value());
         b.nReleaseTime = int16_t(m_releaseSlider->value());
         b.nLimitRatio = int16_t(m_ratioSlider->value());

@@ -2,9 +2,12 @@
 #include "UI/Curve/CurveDataManager.h"
 #include "UI/GlobalStyle.h"
 #include "UI/OutputPageRecord.h"
+#include "UI/WidgetCenter.h"
 #include "UI/WidgetChannel.h"
 #include "UI/WidgetChannelItem.h"
 #include "UI/WidgetMainOutPut.h"
+#include "UI/WidgetSub.h"
+#include "UI/WidgetSurround.h"
 #include "UI/Widgets/PushButtonSwitch.h"
 #include "config/GlobalXMLConfiguration.h"
 #include "config/Resources.h"
@@ -15,8 +18,9 @@
 
 #include <memory>
 
-// The output side: building the channel strip and the main output page, a link change
-// across the 17 channels (links, looks and the link block), applying a page record.
+// The output side: building the channel strip and the four output pages, a link change
+// across the 17 channels (links, looks and the link block), applying a page record. The
+// window's start-up with them is bench/startup.sh's.
 
 namespace {
 
@@ -103,6 +107,39 @@ void BM_RecordBytes(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RecordBytes)->Unit(benchmark::kNanosecond);
+
+template <class Page> void BM_BuildPage(benchmark::State& state)
+{
+    QWidget host;
+    host.resize(1200, 730);
+    for (auto _ : state) {
+        auto page = std::make_unique<Page>(&host);
+        benchmark::DoNotOptimize(page.get());
+        state.PauseTiming();
+        page.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK_TEMPLATE(BM_BuildPage, WidgetSurround)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_TEMPLATE(BM_BuildPage, WidgetCenter)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_TEMPLATE(BM_BuildPage, WidgetSub)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_SetSubData(benchmark::State& state)
+{
+    WidgetSub page(nullptr);
+    OutputRecord::Record r;
+    r.sing.filter = { 20, 3, 120, 4 };
+    r.sing.qIndex = { 10, 12 };
+    OutputRecord::Bytes bytes[2] = { OutputRecord::encode(r), OutputRecord::encode(OutputRecord::Record()) };
+    int i = 0;
+    for (auto _ : state) {
+        page.set_Sub_Data(bytes[i ^= 1].data());
+        OutputRecord::Bytes back = page.get_Sub_Data();
+        benchmark::DoNotOptimize(back);
+    }
+}
+BENCHMARK(BM_SetSubData)->Unit(benchmark::kMicrosecond)->Iterations(50);
 
 } // namespace
 

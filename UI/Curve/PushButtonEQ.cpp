@@ -35,7 +35,9 @@ void PushButtonEQ::setEQButtonStyleSheets(PushButtonEQ* button, const QString& n
 {
     if (!button)
         return;
-    button->setStyleSheet(normalStyle);
+    // An unchanged sheet is not set again: every window resize restyles the handles.
+    if (button->styleSheet() != normalStyle)
+        button->setStyleSheet(normalStyle);
     button->m_normalStyle = normalStyle;
     button->m_onStyle = onStyle;
 }

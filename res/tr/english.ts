@@ -360,6 +360,97 @@
     </message>
 </context>
 <context>
+    <name>WidgetCenter</name>
+    <message>
+        <source>音乐电平 :</source>
+        <translation>Music Level :</translation>
+    </message>
+    <message>
+        <source>麦克风电平 :</source>
+        <translation>Direct Level :</translation>
+    </message>
+    <message>
+        <source>回声效果电平 :</source>
+        <translation>ECHO Level :</translation>
+    </message>
+    <message>
+        <source>混响效果电平 :</source>
+        <translation>Reverb Level :</translation>
+    </message>
+    <message>
+        <source>音乐音量 :</source>
+        <translation>Music Level :</translation>
+    </message>
+    <message>
+        <source>直达声音量 :</source>
+        <translation>Direct Level :</translation>
+    </message>
+    <message>
+        <source>回声效果音量 :</source>
+        <translation>ECHO Level :</translation>
+    </message>
+    <message>
+        <source>混响效果音量 :</source>
+        <translation>Reverb Level :</translation>
+    </message>
+    <message>
+        <source>压限启动电平 :</source>
+        <translation>Limit Level :</translation>
+    </message>
+    <message>
+        <source>压限启动时间 :</source>
+        <translation>Attack Time :</translation>
+    </message>
+    <message>
+        <source>压限释放时间 :</source>
+        <translation>Release Time :</translation>
+    </message>
+    <message>
+        <source>压缩比例 :</source>
+        <translation>Limit Ratio :</translation>
+    </message>
+    <message>
+        <source>启动电平 :</source>
+        <translation>Limit Level :</translation>
+    </message>
+    <message>
+        <source>启动时间 :</source>
+        <translation>Attack Time :</translation>
+    </message>
+    <message>
+        <source>释放时间 :</source>
+        <translation>Release Time :</translation>
+    </message>
+    <message>
+        <source>压限比例 :</source>
+        <translation>Limit Ratio :</translation>
+    </message>
+    <message>
+        <source>高通 :</source>
+        <translation>HPF :</translation>
+    </message>
+    <message>
+        <source>静音</source>
+        <translation>Mute</translation>
+    </message>
+    <message>
+        <source>滤波器斜率 :</source>
+        <translation>LPH :</translation>
+    </message>
+    <message>
+        <source>延时 :</source>
+        <translation>Delay :</translation>
+    </message>
+    <message>
+        <source> 12dB/Oct</source>
+        <translation> 12dB/Oct</translation>
+    </message>
+    <message>
+        <source> 24dB/Oct</source>
+        <translation> 24dB/Oct</translation>
+    </message>
+</context>
+<context>
     <name>WidgetChannelItem_2</name>
     <message>
         <source> 高频</source>
@@ -727,6 +818,188 @@
     <message>
         <source>取消</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetSub</name>
+    <message>
+        <source>音乐电平 :</source>
+        <translation>Music Level :</translation>
+    </message>
+    <message>
+        <source>麦克风电平 :</source>
+        <translation>Direct Level :</translation>
+    </message>
+    <message>
+        <source>音乐音量 :</source>
+        <translation>Music Level :</translation>
+    </message>
+    <message>
+        <source>直达声音量 :</source>
+        <translation>Direct Level :</translation>
+    </message>
+    <message>
+        <source>压限启动电平 :</source>
+        <translation>Limit Level :</translation>
+    </message>
+    <message>
+        <source>压限启动时间 :</source>
+        <translation>Attack Time :</translation>
+    </message>
+    <message>
+        <source>压限释放时间 :</source>
+        <translation>Release Time :</translation>
+    </message>
+    <message>
+        <source>压缩比例 :</source>
+        <translation>Limit Ratio :</translation>
+    </message>
+    <message>
+        <source>启动电平 :</source>
+        <translation>Limit Level :</translation>
+    </message>
+    <message>
+        <source>启动时间 :</source>
+        <translation>Attack Time :</translation>
+    </message>
+    <message>
+        <source>释放时间 :</source>
+        <translation>Release Time :</translation>
+    </message>
+    <message>
+        <source>压限比例 :</source>
+        <translation>Limit Ratio :</translation>
+    </message>
+    <message>
+        <source>高通 :</source>
+        <translation>HPF :</translation>
+    </message>
+    <message>
+        <source>静音</source>
+        <translation>Mute</translation>
+    </message>
+    <message>
+        <source>延时 :</source>
+        <translation>Delay :</translation>
+    </message>
+    <message>
+        <source>低通 :</source>
+        <translation>LPF :</translation>
+    </message>
+    <message>
+        <source>滤波器斜率 :</source>
+        <translation>LPH :</translation>
+    </message>
+    <message>
+        <source> Bessel-24dB</source>
+        <translation> Bessel-24dB</translation>
+    </message>
+    <message>
+        <source> Butterowr-24dB</source>
+        <translation> Butterowr-24dB</translation>
+    </message>
+    <message>
+        <source> Link-Riley-24dB</source>
+        <translation> Link-Riley-24dB</translation>
+    </message>
+    <message>
+        <source> USER 12dB</source>
+        <translation> USER 12dB</translation>
+    </message>
+    <message>
+        <source> USER 24dB</source>
+        <translation> USER 24dB</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetSurround</name>
+    <message>
+        <source>音乐电平 :</source>
+        <translation>Music Level :</translation>
+    </message>
+    <message>
+        <source>麦克风电平 :</source>
+        <translation>Direct Level :</translation>
+    </message>
+    <message>
+        <source>回声效果电平 :</source>
+        <translation>ECHO Level :</translation>
+    </message>
+    <message>
+        <source>混响效果电平 :</source>
+        <translation>Reverb Level :</translation>
+    </message>
+    <message>
+        <source>音乐音量 :</source>
+        <translation>Music Level :</translation>
+    </message>
+    <message>
+        <source>直达声音量 :</source>
+        <translation>Direct Level :</translation>
+    </message>
+    <message>
+        <source>回声效果音量 :</source>
+        <translation>ECHO Level :</translation>
+    </message>
+    <message>
+        <source>混响效果音量 :</source>
+        <translation>Reverb Level :</translation>
+    </message>
+    <message>
+        <source>压限启动电平 :</source>
+        <translation>Limit Level :</translation>
+    </message>
+    <message>
+        <source>压限启动时间 :</source>
+        <translation>Attack Time :</translation>
+    </message>
+    <message>
+        <source>压限释放时间 :</source>
+        <translation>Release Time :</translation>
+    </message>
+    <message>
+        <source>压缩比例 :</source>
+        <translation>Limit Ratio :</translation>
+    </message>
+    <message>
+        <source>启动电平 :</source>
+        <translation>Limit Level :</translation>
+    </message>
+    <message>
+        <source>启动时间 :</source>
+        <translation>Attack Time :</translation>
+    </message>
+    <message>
+        <source>释放时间 :</source>
+        <translation>Release Time :</translation>
+    </message>
+    <message>
+        <source>压限比例 :</source>
+        <translation>Limit Ratio :</translation>
+    </message>
+    <message>
+        <source>高通 :</source>
+        <translation>HPF :</translation>
+    </message>
+    <message>
+        <source>静音</source>
+        <translation>Mute</translation>
+    </message>
+    <message>
+        <source>左通道延时 :</source>
+        <translation>L CH Delay :</translation>
+    </message>
+    <message>
+        <source>右通道延时 :</source>
+        <translation>R CH Delay :</translation>
+    </message>
+    <message>
+        <source>左通道 :</source>
+        <translation>L CH :</translation>
+    </message>
+    <message>
+        <source>右通道 :</source>
+        <translation>R CH :</translation>
     </message>
 </context>
 <context>

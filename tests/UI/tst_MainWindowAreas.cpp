@@ -269,11 +269,12 @@ void tst_MainWindowAreas::lateAreaKeepsFocusGroupsAsAtStart()
 {
     DR43_MainWindow window(nullptr);
     UIGlobalConfig* ui = UIGlobalConfig::getInstance();
-    QVERIFY(!ui->hasFocusGroup(6));
+    // Channel 9 has no page of its own (the surround, centre and subwoofer pages hold 5 to 7).
+    QVERIFY(!ui->hasFocusGroup(9));
     const QList<QWidget*> bar = window.bottomBar()->getFocusWidgets();
     const UIGlobalConfig::FocusState before = ui->saveFocusState();
 
-    WidgetTop_2* top = window.channelArea(6);
+    WidgetTop_2* top = window.channelArea(9);
     // Built while channel 1's group is in use: the user's list stays.
     const UIGlobalConfig::FocusState after = ui->saveFocusState();
     QCOMPARE(after.current, before.current);
@@ -284,7 +285,7 @@ void tst_MainWindowAreas::lateAreaKeepsFocusGroupsAsAtStart()
         for (int b = 1; b <= 31; ++b)
             expected << top->curveConfig()->item(b)->getFocusEdits()->at(column);
     expected << top->passWidget()->getFocusWidgets() << bar;
-    QCOMPARE(ui->focusGroup(6), expected);
+    QCOMPARE(ui->focusGroup(9), expected);
     // Channel 1's group is the music page's band editor's, registered after the areas.
     QCOMPARE(ui->focusGroup(1).size(), 3 * 31);
 
@@ -293,7 +294,7 @@ void tst_MainWindowAreas::lateAreaKeepsFocusGroupsAsAtStart()
     ui->setFocusGroup(4, page);
     window.channelArea(4);
     QCOMPARE(ui->focusGroup(4), page);
-    window.on_channelChecked(6);
+    window.on_channelChecked(9);
     QCOMPARE(ui->saveFocusState().current, expected);
 }
 

@@ -1,5 +1,5 @@
-// The 244-byte output page record, the main output's fields in it, and the main output's
-// ids and value codes.
+// The 244-byte record of the four output pages, the main output's fields in it and its
+// ids, and the halves as the surround, centre and subwoofer pages read them.
 #include "UI/Curve/DR43EQInfo.h"
 #include "UI/LimiterTexts.h"
 #include "UI/MainOutputRules.h"
@@ -23,8 +23,9 @@ private slots:
     void unnamedBytesAreZero();
     void shortAndLongInput();
     void bandTable();
-    void rules_data();
-    void rules();
+    void halvesOfEveryPage();
+    void halvesRoundTripNamedBytes();
+    void halvesDropUnnamedBytes();
     void bankedIds();
 };
 
@@ -42,6 +43,37 @@ OutputPageRecord pattern()
 int16_t le(const OutputPageRecord& r, int offset)
 {
     return int16_t(r.bytes[size_t(offset)] | r.bytes[size_t(offset + 1)] << 8);
+}
+
+OutputRecord::Bytes patterned()
+{
+    // Every named word a distinct value; unnamed bytes zero.
+    OutputRecord::Record r;
+    r.delay = { 123, 456 };
+    r.mute = { 1, 0 };
+    int v = 1;
+    for (OutputRecord::Half* b : { &r.sing, &r.disco }) {
+        for (int s = 0; s < 4; ++s) {
+            b->level[size_t(s)] = int16_t(v++);
+            b->phase[size_t(s)] = int16_t(v++);
+        }
+        b->limitLevel = int16_t(v++);
+        b->attack = int16_t(v++);
+        b->release = int16_t(v++);
+        b->ratio = int16_t(v++);
+        b->peqPass = int16_t(v++);
+        for (auto& f : b->filter)
+            f = int16_t(v++);
+        for (PEQBandWords& band : b->bands)
+            band = { uint16_t(v++), uint16_t(v++), uint16_t(v++), uint16_t(v++), uint16_t(-v++) };
+        b->qIndex = { int16_t(v++), int16_t(v++) };
+    }
+    return OutputRecord::encode(r);
+}
+
+int16_t wordAt(const OutputRecord::Bytes& b, int offset)
+{
+    return int16_t(uint16_t(b[size_t(offset)]) | uint16_t(b[size_t(offset) + 1]) << 8);
 }
 
 } // namespace
@@ -168,38 +200,55 @@ void tst_OutputPageRecord::bandTable()
     QCOMPARE(int(plain.bands[5].nEQGain), 0);
 }
 
-void tst_OutputPageRecord::rules_data()
+void tst_OutputPageRecord::halvesOfEveryPage()
 {
-    QTest::addColumn<float>("value");
-    QTest::addColumn<int>("levelCode");
-    QTest::addColumn<QString>("levelText");
-    QTest::addColumn<int>("limitCode");
-    QTest::addColumn<int>("delayCode");
-    QTest::newRow("37") << 37.0f << 37 << "74%" << 57 << 370;
-    QTest::newRow("-20 dBu") << -20.0f << -20 << "-40%" << 0 << -199;
-    QTest::newRow("14 dBu") << 14.0f << 14 << "28%" << 34 << 140;
-    QTest::newRow("12.3 ms") << 12.3f << 12 << "24%" << 32 << 123;
-    QTest::newRow("0.05 ms rounds up") << 0.05f << 0 << "0%" << 20 << 1;
-    QTest::newRow("50 ms") << 50.0f << 50 << "100%" << 70 << 500;
-    QTest::newRow("99.99 truncated") << 99.99f << 99 << "198%" << 119 << 1000;
+    OutputRecord::Record r;
+    r.delay = { 500, 7 };
+    r.mute = { 1, 1 };
+    r.sing.level = { 10, 11, 12, 13 };
+    r.sing.phase = { 1, 0, 1, 0 };
+    r.sing.limitLevel = 34;
+    r.sing.ratio = 40;
+    r.sing.peqPass = 1;
+    r.sing.filter = { 143, 1, 84, 3 };
+    r.sing.bands[0] = { 2, 100, 120, 16, 0 };
+    r.sing.bands[2] = { 1, 200, 150, 20, 4 };
+    r.sing.qIndex = { 23, 9 };
+    r.disco.level[0] = 99;
+    r.disco.filter[0] = 62;
+    r.disco.qIndex = { 5, 6 };
+    const OutputRecord::Bytes b = OutputRecord::encode(r);
+    QCOMPARE(int(b.size()), 244);
+    const struct
+    {
+        int offset;
+        int value;
+    } expected[] = { { 0, 500 }, { 2, 7 }, { 4, 1 }, { 6, 1 }, { 8, 10 }, { 10, 1 }, { 12, 11 }, { 14, 0 }, { 16, 12 },
+        { 20, 13 }, { 24, 34 }, { 30, 40 }, { 32, 1 }, { 34, 143 }, { 36, 1 }, { 38, 84 }, { 40, 3 }, { 42, 2 },
+        { 44, 100 }, { 46, 120 }, { 48, 16 }, { 62, 1 }, { 64, 200 }, { 70, 4 }, { 112, 23 }, { 114, 9 }, { 136, 99 },
+        { 162, 62 }, { 240, 5 }, { 242, 6 } };
+    for (const auto& e : expected)
+        QVERIFY2(wordAt(b, e.offset) == e.value, qPrintable(QStringLiteral("offset %1").arg(e.offset)));
+    QCOMPARE(OutputRecord::decode(b.data()), r);
 }
 
-void tst_OutputPageRecord::rules()
+void tst_OutputPageRecord::halvesRoundTripNamedBytes()
 {
-    QFETCH(float, value);
-    QFETCH(int, levelCode);
-    QFETCH(QString, levelText);
-    QFETCH(int, limitCode);
-    QFETCH(int, delayCode);
-    QCOMPARE(MainOutputRules::levelCode(value), levelCode);
-    QCOMPARE(MainOutputRules::levelText(levelCode), levelText);
-    QCOMPARE(MainOutputRules::limitCode(value), limitCode);
-    QCOMPARE(MainOutputRules::delayCode(value), delayCode);
-    // The threshold read-out and back.
-    QCOMPARE(MainOutputRules::limitCodeOfText(MainOutputRules::limitText(limitCode)), limitCode);
-    QCOMPARE(MainOutputRules::limitText(0), QStringLiteral("-20dBu"));
-    QCOMPARE(MainOutputRules::limitText(34), QStringLiteral("14dBu"));
-    QCOMPARE(MainOutputRules::limitCodeOfText(QStringLiteral("abc")), 20);
+    const OutputRecord::Bytes b = patterned();
+    QCOMPARE(OutputRecord::encode(OutputRecord::decode(b.data())), b);
+    QCOMPARE(OutputRecord::decode(b.data()).disco.bands[4].nShelfQ, uint16_t(wordAt(b, 136 + 34 + 48)));
+}
+
+void tst_OutputPageRecord::halvesDropUnnamedBytes()
+{
+    OutputRecord::Bytes b = patterned();
+    // Bytes no field names: 92..103, 108..135 (Sing) and 220..231 (Disco).
+    for (int o : { 92, 100, 108, 130, 220, 231 })
+        b[size_t(o)] = 0x5A;
+    const OutputRecord::Bytes again = OutputRecord::encode(OutputRecord::decode(b.data()));
+    for (int o : { 92, 100, 108, 130, 220, 231 })
+        QCOMPARE(int(again[size_t(o)]), 0);
+    QCOMPARE(again, patterned());
 }
 
 void tst_OutputPageRecord::bankedIds()
