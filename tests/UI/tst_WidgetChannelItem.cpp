@@ -250,7 +250,8 @@ void tst_WidgetChannelItem::touchingTheFaderFocusesTheEdit()
     WidgetChannelItem_2* item = make(1);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    m_window->activateWindow();
+    QApplication::setActiveWindow(m_window.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get(), 10000));
     QSignalSpy lights(item, &WidgetChannelItem_2::evt_ConfigLightChanged);
     const QString normal = item->m_slider->styleSheet();
     emit item->m_slider->sliderPressed();
