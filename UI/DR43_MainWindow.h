@@ -164,6 +164,7 @@ public:
     QTimer* bankLockTimer() const { return m_bankLockTimer; }
     bool isSendingAll() const { return m_sendAllRunning; }
     DeviceChangeNotifier* deviceNotifier() const { return m_deviceNotifier; }
+    WidgetSystem* systemPage() const { return m_widgetSystem; }
     Label* backgroundLabel(int index) const { return m_backgroundLabels.at(static_cast<size_t>(index)); }
     // A page by navigation index (null while absent) and the routing page.
     Widget* page(int index) const { return m_pages.value(index, nullptr); }
@@ -389,6 +390,11 @@ private:
     void linkPassSwitches();
     // Strip item n takes the pass switch of channel n's area (built now when it is not).
     void linkPassSwitch(int channel);
+    // The system page (DR43_MainWindowPagesSystem.cpp).
+    void buildSystemPage();
+    void connectSystemPage();
+    void showSystemPageValue(int id, const RequestData& data);
+    void systemPageShown();
     void retranslateStrip(LANGUAGE_NUM language);
     void retranslateRouting();
     // Input pages: music, microphone, echo/reverb, sound field, routing (DR43_MainWindowPagesInput.cpp).

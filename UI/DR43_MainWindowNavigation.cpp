@@ -270,6 +270,7 @@ void DR43_MainWindow::on_Switch_Widget()
     if (index == 8) {
         qDebug() << " m_WidgetSystem->on_ClearFocus( )-------------------";
         clearPageFocus();
+        systemPageShown();
     }
     qDebug() << " Prev_Widget" << m_previousPage << " Curen_Widget" << m_currentPage;
     storeLeftPage(m_previousPage);

@@ -14,6 +14,7 @@
 #include "UI/WidgetRouteInput.h"
 #include "UI/WidgetRouteSetting.h"
 #include "UI/Widgets/PushButtonSwitch.h"
+#include "UI/WidgetSystem.h"
 
 #include <QDebug>
 
@@ -42,6 +43,7 @@ void DR43_MainWindow::buildPages()
         m_pages.append(nullptr);
     buildInputPages();
     buildOutputPages();
+    buildSystemPage();
 }
 
 void DR43_MainWindow::connectPages()
@@ -53,6 +55,7 @@ void DR43_MainWindow::connectPages()
     // focus, the music page's evt_work_mode / evt_work_Select).
     connectInputPages();
     connectOutputPages();
+    connectSystemPage();
 }
 
 bool DR43_MainWindow::isEqualiserPage(QWidget* widget) const
@@ -131,8 +134,12 @@ void DR43_MainWindow::showSoundFieldDelay(int num, float ms)
 void DR43_MainWindow::markVolumeLimited(int source, int value)
 {
     // WidgetSystem::set_Music_Volume / set_Mic_Volume / set_Echo_Volume (true, value).
-    Q_UNUSED(source)
-    Q_UNUSED(value)
+    if (source == 0)
+        m_widgetSystem->set_Music_Volume(true, value);
+    else if (source == 1)
+        m_widgetSystem->set_Mic_Volume(true, value);
+    else
+        m_widgetSystem->set_Echo_Volume(true, value);
 }
 
 void DR43_MainWindow::setPagesLanguage(int language)
@@ -142,6 +149,7 @@ void DR43_MainWindow::setPagesLanguage(int language)
         if (InputPage* page = inputPage(i))
             page->setLanguage(language);
     setOutputPagesLanguage(language);
+    m_widgetSystem->setLanguage(language);
 }
 
 void DR43_MainWindow::setPagesWindowState(bool maximized)
@@ -155,6 +163,10 @@ void DR43_MainWindow::setPagesWindowState(bool maximized)
         }
     }
     setOutputPagesWindowState(maximized);
+    if (maximized)
+        m_widgetSystem->showWindowMaximized();
+    else
+        m_widgetSystem->showWindowNormal();
 }
 
 void DR43_MainWindow::syncPageGeometry()
@@ -176,6 +188,7 @@ void DR43_MainWindow::showSystemValue(int id, const RequestData& data)
     // 626 to 631 start volumes and limits on the system page, 639 music input port,
     // 641 user or administrator, 642 key lock, 650 wireless channels.
     showInputSystemValue(id, data);
+    showSystemPageValue(id, data);
 }
 
 void DR43_MainWindow::clearPageFocus()
@@ -184,6 +197,7 @@ void DR43_MainWindow::clearPageFocus()
         if (InputPage* page = inputPage(i))
             page->clearAllFocus();
     clearOutputPagesAllFocus();
+    m_widgetSystem->clearAllFocus();
 }
 
 void DR43_MainWindow::showRoutePage(bool visible)

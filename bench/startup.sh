@@ -15,6 +15,7 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
+export V9PC_SETTINGS_DIR="$work/settings"
 
 walls=() paints=() rss=()
 for ((i = 0; i < runs; i++)); do

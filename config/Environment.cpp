@@ -1,12 +1,14 @@
 #include "config/Environment.h"
 
+#include "config/ProgramSettings.h"
+
 #include <QSerialPortInfo>
 
 namespace Environment {
 
 QString defaultUnitAddress()
 {
-    return QStringLiteral("192.168.4.1");
+    return ProgramSettings::unitAddress();
 }
 
 QString unitAddress()

@@ -6,7 +6,8 @@
 // Settings the environment may override, so that a test never leaves this machine.
 namespace Environment {
 
-// The unit's access-point address: V9PC_UNIT_ADDRESS when set, else the built-in default.
+// The unit's access-point address: V9PC_UNIT_ADDRESS when set, else the setting
+// (ProgramSettings::unitAddress).
 QString unitAddress();
 QString defaultUnitAddress();
 

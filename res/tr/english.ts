@@ -1003,6 +1003,261 @@
     </message>
 </context>
 <context>
+    <name>WidgetSystem</name>
+    <message>
+        <source>音量管理</source>
+        <translation>Volume management</translation>
+    </message>
+    <message>
+        <source>音乐起始音量 :</source>
+        <translation>Music Start :</translation>
+    </message>
+    <message>
+        <source>音乐最大音量 :</source>
+        <translation>Music Limit :</translation>
+    </message>
+    <message>
+        <source>话筒起始音量 :</source>
+        <translation>Mic Start :</translation>
+    </message>
+    <message>
+        <source>话筒最大音量 :</source>
+        <translation>Mic Limit :</translation>
+    </message>
+    <message>
+        <source>效果起始音量 :</source>
+        <translation>Effect Start :</translation>
+    </message>
+    <message>
+        <source>效果最大音量 :</source>
+        <translation>Effect Limit :</translation>
+    </message>
+    <message>
+        <source>自动键盘锁</source>
+        <translation>Auto Key Lock</translation>
+    </message>
+    <message>
+        <source>旧密码 :</source>
+        <translation>Old Password :</translation>
+    </message>
+    <message>
+        <source>修改密码 :</source>
+        <translation>New Password :</translation>
+    </message>
+    <message>
+        <source>开启</source>
+        <translation>Enable</translation>
+    </message>
+    <message>
+        <source>禁用</source>
+        <translation>Disable</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>修改</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>系统用户设置</source>
+        <translation>Choose:User/Admin</translation>
+    </message>
+    <message>
+        <source>系统密码 :</source>
+        <translation>Sys Password :</translation>
+    </message>
+    <message>
+        <source>系统密码修改</source>
+        <translation>Modify Sys Password</translation>
+    </message>
+    <message>
+        <source>新密码输入 :</source>
+        <translation>New Password :</translation>
+    </message>
+    <message>
+        <source>新密码确定 :</source>
+        <translation>Confirm Password :</translation>
+    </message>
+    <message>
+        <source>新密码确认 :</source>
+        <translation>Confirm Password :</translation>
+    </message>
+    <message>
+        <source>自动键盘锁密码修改</source>
+        <translation>Modify Auto Key Lock Password</translation>
+    </message>
+    <message>
+        <source>用户</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>管理员</source>
+        <translation>Admin</translation>
+    </message>
+    <message>
+        <source>电脑数据备份管理</source>
+        <translation>Data Backup Management</translation>
+    </message>
+    <message>
+        <source>模式名称 :</source>
+        <translation>Mode Name :</translation>
+    </message>
+    <message>
+        <source>保存数据到电脑</source>
+        <translation>Save Data to File</translation>
+    </message>
+    <message>
+        <source>上传数据到设备</source>
+        <translation>Load Data to Device</translation>
+    </message>
+    <message>
+        <source>上传数据</source>
+        <translation>UpLoad Data</translation>
+    </message>
+    <message>
+        <source>设备模式管理  (当前模式:1)</source>
+        <translation>Device Mode Management (Current Mode:1)</translation>
+    </message>
+    <message>
+        <source>设备模式管理 (</source>
+        <translation>Device Mode Management (</translation>
+    </message>
+    <message>
+        <source>当前模式:</source>
+        <translation>Current Mode:</translation>
+    </message>
+    <message>
+        <source>备份文件名称 :</source>
+        <translation>Backup File Name :</translation>
+    </message>
+    <message>
+        <source>设备模式 :</source>
+        <translation>Device Mode :</translation>
+    </message>
+    <message>
+        <source>调用模式</source>
+        <translation>Call Mode</translation>
+    </message>
+    <message>
+        <source>保存模式</source>
+        <translation>Save Mode</translation>
+    </message>
+    <message>
+        <source>版本号:</source>
+        <translation>Software:</translation>
+    </message>
+    <message>
+        <source>固件版本号</source>
+        <translation>Firmware</translation>
+    </message>
+    <message>
+        <source>设备管理密码</source>
+        <translation>Device Management ID</translation>
+    </message>
+    <message>
+        <source>设备管理码</source>
+        <translation>Device Management ID</translation>
+    </message>
+    <message>
+        <source>红外遥控管理</source>
+        <translation>Infrated Remote Control Management</translation>
+    </message>
+    <message>
+        <source>IP地址 :</source>
+        <translation>IP Address :</translation>
+    </message>
+    <message>
+        <source>端口 :</source>
+        <translation>Port :</translation>
+    </message>
+    <message>
+        <source>端口 ：</source>
+        <translation>Port :</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>Number</translation>
+    </message>
+    <message>
+        <source>文件名</source>
+        <translation>(PC)Data Name</translation>
+    </message>
+    <message>
+        <source>系统密码错误!</source>
+        <translation>Sys Password error!</translation>
+    </message>
+    <message>
+        <source>设置用户模式成功!</source>
+        <translation>Set to User  !</translation>
+    </message>
+    <message>
+        <source>设置管理员模式成功!</source>
+        <translation>Set to Administrator  !</translation>
+    </message>
+    <message>
+        <source>旧密码错误!</source>
+        <translation>Old password error!</translation>
+    </message>
+    <message>
+        <source>密码不一致!</source>
+        <translation>Password inconsistency!</translation>
+    </message>
+    <message>
+        <source>修改系统密码成功!</source>
+        <translation>The system password has been successfully modified !</translation>
+    </message>
+    <message>
+        <source>修改密码成功!</source>
+        <translation>Password modification successful !</translation>
+    </message>
+    <message>
+        <source>调用成功!</source>
+        <translation>Load successful !</translation>
+    </message>
+    <message>
+        <source>保存模式成功!</source>
+        <translation>Save mode successful!</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>模式名称不能为空!</source>
+        <translation>The mode name cannot be empty!</translation>
+    </message>
+    <message>
+        <source>是否保存文件?</source>
+        <translation>Do you want to save the file?</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>文件名重复！</source>
+        <translation>Duplicate file name！</translation>
+    </message>
+    <message>
+        <source>未选择文件</source>
+        <translation>No file selected</translation>
+    </message>
+    <message>
+        <source>数据上传成功!</source>
+        <translation>Load Data to Device successful</translation>
+    </message>
+    <message>
+        <source>备份文件无效!</source>
+        <translation>The backup file is not valid!</translation>
+    </message>
+</context>
+<context>
     <name>WidgetTitle_2</name>
     <message>
         <source> 选项</source>

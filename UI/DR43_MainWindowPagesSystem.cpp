@@ -1,0 +1,74 @@
+#include "UI/DR43_MainWindow.h"
+
+#include "CommunicationModule/RequestData.h"
+#include "CommunicationModule/SystemData.h"
+#include "UI/WidgetSystem.h"
+
+// The system page's place in the window: built hidden with the pages, its signals
+// relayed, the unit's system values shown on it.
+
+void DR43_MainWindow::buildSystemPage()
+{
+    m_widgetSystem = new WidgetSystem(this);
+    m_widgetSystem->hide();
+    setPage(8, m_widgetSystem);
+}
+
+void DR43_MainWindow::connectSystemPage()
+{
+    WidgetSystem* page = m_widgetSystem;
+    connect(page, &Widget::evt_dataChanged, this, &DR43_MainWindow::relayDataChanged);
+    connect(page, &Widget::evt_systemFunc, this, &DR43_MainWindow::relaySystemFunc);
+    connect(page, &WidgetSystem::evt_Music_Volume, this, &DR43_MainWindow::on_Music_Volume_Max);
+    connect(page, &WidgetSystem::evt_Mic_Volume, this, &DR43_MainWindow::on_Mic_Volume);
+    connect(page, &WidgetSystem::evt_Echo_Volume, this, &DR43_MainWindow::on_Echo_Volume);
+    connect(page, &WidgetSystem::evt_RealData, this, &DR43_MainWindow::evt_RealData);
+    connect(page, &WidgetSystem::evt_saveFile, this, &DR43_MainWindow::on_saveFile);
+    connect(page, &WidgetSystem::evt_loadFile, this, &DR43_MainWindow::on_loadFile);
+    connect(page, &WidgetSystem::evt_PC_Send_Data, this, &DR43_MainWindow::on_PC_Send_Data);
+    connect(page, &WidgetSystem::evt_ClearFocus, this, &DR43_MainWindow::on_ClearFocus);
+}
+
+void DR43_MainWindow::systemPageShown()
+{
+    m_widgetSystem->on_ClearFocus();
+}
+
+void DR43_MainWindow::showSystemPageValue(int id, const RequestData& data)
+{
+    WidgetSystem* page = m_widgetSystem;
+    switch (id) {
+    case 620:
+        page->up_Mode_Name(data.function, data.payload);
+        break;
+    case 622:
+        page->set_Current_Mode(data.i16(0));
+        break;
+    case 624:
+        page->up_PassWord(data.payload);
+        break;
+    case 625:
+        page->up_Auto_Key_PassWord(data.payload);
+        break;
+    case 626:
+    case 628:
+    case 630: {
+        const int group = (id - 626) / 2;
+        page->showStart(group, data.u16(0), volumeLimit(group));
+        break;
+    }
+    case 627:
+    case 629:
+    case 631:
+        page->showLimit((id - 627) / 2, data.u16(0));
+        break;
+    case 641:
+        page->set_User_Admin(data.u16(0));
+        break;
+    case 642:
+        page->set_Auto_Key(data.u16(0));
+        break;
+    default:
+        break;
+    }
+}
