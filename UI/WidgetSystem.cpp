@@ -573,7 +573,7 @@ void WidgetSystem::buildVolumes()
     caption("m_lab_Music_Limit", tr("音乐最大音量 :"), QRect(45, 76, 110, 20), map);
     caption("m_lab_Mic_Start", tr("话筒起始音量 :"), QRect(45, 104, 110, 20), map);
     caption("m_lab_Mic_Limit", tr("话筒最大音量 :"), QRect(45, 132, 110, 20), map);
-    caption("m_lab_Volume", tr("音量管理"), QRect(45, 14, 128, 20), map);
+    caption("m_lab_Volume", tr("音量管理"), QRect(45, 14, 200, 20), map);
     caption("m_lab_Effect_Start", tr("效果起始音量 :"), QRect(45, 160, 110, 20), map);
     caption("m_lab_Effect_Limit", tr("效果最大音量 :"), QRect(45, 188, 110, 20), map);
 }

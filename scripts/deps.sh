@@ -4,7 +4,7 @@ set -euo pipefail
 PKGS=(cmake ninja-build g++ pkg-config
       qtbase5-dev qtbase5-dev-tools libqt5serialport5-dev libqt5svg5-dev
       qttools5-dev qttools5-dev-tools qtconnectivity5-dev libhidapi-dev libudev-dev
-      fonts-wqy-microhei libbenchmark-dev)
+      fonts-wqy-microhei fonts-liberation libbenchmark-dev)
 if [[ "${1:-}" == "--gui" ]]; then
   PKGS+=(libqt5svg5 qt5-gtk-platformtheme)
 fi

@@ -643,7 +643,8 @@ void TestStyleResources::namedPicturesAreSharpPngs_data()
         << QStringLiteral(":/res/img/T450_PC/Center_back_img4.png") << 700 << 326;
     QTest::newRow("T450_PC/MainOut_back_img2.png")
         << QStringLiteral(":/res/img/T450_PC/MainOut_back_img2.png") << 507 << 326;
-    QTest::newRow("T450_PC/Sys_back_img.png") << QStringLiteral(":/res/img/T450_PC/Sys_back_img.png") << 1040 << 608;
+    QTest::newRow("T450_PC/Sys_back_img@2x.png")
+        << QStringLiteral(":/res/img/T450_PC/Sys_back_img@2x.png") << 1040 << 608;
     QTest::newRow("T450_PC/labelbg1.png") << QStringLiteral(":/res/img/T450_PC/labelbg1.png") << 234 << 26;
     QTest::newRow("T450_PC/labelbg2.png") << QStringLiteral(":/res/img/T450_PC/labelbg2.png") << 234 << 26;
     QTest::newRow("T450_PC/Cent_lab5.png") << QStringLiteral(":/res/img/T450_PC/Cent_lab5.png") << 221 << 52;
