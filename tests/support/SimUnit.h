@@ -14,6 +14,7 @@
 //
 // Answers (one frame per good frame received, after the knobs below):
 // - write (B7): the frame is echoed unchanged; its payload becomes the register value.
+//   A mode store (621: slot 0..15, 0, 20 name bytes) also becomes that slot's 620 name.
 // - read (B0): E0 A2 LEN B0 MOD FUNC <value> CHECK, the value being the last one written
 //   or set, else a default (see SimUnitImage). A read carrying one or two payload bytes
 //   names a block (636 page records, 620 slots, ...): a value set with setBlock wins.

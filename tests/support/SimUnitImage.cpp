@@ -14,6 +14,9 @@ constexpr quint8 SystemInputModule = 0x8A;
 constexpr quint8 ArchiveModule = 0x01; // register 44
 constexpr quint8 ArchiveFunction = 0x01;
 constexpr int ArchiveHeader = 6; // position (2), length, memory size (2), memory
+constexpr quint8 ModeNameFunction = 0x00; // 620
+constexpr quint8 StoreModeFunction = 0x01; // 621
+constexpr int SlotNameBytes = 20;
 
 int pageRecordSize(int block)
 {
@@ -151,6 +154,10 @@ QByteArray SimUnitImage::answer(const QByteArray& frame)
         return SimUnitImage::frame(command, module, function, value(module, function, blockOf(payload)));
     if (command == RequestData::Write && !payload.isEmpty())
         setRegister(module, function, payload);
+    // Storing a mode slot (621: slot, 0, 20 name bytes) names the slot that 620 reports.
+    if (command == RequestData::Write && module == SystemModule && function == StoreModeFunction
+        && payload.size() >= 2 + SlotNameBytes && quint8(payload[0]) < 16)
+        setBlock(module, ModeNameFunction, quint8(payload[0]), payload.mid(2, SlotNameBytes));
     return frame;
 }
 

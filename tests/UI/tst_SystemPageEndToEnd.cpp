@@ -1,0 +1,217 @@
+#include "MainWindowTestSupport.h"
+#include "SystemPageTestSupport.h"
+
+#include "CommunicationModule/LinkState.h"
+#include "CommunicationModule/SystemRequest.h"
+#include "UI/AppStartup.h"
+#include "UI/DR43_MainWindow.h"
+#include "UI/WidgetTitle_2.h"
+#include "UI/Widgets/Combobox.h"
+#include "UI/Widgets/LineEdit.h"
+#include "UI/Widgets/PushButtonSwitch.h"
+#include "VirtualDeviceModule/RegisterTable.h"
+#include "config/GlobalState.h"
+#include "support/SimUnit.h"
+
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace SystemPageTest;
+
+namespace {
+
+QMutex g_logMutex;
+QStringList g_log;
+QtMessageHandler g_previousHandler = nullptr;
+
+void captureMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    {
+        QMutexLocker lock(&g_logMutex);
+        g_log << message;
+    }
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
+} // namespace
+
+// The system page against the simulated unit over loopback TCP, through the real
+// start-up path: the page points the link at the unit, a login, both password changes
+// (the unit's registers hold the new passwords; no password reaches the log), and a mode
+// store and recall.
+class tst_SystemPageEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void loginAndPasswords();
+    void storeAndRecall();
+
+private:
+    QByteArray reg(int id) const
+    {
+        const RegisterTable::Address a = RegisterTable::address(id);
+        return m_unit.registerValue(a.module, a.function);
+    }
+    void setReg(int id, const QByteArray& value)
+    {
+        const RegisterTable::Address a = RegisterTable::address(id);
+        m_unit.setRegister(a.module, a.function, value);
+    }
+    WidgetSystem* page() const { return m_window->systemPage(); }
+    void enter(const char* name, const QString& text)
+    {
+        LineEdit* edit = child<LineEdit>(page(), name);
+        edit->setText(text);
+        emit edit->returnPressed();
+    }
+    // Waits for the page's one prompt and closes it with its first button.
+    // (empty when none opened in time).
+    QString answer(int timeoutMs = 20000)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (openPrompts(page()).isEmpty() && waited.elapsed() < timeoutMs)
+            QTest::qWait(20);
+        return answerPrompt(page());
+    }
+    // Reads of a parameter the unit has received.
+    int readsOf(int id) const
+    {
+        const RegisterTable::Address a = RegisterTable::address(id);
+        int n = 0;
+        for (const SimUnit::Received& r : m_unit.received())
+            if (r.bytes.size() >= 6 && quint8(r.bytes.at(3)) == 0xB0 && quint8(r.bytes.at(4)) == a.module
+                && quint8(r.bytes.at(5)) == a.function)
+                ++n;
+        return n;
+    }
+
+    QTemporaryDir m_settings;
+    SimUnit m_unit;
+    AppStartup::DeviceLink m_link;
+    std::unique_ptr<DR43_MainWindow> m_window;
+};
+
+void tst_SystemPageEndToEnd::initTestCase()
+{
+    MainWindowTest::loadStartupState();
+    MainWindowTest::removeLanguageFile();
+    QVERIFY(m_settings.isValid());
+    useSettingsFolder(m_settings.path());
+    qRegisterMetaType<SystemRequest*>("SystemRequest*");
+    QVERIFY(m_unit.start());
+    setReg(624, QByteArray("907382"));
+    setReg(625, QByteArray("5739"));
+    // Only the unit on loopback: no serial port, its TCP port through the override.
+    qputenv("V9PC_SERIAL_PORTS", "");
+    qputenv("V9PC_UNIT_ADDRESS", "127.0.0.1");
+    qputenv("V9PC_UNIT_PORT", QByteArray::number(m_unit.tcpPort()));
+    g_previousHandler = qInstallMessageHandler(captureMessage);
+
+    m_link = AppStartup::startDeviceLink();
+    m_window = std::make_unique<DR43_MainWindow>(nullptr);
+    AppStartup::connectMainWindow(m_window.get(), m_link);
+    m_window->show();
+    // The page pointed the link at the unit the environment names.
+    QCOMPARE(tcpEndpoint().address, QStringLiteral("127.0.0.1"));
+    QCOMPARE(tcpEndpoint().port, m_unit.tcpPort());
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->titleBar()->isConnected(), 30000);
+    QVERIFY(g_isOnline);
+    // The read-all reported the passwords and the slots; 622 comes last.
+    QTRY_VERIFY_WITH_TIMEOUT(readsOf(622) >= 1, 30000);
+    QTest::qWait(1000);
+}
+
+void tst_SystemPageEndToEnd::cleanupTestCase()
+{
+    qInstallMessageHandler(g_previousHandler);
+    if (m_window)
+        m_window->close();
+    AppStartup::stopDeviceLink(m_link);
+    m_window.reset();
+    m_unit.stop();
+}
+
+void tst_SystemPageEndToEnd::loginAndPasswords()
+{
+    {
+        QMutexLocker lock(&g_logMutex);
+        g_log.clear();
+    }
+    // Login with the password the unit reported.
+    child<LineEdit>(page(), "m_le_Sys_Password")->setText(QStringLiteral("907382"));
+    page()->on_Login_System();
+    QVERIFY(child<PushButtonSwitch>(page(), "m_radbtn_Admin")->isEnabled());
+
+    // System password: old, new, confirmation, set; the unit holds it.
+    enter("m_le_Old_Password", QStringLiteral("907382"));
+    enter("m_le_New_Password", QStringLiteral("482910"));
+    enter("m_le_New_Password_Agin", QStringLiteral("482910"));
+    page()->on_SetPassword();
+    QTRY_COMPARE_WITH_TIMEOUT(reg(624), QByteArray("482910"), 10000);
+    QCOMPARE(answer(), QStringLiteral("修改系统密码成功!"));
+
+    // Key-lock password.
+    enter("m_le_Old_Lock_Password", QStringLiteral("5739"));
+    QVERIFY(child<PushButtonSwitch>(page(), "m_radbtn_Auto_Key_On")->isEnabled());
+    enter("m_le_New_Lock_Password", QStringLiteral("8642"));
+    enter("m_le_New_Lock_Password_Agin", QStringLiteral("8642"));
+    QTRY_COMPARE_WITH_TIMEOUT(reg(625), QByteArray("8642"), 10000);
+    QCOMPARE(answer(), QStringLiteral("修改密码成功!"));
+
+    // The new system password opens the login.
+    child<LineEdit>(page(), "m_le_Sys_Password")->setText(QStringLiteral("482910"));
+    page()->on_Login_System();
+    QVERIFY(openPrompts(page()).isEmpty());
+
+    QTest::qWait(500);
+    QMutexLocker lock(&g_logMutex);
+    QVERIFY(g_log.size() > 5);
+    for (const char* secret : { "907382", "482910", "5739", "8642" }) {
+        const QString plain = QLatin1String(secret);
+        const QString hex = QString::fromLatin1(QByteArray(secret).toHex());
+        for (const QString& line : qAsConst(g_log)) {
+            QVERIFY2(!line.contains(plain), qPrintable(line));
+            QVERIFY2(!line.contains(hex, Qt::CaseInsensitive), qPrintable(line));
+        }
+    }
+}
+
+void tst_SystemPageEndToEnd::storeAndRecall()
+{
+    // Administrator mode, then store "Vocal 2" into the fourth slot.
+    child<LineEdit>(page(), "m_le_Sys_Password")->setText(QStringLiteral("560418"));
+    page()->on_Login_System();
+    QTest::mouseClick(child<PushButtonSwitch>(page(), "m_radbtn_Admin"), Qt::LeftButton);
+    QCOMPARE(answer(), QStringLiteral("设置管理员模式成功!"));
+    QTRY_COMPARE_WITH_TIMEOUT(reg(641), QByteArray::fromHex("0100"), 10000);
+
+    auto* combo = child<Combobox>(page(), "m_combo_Mode");
+    combo->setCurrentIndex(3);
+    child<LineEdit>(page(), "m_le_Mode_Name")->setText(QStringLiteral("Vocal 2"));
+    page()->onm_btn_Save_Mode();
+    QTRY_COMPARE_WITH_TIMEOUT(
+        reg(621), QByteArray::fromHex("0300566F63616C2032") + QByteArray(13, ' '), 10000);
+    QCOMPARE(answer(), QStringLiteral("保存模式成功!"));
+    QCOMPARE(combo->itemText(3), QStringLiteral("4-Vocal 2"));
+
+    // Recall the slot: 622 goes out, the read-all brings back the unit's names.
+    page()->on_m_btn_Load_Mode();
+    QTRY_COMPARE_WITH_TIMEOUT(reg(622), QByteArray::fromHex("0300"), 10000);
+    // The read-all brings back the unit's names and its current mode.
+    QCOMPARE(answer(30000), QStringLiteral("调用成功!"));
+    QVERIFY(combo->itemText(3).startsWith(QStringLiteral("4-Vocal 2")));
+    QCOMPARE(page()->currentMode(), 3);
+    QCOMPARE(combo->currentIndex(), 3);
+}
+
+QTEST_MAIN(tst_SystemPageEndToEnd)
+#include "tst_SystemPageEndToEnd.moc"
