@@ -198,8 +198,7 @@ void tst_SystemPageEndToEnd::storeAndRecall()
     combo->setCurrentIndex(3);
     child<LineEdit>(page(), "m_le_Mode_Name")->setText(QStringLiteral("Vocal 2"));
     page()->onm_btn_Save_Mode();
-    QTRY_COMPARE_WITH_TIMEOUT(
-        reg(621), QByteArray::fromHex("0300566F63616C2032") + QByteArray(13, ' '), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(reg(621), QByteArray::fromHex("0300566F63616C2032") + QByteArray(13, ' '), 10000);
     QCOMPARE(answer(), QStringLiteral("保存模式成功!"));
     QCOMPARE(combo->itemText(3), QStringLiteral("4-Vocal 2"));
 

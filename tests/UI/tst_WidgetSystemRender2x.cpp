@@ -1,0 +1,64 @@
+#include "MainWindowTestSupport.h"
+#include "SystemPageTestSupport.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The system page on a screen of pixel ratio 2: drawn at twice its size, with the
+// skin's picture for that ratio.
+class tst_WidgetSystemRender2x : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void rendersInBothLanguages();
+
+private:
+    QTemporaryDir m_settings;
+};
+
+void tst_WidgetSystemRender2x::initTestCase()
+{
+    MainWindowTest::loadStartupState();
+    QVERIFY(m_settings.isValid());
+    SystemPageTest::useSettingsFolder(m_settings.path());
+    QCOMPARE(qApp->devicePixelRatio(), 2.0);
+}
+
+void tst_WidgetSystemRender2x::rendersInBothLanguages()
+{
+    const QImage skin(QStringLiteral(":/res/img/T450_PC/Sys_back_img@2x.png"));
+    QCOMPARE(skin.size(), QSize(2080, 1216));
+    for (int language : { 1, 0 }) {
+        WidgetSystem page(nullptr);
+        page.setLanguage(language);
+        page.show();
+        page.resize(1040, 608);
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const QImage shot = page.grab().toImage();
+        QVERIFY(
+            shot.save(language ? QStringLiteral("system_page_zh_2x.png") : QStringLiteral("system_page_en_2x.png")));
+        QCOMPARE(shot.size(), QSize(2080, 1216));
+        for (const QPoint p : { QPoint(850, 600), QPoint(850, 80), QPoint(2060, 1200) }) {
+            const QColor a = shot.pixelColor(p);
+            const QColor b = skin.pixelColor(p);
+            QVERIFY2(qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) < 12,
+                qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
+        }
+    }
+}
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_SCALE_FACTOR", "2");
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    QApplication app(argc, argv);
+    tst_WidgetSystemRender2x test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_WidgetSystemRender2x.moc"
