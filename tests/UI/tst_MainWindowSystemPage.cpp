@@ -10,7 +10,14 @@
 #include "UI/Widgets/PushButtonSwitch.h"
 #include "UI/Widgets/Slider.h"
 
+#include "UI/PageRecordTransfer.h"
+#include "UI/PageRecords.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -36,6 +43,8 @@ private slots:
     void writesAreRelayed();
     void limitsReachTheWindow();
     void languageFollowsTheWindow();
+    void backupSendTimeline();
+    void limitedLevelIsSentAgain();
 
 private:
     static RequestData* report(int id, int function, const QByteArray& payload);
@@ -194,6 +203,78 @@ void tst_MainWindowSystemPage::languageFollowsTheWindow()
     m_window->on_languageChangChinese();
     QCOMPARE(page()->language(), 1);
     QCOMPARE(child<Label>(page(), "m_lab_Volume")->text(), QStringLiteral("音量管理"));
+}
+
+void tst_MainWindowSystemPage::backupSendTimeline()
+{
+    // A backup in the page's folder, sent with the window's schedule: heartbeat off, the
+    // eight blocks, heartbeat on, then the page's notice (real timers; order and
+    // lower bounds only).
+    QTemporaryDir app;
+    QVERIFY(app.isValid());
+    QVERIFY(QDir().mkpath(app.path() + "/DSPModes"));
+    QByteArray backup(1358, '\0');
+    for (int i = 0; i < backup.size(); ++i)
+        backup[i] = char(i * 7 + 3);
+    {
+        QFile file(app.path() + "/DSPModes/Live.dat");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(backup);
+    }
+    page()->setApplicationFolder(app.path());
+    page()->refreshBackupList();
+    child<QTableWidget>(page(), "m_tabel_widget")->selectRow(0);
+
+    QElapsedTimer clock;
+    QStringList events;
+    QList<qint64> at;
+    connect(m_window.get(), &DR43_MainWindow::evt_dataChanged, this, [&](RequestData* d) {
+        events << QStringLiteral("write %1 %2").arg(d->id).arg(d->payloadLength);
+        at << clock.elapsed();
+        delete d;
+    });
+    connect(m_window.get(), &DR43_MainWindow::evt_systemFunc, this, [&](SystemData* d, bool) {
+        events << QStringLiteral("function %1 %2").arg(d->functionCode).arg(d->value());
+        at << clock.elapsed();
+        delete d;
+    });
+    g_isOnline = true;
+    clock.start();
+    page()->on_PC_SendData();
+    QTRY_VERIFY_WITH_TIMEOUT(!openPrompts(page()).isEmpty(), 30000);
+    const qint64 noticeAt = clock.elapsed();
+    QCOMPARE(answerPrompt(page()), QStringLiteral("数据上传成功!"));
+    disconnect(m_window.get(), nullptr, this, nullptr);
+
+    QCOMPARE(events,
+        (QStringList { "function 16 0", "write 635 118", "write 635 166", "write 635 56", "write 635 50",
+            "write 635 246", "write 635 246", "write 635 246", "write 635 246", "function 16 1" }));
+    const int nominal[8] = { 180, 500, 800, 1100, 1400, 1700, 2100, 2400 };
+    for (int i = 0; i < 8; ++i)
+        QVERIFY2(at.at(i + 1) >= nominal[i] - 5, qPrintable(QString::number(at.at(i + 1))));
+    QVERIFY(noticeAt >= at.last());
+    QVERIFY(noticeAt >= 5700); // a coarse 6 s timer
+    // The store now holds the file's records.
+    QCOMPARE(PageRecordTransfer::backupOf(g_pageRecords.bytes), backup);
+}
+
+void tst_MainWindowSystemPage::limitedLevelIsSentAgain()
+{
+    // The window's music level at 64; a limit of 50 pulls it down and the page sends it
+    // again 180 ms after its next check.
+    m_window->on_updateUi(report(632, 0, QByteArray::fromHex("4000")));
+    FakeClock clock;
+    page()->setScheduler(clock.scheduler());
+    QStringList writes;
+    connect(m_window.get(), &DR43_MainWindow::evt_dataChanged, this, [&](RequestData* d) {
+        writes << QStringLiteral("%1=%2").arg(d->id).arg(d->i16(0));
+        delete d;
+    });
+    page()->on_Music_limit(50);
+    page()->on_timeout_Music();
+    clock.advance(300);
+    disconnect(m_window.get(), nullptr, this, nullptr);
+    QCOMPARE(writes, (QStringList { "627=50", "632=50" }));
 }
 
 QTEST_MAIN(tst_MainWindowSystemPage)

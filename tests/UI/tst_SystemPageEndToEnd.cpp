@@ -5,6 +5,8 @@
 #include "CommunicationModule/SystemRequest.h"
 #include "UI/AppStartup.h"
 #include "UI/DR43_MainWindow.h"
+#include "UI/PageRecordTransfer.h"
+#include "UI/PageRecords.h"
 #include "UI/WidgetTitle_2.h"
 #include "UI/Widgets/Combobox.h"
 #include "UI/Widgets/LineEdit.h"
@@ -15,9 +17,11 @@
 
 #include <QElapsedTimer>
 #include <QMutex>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstring>
 #include <memory>
 
 using namespace SystemPageTest;
@@ -53,6 +57,7 @@ private slots:
     void cleanupTestCase();
     void loginAndPasswords();
     void storeAndRecall();
+    void backupSavedAndSentBack();
 
 private:
     QByteArray reg(int id) const
@@ -210,6 +215,55 @@ void tst_SystemPageEndToEnd::storeAndRecall()
     QVERIFY(combo->itemText(3).startsWith(QStringLiteral("4-Vocal 2")));
     QCOMPARE(page()->currentMode(), 3);
     QCOMPARE(combo->currentIndex(), 3);
+}
+
+void tst_SystemPageEndToEnd::backupSavedAndSentBack()
+{
+    QTemporaryDir app;
+    QVERIFY(app.isValid());
+    page()->setApplicationFolder(app.path());
+    page()->refreshBackupList();
+    // What the pages hold now (the work-mode fields are the window's own).
+    for (int i = 4; i < PageRecords::Size; ++i)
+        g_pageRecords.bytes[i] = uint8_t(i * 13 + 1);
+
+    {
+        // The window's own notice (a nested wait) is answered by the watcher.
+        MainWindowTest::ModalWatcher watcher;
+        child<LineEdit>(page(), "m_le_Backup_Name")->setText(QStringLiteral("Live 1"));
+        page()->on_Computer_Save();
+        QCOMPARE(answerPrompt(page()), QStringLiteral("是否保存文件?"));
+        QTRY_VERIFY_WITH_TIMEOUT(watcher.allTexts().contains(QStringLiteral("保存文件成功 !")), 20000);
+    }
+    QFile file(app.path() + QStringLiteral("/DSPModes/Live 1.dat"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    file.close();
+    QCOMPARE(saved, PageRecordTransfer::backupOf(g_pageRecords.bytes));
+    QByteArray store(PageRecords::Size, '\0');
+    QVERIFY(PageRecordTransfer::restoreBackup(saved, reinterpret_cast<uint8_t*>(store.data())));
+
+    // The pages change; sending the backup puts the file's records back and sends them.
+    std::memset(g_pageRecords.bytes, 0, PageRecords::Size);
+    auto* table = child<QTableWidget>(page(), "m_tabel_widget");
+    QCOMPARE(table->item(table->currentRow(), 1)->text(), QStringLiteral("Live 1"));
+    m_unit.clearLog();
+    page()->on_PC_SendData();
+    QCOMPARE(answer(30000), QStringLiteral("数据上传成功!"));
+
+    const RegisterTable::Address a = RegisterTable::address(635);
+    QList<QByteArray> blocks;
+    for (const SimUnit::Received& r : m_unit.received())
+        if (r.bytes.size() > 7 && quint8(r.bytes.at(3)) == 0xB7 && quint8(r.bytes.at(4)) == a.module
+            && quint8(r.bytes.at(5)) == a.function)
+            blocks << r.bytes.mid(6, r.bytes.size() - 7);
+    QCOMPARE(blocks.size(), 8);
+    int i = 0;
+    for (const PageRecordTransfer::SendRow& row : PageRecordTransfer::sendSchedule())
+        QCOMPARE(blocks.at(i++),
+            PageRecordTransfer::blockPayload(row.block, reinterpret_cast<const uint8_t*>(store.constData())));
+    QCOMPARE(blocks.at(0).size(), 118);
+    QCOMPARE(blocks.at(7).size(), 246);
 }
 
 QTEST_MAIN(tst_SystemPageEndToEnd)
