@@ -278,6 +278,19 @@ LineEdit* WidgetSystem::makeEntry(const char* name, const QRect& rect)
     return edit;
 }
 
+// A password entry; one that takes a new password admits only what the unit stores intact.
+LineEdit* WidgetSystem::passwordEntry(const char* name, const QRect& rect, int maxChars, bool enabled, bool newPassword)
+{
+    LineEdit* edit = makeEntry(name, rect);
+    edit->setEchoMode(QLineEdit::Password);
+    edit->setMaxLength(maxChars);
+    if (newPassword)
+        edit->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(SystemPageRules::sendablePasswordPattern(maxChars)), edit));
+    edit->setEnabled(enabled);
+    return edit;
+}
+
 void WidgetSystem::buildFrames()
 {
     const QString bar = QLatin1String(kBar);
@@ -339,23 +352,13 @@ void WidgetSystem::buildKeyLock()
     again->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     again->setEnabled(false);
 
-    const auto lockEntry = [this](const char* name, const QRect& rect, bool enabled, bool newPassword) {
-        LineEdit* edit = makeEntry(name, rect);
-        edit->setEchoMode(QLineEdit::Password);
-        edit->setMaxLength(SystemPageRules::LockPasswordBytes);
-        if (newPassword)
-            edit->setValidator(new QRegularExpressionValidator(
-                QRegularExpression(SystemPageRules::sendablePasswordPattern(SystemPageRules::LockPasswordBytes)),
-                edit));
-        edit->setEnabled(enabled);
-        return edit;
-    };
-    connect(lockEntry("m_le_Old_Lock_Password", QRect(230, 287, 140, 20), true, false), &QLineEdit::returnPressed, this,
-        &WidgetSystem::on_emit_Old_Lock_Password);
-    connect(lockEntry("m_le_New_Lock_Password", QRect(230, 331, 140, 20), false, true), &QLineEdit::returnPressed, this,
-        &WidgetSystem::on_emit_New_Lock_Password);
-    connect(lockEntry("m_le_New_Lock_Password_Agin", QRect(230, 375, 140, 20), false, true), &QLineEdit::returnPressed,
-        this, &WidgetSystem::on_emit_New_Lock_Password_Agin);
+    const int lock = SystemPageRules::LockPasswordBytes;
+    connect(passwordEntry("m_le_Old_Lock_Password", QRect(230, 287, 140, 20), lock, true, false),
+        &QLineEdit::returnPressed, this, &WidgetSystem::on_emit_Old_Lock_Password);
+    connect(passwordEntry("m_le_New_Lock_Password", QRect(230, 331, 140, 20), lock, false, true),
+        &QLineEdit::returnPressed, this, &WidgetSystem::on_emit_New_Lock_Password);
+    connect(passwordEntry("m_le_New_Lock_Password_Agin", QRect(230, 375, 140, 20), lock, false, true),
+        &QLineEdit::returnPressed, this, &WidgetSystem::on_emit_New_Lock_Password_Agin);
 
     connect(makeSwitch("m_radbtn_Auto_Key_On", QRect(130, 298, 20, 20), false), &QPushButton::clicked, this,
         &WidgetSystem::on_Auto_Key_radbtnpress);
@@ -420,9 +423,7 @@ void WidgetSystem::buildUser()
         ->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     caption("m_lab_Sys_Password", tr("系统密码 :"), QRect(46, 440, 100, 16), plain)
         ->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    LineEdit* login = makeEntry("m_le_Sys_Password", QRect(46, 458, 140, 20));
-    login->setEchoMode(QLineEdit::Password);
-    login->setMaxLength(SystemPageRules::SystemPasswordBytes);
+    passwordEntry("m_le_Sys_Password", QRect(46, 458, 140, 20), SystemPageRules::SystemPasswordBytes, true, false);
     PushButtonSystem::init(m_btn_Login_System, tr("确定"), 60, 485, 60, 22, buttonStyle(1));
     connect(m_btn_Login_System, &QPushButton::clicked, this, &WidgetSystem::on_Login_System);
 
@@ -448,23 +449,13 @@ void WidgetSystem::buildUser()
     again->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     again->setEnabled(false);
 
-    const auto sysEntry = [this](const char* name, const QRect& rect, bool enabled, bool newPassword) {
-        LineEdit* edit = makeEntry(name, rect);
-        edit->setEchoMode(QLineEdit::Password);
-        edit->setMaxLength(SystemPageRules::SystemPasswordBytes);
-        if (newPassword)
-            edit->setValidator(new QRegularExpressionValidator(
-                QRegularExpression(SystemPageRules::sendablePasswordPattern(SystemPageRules::SystemPasswordBytes)),
-                edit));
-        edit->setEnabled(enabled);
-        return edit;
-    };
-    connect(sysEntry("m_le_Old_Password", QRect(230, 458, 140, 20), true, false), &QLineEdit::returnPressed, this,
-        &WidgetSystem::on_emit_Old_Password);
-    connect(sysEntry("m_le_New_Password", QRect(230, 502, 140, 20), false, true), &QLineEdit::returnPressed, this,
-        &WidgetSystem::on_emit_New_Password);
-    connect(sysEntry("m_le_New_Password_Agin", QRect(230, 546, 140, 20), false, true), &QLineEdit::returnPressed, this,
-        &WidgetSystem::on_emit_New_Password_Agin);
+    const int sys = SystemPageRules::SystemPasswordBytes;
+    connect(passwordEntry("m_le_Old_Password", QRect(230, 458, 140, 20), sys, true, false), &QLineEdit::returnPressed,
+        this, &WidgetSystem::on_emit_Old_Password);
+    connect(passwordEntry("m_le_New_Password", QRect(230, 502, 140, 20), sys, false, true), &QLineEdit::returnPressed,
+        this, &WidgetSystem::on_emit_New_Password);
+    connect(passwordEntry("m_le_New_Password_Agin", QRect(230, 546, 140, 20), sys, false, true),
+        &QLineEdit::returnPressed, this, &WidgetSystem::on_emit_New_Password_Agin);
 }
 
 void WidgetSystem::buildModes()

@@ -159,6 +159,7 @@ private:
     Label* caption(const char* name, const QString& text, const QRect& rect, const QString& style);
     PushButtonSwitch* makeSwitch(const char* name, const QRect& rect, bool on);
     LineEdit* makeEntry(const char* name, const QRect& rect);
+    LineEdit* passwordEntry(const char* name, const QRect& rect, int maxChars, bool enabled, bool newPassword);
     Label* overlay(const char* name, QWidget* button, const QString& style);
 
     // Prompts: a modal box of 315 x 130 with a centred message and buttons (the first

@@ -9,10 +9,13 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QDebug>
+#include <QImage>
 #include <QList>
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 #include <functional>
 
@@ -183,6 +186,34 @@ inline void useSettingsFolder(const QString& folder)
 {
     qputenv("V9PC_SETTINGS_DIR", folder.toLocal8Bit());
     ProgramSettings::reload();
+}
+
+// Renders a page in both languages at its design size into the working folder
+// ("system_page_<zh|en>_<suffix>.png") and checks that where no control lies the skin's
+// picture shows (points in the picture's pixels).
+inline bool renderBothLanguages(const QString& suffix, const QImage& skin, const QList<QPoint>& bare)
+{
+    for (int language : { 1, 0 }) {
+        WidgetSystem page(nullptr);
+        page.setLanguage(language);
+        page.show();
+        page.resize(WidgetSystem::DesignWidth, WidgetSystem::DesignHeight);
+        if (!QTest::qWaitForWindowExposed(&page))
+            return false;
+        const QImage shot = page.grab().toImage();
+        if (!shot.save(QStringLiteral("system_page_%1_%2.png").arg(language ? "zh" : "en", suffix))
+            || shot.size() != skin.size())
+            return false;
+        for (const QPoint& p : bare) {
+            const QColor a = shot.pixelColor(p);
+            const QColor b = skin.pixelColor(p);
+            if (qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) >= 12) {
+                qWarning() << "not the skin at" << p;
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 template <typename T> T* child(WidgetSystem* page, const char* name)

@@ -24,6 +24,7 @@
 #include <memory>
 
 using namespace SystemPageTest;
+using MainWindowTest::report;
 
 // The system page in the window: where it is shown, what the unit's reports do to it,
 // and what its signals reach.
@@ -47,22 +48,11 @@ private slots:
     void limitedLevelIsSentAgain();
 
 private:
-    static RequestData* report(int id, int function, const QByteArray& payload);
     WidgetSystem* page() { return m_window->systemPage(); }
 
     QTemporaryDir m_settings;
     std::unique_ptr<DR43_MainWindow> m_window;
 };
-
-RequestData* tst_MainWindowSystemPage::report(int id, int function, const QByteArray& payload)
-{
-    auto* data = new RequestData;
-    data->id = id;
-    data->function = static_cast<uint8_t>(function);
-    data->setBytes(0, payload.constData(), payload.size());
-    data->payloadLength = payload.size();
-    return data;
-}
 
 void tst_MainWindowSystemPage::initTestCase()
 {

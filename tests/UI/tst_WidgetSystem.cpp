@@ -346,28 +346,11 @@ void tst_WidgetSystem::focusHelpers()
 
 void tst_WidgetSystem::rendersInBothLanguages()
 {
-    // Pictures for a person to look at, in the test's working folder; the background is
-    // the skin's picture at the page's size.
+    // Pictures for a person to look at, in the test's working folder; between the two
+    // columns of sections only the skin's picture shows.
     const QImage skin(QStringLiteral(":/res/img/T450_PC/Sys_back_img.png"));
     QCOMPARE(skin.size(), QSize(1040, 608));
-    for (int language : { 1, 0 }) {
-        WidgetSystem page(nullptr);
-        page.setLanguage(language);
-        page.show();
-        page.resize(1040, 608);
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
-        const QImage shot = page.grab().toImage();
-        QVERIFY(
-            shot.save(language ? QStringLiteral("system_page_zh_1x.png") : QStringLiteral("system_page_en_1x.png")));
-        QCOMPARE(shot.size(), QSize(1040, 608));
-        // Between the two columns of sections only the background shows.
-        for (const QPoint p : { QPoint(425, 300), QPoint(425, 40), QPoint(1030, 600) }) {
-            const QColor a = shot.pixelColor(p);
-            const QColor b = skin.pixelColor(p);
-            QVERIFY2(qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) < 12,
-                qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
-        }
-    }
+    QVERIFY(renderBothLanguages(QStringLiteral("1x"), skin, { QPoint(425, 300), QPoint(425, 40), QPoint(1030, 600) }));
 }
 
 QTEST_MAIN(tst_WidgetSystem)

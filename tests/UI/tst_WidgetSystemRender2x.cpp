@@ -31,23 +31,8 @@ void tst_WidgetSystemRender2x::rendersInBothLanguages()
 {
     const QImage skin(QStringLiteral(":/res/img/T450_PC/Sys_back_img@2x.png"));
     QCOMPARE(skin.size(), QSize(2080, 1216));
-    for (int language : { 1, 0 }) {
-        WidgetSystem page(nullptr);
-        page.setLanguage(language);
-        page.show();
-        page.resize(1040, 608);
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
-        const QImage shot = page.grab().toImage();
-        QVERIFY(
-            shot.save(language ? QStringLiteral("system_page_zh_2x.png") : QStringLiteral("system_page_en_2x.png")));
-        QCOMPARE(shot.size(), QSize(2080, 1216));
-        for (const QPoint p : { QPoint(850, 600), QPoint(850, 80), QPoint(2060, 1200) }) {
-            const QColor a = shot.pixelColor(p);
-            const QColor b = skin.pixelColor(p);
-            QVERIFY2(qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) < 12,
-                qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
-        }
-    }
+    QVERIFY(SystemPageTest::renderBothLanguages(
+        QStringLiteral("2x"), skin, { QPoint(850, 600), QPoint(850, 80), QPoint(2060, 1200) }));
 }
 
 int main(int argc, char** argv)
