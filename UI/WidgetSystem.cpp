@@ -320,7 +320,8 @@ void WidgetSystem::buildKeyLock()
 {
     const QString plain = QLatin1String(kCaption);
     const QString map = globalStyle(QStringLiteral("WidgetNQGFLabel"));
-    caption("m_lab_Auto_Key", tr("自动键盘锁"), QRect(40, 241, 372, 20), plain)
+    // Ends with the left box, clear of the password caption beside it.
+    caption("m_lab_Auto_Key", tr("自动键盘锁"), QRect(40, 241, 169, 20), plain)
         ->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     caption("m_lab_Auto_Key_On", tr("开启"), QRect(60, 298, 54, 20), map)
         ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -79,6 +79,7 @@ void WidgetSystem::setLanguage(int language)
         { m_lab_New_Lock_Password_Agin, tr("新密码确认 :"), tr("Confirm Password :") },
         { m_lab_Modify_Lock_Password, tr("自动键盘锁密码修改"), tr("Modify Auto Key Lock Password") },
         { m_btn_Login_System, tr("确定"), tr("OK") },
+        { m_btn_SetPassword, tr("确定"), tr("OK") },
         { m_lab_User, tr("用户"), tr("User") },
         { m_lab_Admin, tr("管理员"), tr("Admin") },
         { m_lab_Backup, tr("电脑数据备份管理"), tr("Data Backup Management") },

@@ -251,10 +251,10 @@ void tst_WidgetSystem::language_data()
                                   << "设备管理密码";
     QTest::newRow("zh mode caption one blank") << 1 << "m_lab_Mode"
                                                << "设备模式管理 (当前模式:1)";
-    QTest::newRow("zh keeps the set button") << 1 << "m_btn_SetPassword"
-                                             << "确定";
-    QTest::newRow("en keeps the set button") << 0 << "m_btn_SetPassword"
-                                             << "确定";
+    QTest::newRow("zh set button") << 1 << "m_btn_SetPassword"
+                                   << "确定";
+    QTest::newRow("en set button") << 0 << "m_btn_SetPassword"
+                                   << "OK";
     QTest::newRow("en keeps TCP") << 0 << "m_lab_TCP"
                                   << "TCP";
 }
