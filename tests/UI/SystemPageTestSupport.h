@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include <functional>
+#include <memory>
 
 // Helpers of the system page tests: a clock the page's delayed steps run on, a log of
 // what the page sends with the clock's time, and access to the prompts it opens.
@@ -186,6 +187,23 @@ inline void useSettingsFolder(const QString& folder)
 {
     qputenv("V9PC_SETTINGS_DIR", folder.toLocal8Bit());
     ProgramSettings::reload();
+}
+
+// A new page on clock, its delayed steps run by the clock and what it sends logged in sent.
+inline void openPage(std::unique_ptr<WidgetSystem>& page, FakeClock& clock, std::unique_ptr<Recorder>& sent)
+{
+    clock = FakeClock();
+    page = std::make_unique<WidgetSystem>(nullptr);
+    page->setScheduler(clock.scheduler());
+    sent = std::make_unique<Recorder>(page.get(), &clock);
+}
+
+// Answers the prompts the page left open, then deletes the log and the page.
+inline void closePage(std::unique_ptr<WidgetSystem>& page, std::unique_ptr<Recorder>& sent)
+{
+    while (page && !answerPrompt(page.get()).isEmpty()) { }
+    sent.reset();
+    page.reset();
 }
 
 // Renders a page in both languages at its design size into the working folder

@@ -73,12 +73,9 @@ void tst_WidgetSystemBackup::init()
     QDir(folder()).removeRecursively();
     g_isOnline = true;
     m_writeOnSave = true;
-    m_clock = FakeClock();
-    m_page = std::make_unique<WidgetSystem>(nullptr);
+    openPage(m_page, m_clock, m_sent);
     m_page->setApplicationFolder(m_app.path());
     m_page->refreshBackupList();
-    m_page->setScheduler(m_clock.scheduler());
-    m_sent = std::make_unique<Recorder>(m_page.get(), &m_clock);
     // The main window's part: the file written whole at the path.
     connect(m_page.get(), &WidgetSystem::evt_saveFile, this, [this](const QString& path) {
         if (!m_writeOnSave)
@@ -92,9 +89,7 @@ void tst_WidgetSystemBackup::init()
 
 void tst_WidgetSystemBackup::cleanup()
 {
-    while (!answerPrompt(m_page.get()).isEmpty()) { }
-    m_sent.reset();
-    m_page.reset();
+    closePage(m_page, m_sent);
     g_isOnline = false;
 }
 

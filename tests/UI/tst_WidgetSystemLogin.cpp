@@ -63,17 +63,12 @@ void tst_WidgetSystemLogin::initTestCase()
 void tst_WidgetSystemLogin::init()
 {
     g_isOnline = true;
-    m_clock = FakeClock();
-    m_page = std::make_unique<WidgetSystem>(nullptr);
-    m_page->setScheduler(m_clock.scheduler());
-    m_sent = std::make_unique<Recorder>(m_page.get(), &m_clock);
+    openPage(m_page, m_clock, m_sent);
 }
 
 void tst_WidgetSystemLogin::cleanup()
 {
-    while (!answerPrompt(m_page.get()).isEmpty()) { }
-    m_sent.reset();
-    m_page.reset();
+    closePage(m_page, m_sent);
     g_isOnline = false;
 }
 

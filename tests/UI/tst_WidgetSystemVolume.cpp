@@ -57,16 +57,12 @@ void tst_WidgetSystemVolume::initTestCase()
 
 void tst_WidgetSystemVolume::init()
 {
-    m_clock = FakeClock();
-    m_page = std::make_unique<WidgetSystem>(nullptr);
-    m_page->setScheduler(m_clock.scheduler());
-    m_sent = std::make_unique<Recorder>(m_page.get(), &m_clock);
+    openPage(m_page, m_clock, m_sent);
 }
 
 void tst_WidgetSystemVolume::cleanup()
 {
-    m_sent.reset();
-    m_page.reset();
+    closePage(m_page, m_sent);
 }
 
 void tst_WidgetSystemVolume::sliderShowsItsValueBeforeTheSlot()
