@@ -67,6 +67,7 @@ public:
     static constexpr int DesignHeight = 730;
     static constexpr int ChannelCount = 17;
     static constexpr int PageCount = 10;
+    static constexpr int WirelessPageIndex = 9;
     static constexpr int InputCacheSize = 3577;
     static constexpr int OutputCacheSize = 4053;
     static constexpr int LoadingCloseMs = 2000;
@@ -127,6 +128,7 @@ public:
     // Orders for every channel area, remembered for the areas built later.
     void setAreasBalance(bool flag);
     void setAreasInputAndOutput(bool flag);
+    WidgetWireless* wirelessPage() const { return m_widgetWireless; }
     QWidget* currentWidget() const { return m_currentWidget; }
     int currentChannel() const { return m_currentChannel; }
     int currentPage() const { return m_currentPage; }
@@ -425,6 +427,10 @@ private:
     void storeOutputPageDelay(int num, int val);
     void setOutputPagesLanguage(int language);
     void setOutputPagesWindowState(bool maximized);
+    // The wireless microphone page (DR43_MainWindowWireless.cpp).
+    void buildWirelessPage();
+    void requestWirelessChannels();
+    void showWirelessReport(const RequestData& data);
 
     // Keyboard and layout.
     void rescaleChildren();

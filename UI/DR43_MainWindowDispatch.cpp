@@ -123,8 +123,7 @@ void DR43_MainWindow::on_updateUi(RequestData* data)
         break;
     }
     case 650:
-        if (d.function == 1 || d.function == 2)
-            showSystemValue(d.id, d);
+        showWirelessReport(d);
         break;
     case 666:
         showLinkTimeout();

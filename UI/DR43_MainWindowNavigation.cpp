@@ -272,6 +272,8 @@ void DR43_MainWindow::on_Switch_Widget()
         clearPageFocus();
         systemPageShown();
     }
+    if (index == WirelessPageIndex)
+        requestWirelessChannels();
     qDebug() << " Prev_Widget" << m_previousPage << " Curen_Widget" << m_currentPage;
     storeLeftPage(m_previousPage);
 }

@@ -44,6 +44,7 @@ void DR43_MainWindow::buildPages()
     buildInputPages();
     buildOutputPages();
     buildSystemPage();
+    buildWirelessPage();
 }
 
 void DR43_MainWindow::connectPages()

@@ -5,6 +5,8 @@
 #include "UI/DialogMode.h"
 #include "UI/DialogSGC.h"
 #include "UI/GlobalStyle.h"
+#include "UI/Upgrade/DialogUpgrade.h"
+#include "UI/Upgrade/dialogupgradev2.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/PushButton.h"
 #include "UI/Widgets/PushButtonSwitch.h"
@@ -113,21 +115,39 @@ void WidgetTitle_2::on_action_4()
     showPrompt(GlobalXMLConfiguration::GetUIConfigureAttributes(QStringLiteral("450")).Software_Version, 20);
 }
 
-// The firmware-upgrade dialogs are not part of this build yet: the menu actions
-// only log. sendFirmwareUpdate() is the request the upgrade dialog's start leads to.
 void WidgetTitle_2::on_action_5()
 {
-    qWarning() << "on_action_5: the USB upgrade dialog is not available";
+    auto* dialog = new DialogUpgrade(this);
+    connect(dialog->cancelButton(), &QPushButton::clicked, dialog, &QDialog::reject);
+    dialog->init(0, 0, 350, 140);
+    if (dialog->exec() == 0)
+        qDebug() << "取消";
+    dialog->deleteLater();
 }
 
 void WidgetTitle_2::on_action_5_V2()
 {
-    qWarning() << "on_action_5_V2: the firmware upgrade dialog is not available";
+    auto* dialog = new DialogUpgradeV2(this);
+    m_upgradeDialog = dialog;
+    dialog->clearData();
+    connect(dialog->cancelButton(), &QPushButton::clicked, dialog, &QDialog::reject);
+    connect(dialog, &DialogUpgradeV2::UpgradeClicked, this, &WidgetTitle_2::onUpgradeClicked);
+    dialog->init(0, 0, 350, 140);
+    dialog->setLanguage(m_language);
+    if (dialog->exec() == 0)
+        qDebug() << "取消";
+    dialog->deleteLater();
 }
 
 void WidgetTitle_2::onUpgradeClicked()
 {
-    qWarning() << "onUpgradeClicked: no firmware upgrade dialog";
+    auto* dialog = qobject_cast<DialogUpgradeV2*>(sender());
+    if (!dialog)
+        return;
+    // A path that does not travel whole is not sent; the dialog asks for another file.
+    if (!sendFirmwareUpdate(dialog->getFilePath()))
+        QMetaObject::invokeMethod(
+            dialog, [dialog] { dialog->onUpdateFinished(-1); }, Qt::QueuedConnection);
 }
 
 bool WidgetTitle_2::sendFirmwareUpdate(const QString& path)
@@ -146,9 +166,9 @@ bool WidgetTitle_2::sendFirmwareUpdate(const QString& path)
 
 void WidgetTitle_2::upgradeFinished(int result)
 {
-    // Handed on to the open upgrade dialog once that dialog exists.
-    if (m_upgradeDialog)
-        QMetaObject::invokeMethod(m_upgradeDialog, "onUpdateFinished", Q_ARG(int, result));
+    // Dropped when no upgrade dialog is open.
+    if (auto* dialog = qobject_cast<DialogUpgradeV2*>(m_upgradeDialog.data()))
+        dialog->onUpdateFinished(result);
 }
 
 void WidgetTitle_2::on_action_SGC()

@@ -7,13 +7,24 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 start=$(date +%s)
-bash scripts/deps.sh
+bash scripts/deps.sh ${CI:+--fuzz}
 jobs=$(nproc)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DV9_WERROR=ON -DV9_BUILD_BENCH=ON \
   -DV9_BUILD_TESTS=ON -DV9_BUILD_UI=ON -DV9_SANITIZE=OFF
 cmake --build build -j"$jobs"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure --no-tests=error -j"$jobs"
+
+# The firmware parser under libFuzzer for a bounded time (CI, or V9_FUZZ=1), when
+# clang could build the target.
+if [[ "${V9_FUZZ:-${CI:+1}}" == "1" && -x build/fuzz/fuzz_firmware ]]; then
+  echo "== firmware parser fuzzing, ${V9_FUZZ_SECONDS:-60} s"
+  corpus=build/fuzz/corpus
+  rm -rf "$corpus" && mkdir -p "$corpus"
+  build/fuzz/fuzz_firmware_seeds "$corpus"
+  build/fuzz/fuzz_firmware -max_total_time="${V9_FUZZ_SECONDS:-60}" -max_len=80000 -timeout=10 \
+    -print_final_stats=1 "$corpus"
+fi
 
 if [[ "${V9_SANITIZE_PASS:-${CI:+1}}" == "1" ]]; then
   elapsed=$(( $(date +%s) - start ))

@@ -53,7 +53,10 @@ struct Info
     bool ok() const { return error == Error::None; }
     // Offset and length of the part of the code image that is sent (from image offset 0x10000).
     uint32_t sentCodeOffset() const { return hasCode ? codeOffset + SkippedCodeBytes : 0; }
-    uint32_t sentCodeLength() const { return hasCode && codeLength > SkippedCodeBytes ? codeLength - SkippedCodeBytes : 0; }
+    uint32_t sentCodeLength() const
+    {
+        return hasCode && codeLength > SkippedCodeBytes ? codeLength - SkippedCodeBytes : 0;
+    }
 };
 
 // Reads nothing outside data[0, size).

@@ -162,7 +162,8 @@ UpgradeTransfer::Result UpgradeTransfer::run()
     putU32(m_report + 12, info.constLength);
     putU32(m_report + 16, info.constWord);
     m_report[20] = info.hasCode ? info.imageByte : 0;
-    logLine(QString::asprintf("cxxx >>:%08X %08X %08X %02X", codeToSend, info.constLength, info.constWord, m_report[20]));
+    logLine(
+        QString::asprintf("cxxx >>:%08X %08X %08X %02X", codeToSend, info.constLength, info.constWord, m_report[20]));
     writeReport(m_report);
     readReply();
     logLine(QString::asprintf("cxxx <<:%02X %02X", m_report[8], m_report[9]));

@@ -38,10 +38,7 @@ public:
         int errors = 0; // refused blocks and failed report writes and reads
         bool closingSent = false;
         // Only a run that sent the const data, all of it accepted, and closed with "ok".
-        bool succeeded() const
-        {
-            return stop == Stop::Finished && constWanted && errors == 0 && closingSent;
-        }
+        bool succeeded() const { return stop == Stop::Finished && constWanted && errors == 0 && closingSent; }
     };
 
     // A stretch of S bytes: S / 4096 full blocks, then one more when S mod 4096 is not 0.

@@ -252,6 +252,18 @@
         <source>升级成功!</source>
         <translation>Update successfully!</translation>
     </message>
+    <message>
+        <source>无法读取文件!</source>
+        <translation>The file cannot be read!</translation>
+    </message>
+    <message>
+        <source>文件大于8MB!</source>
+        <translation>The file is larger than 8 MB!</translation>
+    </message>
+    <message>
+        <source>固件文件无效!</source>
+        <translation>Invalid firmware file!</translation>
+    </message>
 </context>
 <context>
     <name>PushButtonConnect</name>

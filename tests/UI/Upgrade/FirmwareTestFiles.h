@@ -3,6 +3,7 @@
 // Firmware files (".fw") built for the upgrade tests.
 
 #include <QByteArray>
+#include <QList>
 #include <QtEndian>
 
 namespace FirmwareTestFiles {

@@ -5,6 +5,7 @@
 
 #include <QtTest>
 
+#include <cstring>
 #include <memory>
 
 using namespace FirmwareTestFiles;
@@ -39,19 +40,18 @@ void tst_FirmwareFile::parse_data()
     QTest::newRow("code only") << file({ code }) << Error::None << 1 << true << 5000 << 0x7E << false << 0 << 0u;
     QTest::newRow("const only") << file({ konst }) << Error::None << 1 << false << 0 << 0 << true << 3000
                                 << 0xA1B2C3D4u;
-    QTest::newRow("both, with skipped types around") << file({ package(1, "abc"), code, package(3, ""), konst,
-        package(9, "zz") }) << Error::None << 5 << true << 5000 << 0x7E << true << 3000 << 0xA1B2C3D4u;
+    QTest::newRow("both, with skipped types around")
+        << file({ package(1, "abc"), code, package(3, ""), konst, package(9, "zz") }) << Error::None << 5 << true
+        << 5000 << 0x7E << true << 3000 << 0xA1B2C3D4u;
     QTest::newRow("no packages") << file({}) << Error::None << 0 << false << 0 << 0 << false << 0 << 0u;
-    QTest::newRow("two code packages: the second counts")
-        << file({ code, codePackage(codeImage(70, 0x11, 0x20, 3)) }) << Error::None << 2 << true << 70 << 0x11
-        << false << 0 << 0u;
-    QTest::newRow("const package of exactly 4 bytes") << file({ constPackage(7, {}) }) << Error::None << 1 << false
-                                                      << 0 << 0 << true << 0 << 7u;
+    QTest::newRow("two code packages: the second counts") << file({ code, codePackage(codeImage(70, 0x11, 0x20, 3)) })
+                                                          << Error::None << 2 << true << 70 << 0x11 << false << 0 << 0u;
+    QTest::newRow("const package of exactly 4 bytes")
+        << file({ constPackage(7, {}) }) << Error::None << 1 << false << 0 << 0 << true << 0 << 7u;
     QTest::newRow("code length 65537 sends 1 byte")
         << file({ codePackage(codeImage(1)) }) << Error::None << 1 << true << 1 << 0x5A << false << 0 << 0u;
     QTest::newRow("bytes after the last package are ignored")
-        << file({ konst }) + QByteArray(10, 'x') << Error::None << 1 << false << 0 << 0 << true << 3000
-        << 0xA1B2C3D4u;
+        << file({ konst }) + QByteArray(10, 'x') << Error::None << 1 << false << 0 << 0 << true << 3000 << 0xA1B2C3D4u;
 
     // Refused.
     QTest::newRow("empty") << QByteArray() << Error::Empty << 0 << false << 0 << 0 << false << 0 << 0u;
@@ -66,19 +66,19 @@ void tst_FirmwareFile::parse_data()
         << file({ konst }, 2) << Error::PackageOutsideFile << 1 << false << 0 << 0 << true << 3000 << 0xA1B2C3D4u;
     QTest::newRow("package header cut") << file({ konst }, 2) + QByteArray("\x04\x10", 2) << Error::PackageOutsideFile
                                         << 1 << false << 0 << 0 << true << 3000 << 0xA1B2C3D4u;
-    QTest::newRow("length beyond the file") << file({ konst }).left(5 + 5 + 100) << Error::PackageOutsideFile << 0
-                                            << false << 0 << 0 << false << 0 << 0u;
+    QTest::newRow("length beyond the file")
+        << file({ konst }).left(5 + 5 + 100) << Error::PackageOutsideFile << 0 << false << 0 << 0 << false << 0 << 0u;
     QTest::newRow("length 0xFFFFFFFF") << QByteArray("MVO\x12\x01\x04\xFF\xFF\xFF\xFF", 10) + QByteArray(64, '\0')
                                        << Error::PackageOutsideFile << 0 << false << 0 << 0 << false << 0 << 0u;
     QTest::newRow("code length under 4") << file({ package(2, "abc") }) << Error::PackageTooShort << 1 << false << 0
                                          << 0 << false << 0 << 0u;
-    QTest::newRow("const length under 4") << file({ package(4, "") }) << Error::PackageTooShort << 1 << false << 0
-                                          << 0 << false << 0 << 0u;
+    QTest::newRow("const length under 4")
+        << file({ package(4, "") }) << Error::PackageTooShort << 1 << false << 0 << 0 << false << 0 << 0u;
     QTest::newRow("image too short for its image byte")
-        << file({ package(2, QByteArray(4 + 0xFF, '\x01')) }) << Error::ImageTooShort << 1 << false << 0 << 0
-        << false << 0 << 0u;
-    QTest::newRow("code length 65536") << file({ codePackage(codeImage(0)) }) << Error::CodeTooShort << 1 << true
-                                       << 0 << 0x5A << false << 0 << 0u;
+        << file({ package(2, QByteArray(4 + 0xFF, '\x01')) }) << Error::ImageTooShort << 1 << false << 0 << 0 << false
+        << 0 << 0u;
+    QTest::newRow("code length 65536") << file({ codePackage(codeImage(0)) }) << Error::CodeTooShort << 1 << true << 0
+                                       << 0x5A << false << 0 << 0u;
     QTest::newRow("code length 256") << file({ codePackage(codeImage(0).left(256)) }) << Error::CodeTooShort << 1
                                      << true << 0 << 0x5A << false << 0 << 0u;
     QTest::newRow("boot code length 0xFFFFFFFF")

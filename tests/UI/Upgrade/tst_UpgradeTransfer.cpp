@@ -42,8 +42,9 @@ Run runTransfer(const QByteArray& file, const QString& codeCopy = QString())
 QByteArray tags(const FakeLoader& loader)
 {
     QByteArray all;
+    // "upinfo" keeps bytes 6 and 7 of what the buffer held before.
     for (const QByteArray& t : loader.commands)
-        all += QByteArray(t).replace('\0', "") + ' ';
+        all += (t.startsWith("upinfo") ? QByteArray("upinfo") : QByteArray(t).replace('\0', "")) + ' ';
     return all.trimmed();
 }
 
@@ -70,7 +71,8 @@ void tst_UpgradeTransfer::blocks_data()
     QTest::addColumn<int>("blocks");
     QTest::addColumn<QList<int>>("progress");
 
-    const struct {
+    const struct
+    {
         int size;
         int blocks;
         QList<int> codeProgress;
@@ -185,7 +187,9 @@ void tst_UpgradeTransfer::wholeTransfer()
     const QByteArray copied = copy.readAll();
     QCOMPARE(copied.size(), 3 * 4096);
     QCOMPARE(copied.left(10000), image.mid(0x10000));
-    QCOMPARE(copied.mid(10000), file.mid(file.indexOf(constData) - 9, 3 * 4096 - 10000));
+    const int imageAt = 5 + 8 + 5 + 4; // header, the type-1 package, the code package's head
+    QCOMPARE(file.mid(imageAt, image.size()), image);
+    QCOMPARE(copied.mid(10000), file.mid(imageAt + image.size(), 3 * 4096 - 10000));
 }
 
 void tst_UpgradeTransfer::refusals_data()
@@ -221,8 +225,7 @@ void tst_UpgradeTransfer::refusals()
     FakeLoader& loader = *rig.loader;
     // Three code blocks (0..2), two const blocks (3, 4); 1 + 1 + 48 + 1 + 32 + 1 reports.
     const QByteArray constData = pattern(8000, 4);
-    const QByteArray file
-        = FirmwareTestFiles::file({ codePackage(codeImage(3 * 4096)), constPackage(1, constData) });
+    const QByteArray file = FirmwareTestFiles::file({ codePackage(codeImage(3 * 4096)), constPackage(1, constData) });
     if (fault == "silent") {
         loader.silent = true;
     } else if (fault.startsWith("refuse")) {
@@ -245,7 +248,10 @@ void tst_UpgradeTransfer::refusals()
     QCOMPARE(run.result.succeeded(), succeeded);
     QCOMPARE(run.result.errors == 0, succeeded || fault == "no const" || fault == "nothing");
     QCOMPARE(loader.closing, closing);
-    QCOMPARE(loader.commands.contains("constdat"), constSent);
+    bool constdatSent = false;
+    for (const QByteArray& r : rig.backend.outputReports())
+        constdatSent = constdatSent || r.mid(1, 8) == "constdat";
+    QCOMPARE(constdatSent, constSent);
     QCOMPARE(run.pendingEnded, pendingEnded);
     // Whatever happened, the last report is the closing one and the device is closed.
     const QList<QByteArray> reports = rig.backend.outputReports();
@@ -274,8 +280,8 @@ void tst_UpgradeTransfer::stopsBeforeSending_data()
     QTest::newRow("no loader") << good << "keyboard" << UpgradeTransfer::Stop::NoLoader << "HID_FindDevices error\n";
     QTest::newRow("application only") << good << "application" << UpgradeTransfer::Stop::NoLoader
                                       << "HID_FindDevices error\n";
-    QTest::newRow("loader cannot be opened") << good << "locked loader" << UpgradeTransfer::Stop::OpenFailed
-                                             << "HID OPEN error\n";
+    QTest::newRow("loader cannot be opened")
+        << good << "locked loader" << UpgradeTransfer::Stop::OpenFailed << "HID OPEN error\n";
 }
 
 void tst_UpgradeTransfer::stopsBeforeSending()
@@ -304,8 +310,8 @@ void tst_UpgradeTransfer::stopsBeforeSending()
     QCOMPARE(run.pendingEnded, 0);
     QVERIFY(run.progress.isEmpty());
     // A bad file is refused before the bus is looked at.
-    QCOMPARE(rig.backend.enumerateCount() > 0, stop == UpgradeTransfer::Stop::NoLoader
-            || stop == UpgradeTransfer::Stop::OpenFailed);
+    QCOMPARE(rig.backend.enumerateCount() > 0,
+        stop == UpgradeTransfer::Stop::NoLoader || stop == UpgradeTransfer::Stop::OpenFailed);
     QCOMPARE(rig.backend.openConnections(), 0);
 }
 
