@@ -26,6 +26,15 @@ bool upperRange(int position)
 WidgetWireless::WidgetWireless(QWidget* parent)
     : Widget(parent)
 {
+    // The radio buttons have no looks of their own: their caption colour comes from here.
+    setStyleSheet(QStringLiteral(
+        "QRadioButton{color:rgba(230,235,242,255);}"
+        "QRadioButton:disabled{color:rgba(230,235,242,100);}"
+        "QRadioButton::indicator{width:11px;height:11px;border-radius:6px;border:1px solid #8FA3B8;"
+        "background:#0B0F14;}"
+        "QRadioButton::indicator:checked{border:1px solid #2FA8E0;"
+        "background:qradialgradient(cx:0.5,cy:0.5,radius:0.5,fx:0.5,fy:0.5,stop:0 #2FA8E0,stop:0.55 #2FA8E0,"
+        "stop:0.65 #0B0F14,stop:1 #0B0F14);}"));
     resize(1190, 550);
     move(20, 190);
     setupUi();
@@ -103,6 +112,9 @@ void WidgetWireless::setupUi()
         auto* caption = new Label(this);
         Label::init(caption, upperRange(k) ? QStringLiteral("范围:100-199") : QStringLiteral("范围:0-99"),
             250 + 100 * k, 80, 80, 30, captionStyle);
+        QFont font = caption->font(); // "范围:100-199" fits the 80 pixels only a size smaller
+        font.setPixelSize(11);
+        caption->setFont(font);
         m_rangeCaptions.append(caption);
     }
 }
