@@ -22,7 +22,7 @@ if [[ "${V9_FUZZ:-${CI:+1}}" == "1" && -x build/fuzz/fuzz_firmware ]]; then
   corpus=build/fuzz/corpus
   rm -rf "$corpus" && mkdir -p "$corpus"
   build/fuzz/fuzz_firmware_seeds "$corpus"
-  build/fuzz/fuzz_firmware -max_total_time="${V9_FUZZ_SECONDS:-60}" -max_len=80000 -timeout=10 \
+  build/fuzz/fuzz_firmware -max_total_time="${V9_FUZZ_SECONDS:-60}" -max_len=140000 -timeout=10 \
     -print_final_stats=1 "$corpus"
 fi
 
