@@ -9,6 +9,8 @@
 
 namespace {
 
+// hidapi keeps a per-device error text that every call replaces: calls on one device
+// are made one at a time.
 class HidapiConnection final : public HidConnection
 {
 public:
@@ -20,18 +22,22 @@ public:
 
     int writeOutputReport(const uint8_t* report, int length) override
     {
+        std::lock_guard<std::mutex> lock(m_mutex);
         return length > 0 ? hid_write(m_device, report, size_t(length)) : -1;
     }
     int getInputReport(uint8_t* report, int length) override
     {
+        std::lock_guard<std::mutex> lock(m_mutex);
         return length > 0 ? hid_get_input_report(m_device, report, size_t(length)) : -1;
     }
     int sendFeatureReport(const uint8_t* report, int length) override
     {
+        std::lock_guard<std::mutex> lock(m_mutex);
         return length > 0 ? hid_send_feature_report(m_device, report, size_t(length)) : -1;
     }
 
 private:
+    std::mutex m_mutex;
     hid_device* m_device;
 };
 
@@ -43,6 +49,7 @@ public:
         QList<HidInterfaceInfo> list;
         if (!init())
             return list;
+        std::lock_guard<std::mutex> lock(m_globalMutex);
         hid_device_info* all = hid_enumerate(0, 0);
         for (hid_device_info* d = all; d; d = d->next) {
             HidInterfaceInfo info;
@@ -61,6 +68,7 @@ public:
     {
         if (!init())
             return nullptr;
+        std::lock_guard<std::mutex> lock(m_globalMutex);
         hid_device* device = hid_open_path(path.toLocal8Bit().constData());
         if (!device)
             return nullptr;
@@ -80,6 +88,7 @@ private:
 
     std::once_flag m_once;
     bool m_ready = false;
+    std::mutex m_globalMutex; // hidapi's error text for calls without a device is global
 };
 
 std::atomic<HidBackend*> g_installed { nullptr };
