@@ -27,31 +27,39 @@ ProgressBar::ProgressBar(QWidget* parent)
 {
 }
 
+UpgradeDialogControls UpgradeDialogControls::build(
+    QDialog* dialog, const QString& chooseText, const QString& upgradeText, const QString& cancelText)
+{
+    UpgradeDialogControls c;
+    const QString buttonStyle = globalStyle(QStringLiteral("WidgetDlgButton"));
+    c.choose = new PushButtonSystem(dialog);
+    PushButtonSystem::init(c.choose, chooseText, 240, 40, 70, 25, buttonStyle);
+    c.upgrade = new PushButtonSystem(dialog);
+    PushButtonSystem::init(c.upgrade, upgradeText, 30, 110, 100, 25, buttonStyle);
+    c.cancel = new PushButtonSystem(dialog);
+    PushButtonSystem::init(c.cancel, cancelText, 210, 110, 100, 25, buttonStyle);
+    c.path = new LineEdit(dialog);
+    LineEdit::init(c.path, 30, 40, 200, 25, globalStyle(QStringLiteral("WidgetDlgLineEdit")));
+    c.progress = new ProgressBar(dialog);
+    c.progress->setGeometry(30, 80, 280, 20);
+    c.progress->setValue(0);
+    c.progress->setAlignment(Qt::AlignHCenter);
+    c.progress->setStyleSheet(QLatin1String(kProgressSheet));
+    return c;
+}
+
 DialogUpgrade::DialogUpgrade(QWidget* parent)
     : Dialog(parent)
+    , m_controls(UpgradeDialogControls::build(this, tr("文件选择"), tr("升级"), tr("取消")))
 {
-    const QString buttonStyle = globalStyle(QStringLiteral("WidgetDlgButton"));
-    m_chooseButton = new PushButtonSystem(this);
-    PushButtonSystem::init(m_chooseButton, tr("文件选择"), 240, 40, 70, 25, buttonStyle);
-    m_upgradeButton = new PushButtonSystem(this);
-    PushButtonSystem::init(m_upgradeButton, tr("升级"), 30, 110, 100, 25, buttonStyle);
-    m_cancelButton = new PushButtonSystem(this);
-    PushButtonSystem::init(m_cancelButton, tr("取消"), 210, 110, 100, 25, buttonStyle);
-    m_pathEdit = new LineEdit(this);
-    LineEdit::init(m_pathEdit, 30, 40, 200, 25, globalStyle(QStringLiteral("WidgetDlgLineEdit")));
-    m_progressBar = new ProgressBar(this);
-    m_progressBar->setGeometry(30, 80, 280, 20);
-    m_progressBar->setValue(0);
-    m_progressBar->setAlignment(Qt::AlignHCenter);
-    m_progressBar->setStyleSheet(QLatin1String(kProgressSheet));
 
     m_loaderWaitTimer = new QTimer(this);
     m_loaderWaitTimer->setSingleShot(true);
     m_loaderWaitTimer->setInterval(LoaderWaitMs);
     connect(m_loaderWaitTimer, &QTimer::timeout, this, &DialogUpgrade::on_loaderWait);
 
-    connect(m_chooseButton, &QPushButton::clicked, this, &DialogUpgrade::on_pushbuttonFileChooseClick);
-    connect(m_upgradeButton, &QPushButton::clicked, this, &DialogUpgrade::on_pushbuttonUpgradeClick);
+    connect(m_controls.choose, &QPushButton::clicked, this, &DialogUpgrade::on_pushbuttonFileChooseClick);
+    connect(m_controls.upgrade, &QPushButton::clicked, this, &DialogUpgrade::on_pushbuttonUpgradeClick);
     RegisterDevice();
 }
 
@@ -118,7 +126,7 @@ void DialogUpgrade::on_pushbuttonFileChooseClick()
     if (m_filePath.isEmpty())
         return;
     qDebug().noquote() << "upgrade " + m_filePath;
-    m_pathEdit->setText(m_filePath);
+    m_controls.path->setText(m_filePath);
     loadFile(m_filePath);
 }
 
@@ -202,9 +210,9 @@ UpgradeTransfer::Stop DialogUpgrade::start_up_grade()
         qDebug() << "HID_FindDevices error\n";
         return UpgradeTransfer::Stop::NoLoader;
     }
-    m_upgradeButton->setEnabled(false);
+    m_controls.upgrade->setEnabled(false);
     const UpgradeTransfer::Stop stop = on_pushButton_start_clicked1();
-    m_upgradeButton->setEnabled(true);
+    m_controls.upgrade->setEnabled(true);
     return stop;
 }
 
@@ -213,8 +221,8 @@ UpgradeTransfer::Stop DialogUpgrade::on_pushButton_start_clicked1()
     m_transferring = true;
     UpgradeTransfer transfer(&m_hid, FirmwareBuffer::data(), FirmwareBuffer::Capacity, m_fileSize);
     transfer.onProgress = [this](int value) {
-        m_progressBar->setValue(value);
-        m_progressBar->repaint(); // the run holds the event loop
+        m_controls.progress->setValue(value);
+        m_controls.progress->repaint(); // the run holds the event loop
     };
     transfer.onPendingEnded = [this] { setPending(false); };
     const UpgradeTransfer::Result result = transfer.run();

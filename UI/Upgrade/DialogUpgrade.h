@@ -20,6 +20,20 @@ public:
     explicit ProgressBar(QWidget* parent = nullptr);
 };
 
+// The controls both upgrade dialogs show, at the same places.
+struct UpgradeDialogControls
+{
+    PushButtonSystem* choose = nullptr;
+    PushButtonSystem* upgrade = nullptr;
+    PushButtonSystem* cancel = nullptr;
+    LineEdit* path = nullptr;
+    ProgressBar* progress = nullptr;
+
+    // Builds them in dialog; each dialog translates the texts in its own context.
+    static UpgradeDialogControls build(
+        QDialog* dialog, const QString& chooseText, const QString& upgradeText, const QString& cancelText);
+};
+
 // The USB HID firmware upgrade: the user chooses a firmware file (".fw") and presses
 // upgrade; the dialog either finds the unit's boot loader and sends the file at once,
 // or asks the running unit to reboot into its loader and sends the file when the
@@ -48,11 +62,11 @@ public:
     // Reads and checks the chosen file; a file refused (with a prompt) is forgotten.
     bool loadFile(const QString& path);
 
-    PushButtonSystem* chooseButton() const { return m_chooseButton; }
-    PushButtonSystem* upgradeButton() const { return m_upgradeButton; }
-    PushButtonSystem* cancelButton() const { return m_cancelButton; }
-    LineEdit* pathEdit() const { return m_pathEdit; }
-    ProgressBar* progressBar() const { return m_progressBar; }
+    PushButtonSystem* chooseButton() const { return m_controls.choose; }
+    PushButtonSystem* upgradeButton() const { return m_controls.upgrade; }
+    PushButtonSystem* cancelButton() const { return m_controls.cancel; }
+    LineEdit* pathEdit() const { return m_controls.path; }
+    ProgressBar* progressBar() const { return m_controls.progress; }
     QString filePath() const { return m_filePath; }
     int fileSize() const { return m_fileSize; }
     bool isPending() const { return m_pending; }
@@ -73,11 +87,7 @@ private:
     void showPrompt(const QString& text);
     static bool loaderPresent();
 
-    PushButtonSystem* m_chooseButton = nullptr;
-    PushButtonSystem* m_upgradeButton = nullptr;
-    PushButtonSystem* m_cancelButton = nullptr;
-    LineEdit* m_pathEdit = nullptr;
-    ProgressBar* m_progressBar = nullptr;
+    UpgradeDialogControls m_controls;
     QString m_filePath;
     bool m_pending = false;
     MV_HID m_hid;

@@ -1,6 +1,5 @@
 #include "UI/Upgrade/dialogupgradev2.h"
 
-#include "UI/GlobalStyle.h"
 #include "UI/Upgrade/DialogUpgrade.h"
 #include "UI/Widgets/LineEdit.h"
 #include "UI/Widgets/PushButton.h"
@@ -14,35 +13,20 @@
 
 namespace {
 
-const char* const kProgressSheet
-    = "QLabel{font-size:10px;font-family:\"Microsoft YaHei\";font-weight:400;color:rgba(255,255,255,1);};";
 const char* const kLastPathKey = "LsstFilePath";
 
 } // namespace
 
 DialogUpgradeV2::DialogUpgradeV2(QWidget* parent)
     : Dialog(parent)
+    , m_controls(UpgradeDialogControls::build(this, tr("文件选择"), tr("升级"), tr("取消")))
 {
-    const QString buttonStyle = globalStyle(QStringLiteral("WidgetDlgButton"));
-    m_chooseButton = new PushButtonSystem(this);
-    PushButtonSystem::init(m_chooseButton, tr("文件选择"), 240, 40, 70, 25, buttonStyle);
-    m_upgradeButton = new PushButtonSystem(this);
-    PushButtonSystem::init(m_upgradeButton, tr("升级"), 30, 110, 100, 25, buttonStyle);
-    m_upgradeButton->setEnabled(false);
-    m_cancelButton = new PushButtonSystem(this);
-    PushButtonSystem::init(m_cancelButton, tr("取消"), 210, 110, 100, 25, buttonStyle);
-    m_pathEdit = new LineEdit(this);
-    LineEdit::init(m_pathEdit, 30, 40, 200, 25, globalStyle(QStringLiteral("WidgetDlgLineEdit")));
-    m_progressBar = new ProgressBar(this);
-    m_progressBar->setGeometry(30, 80, 280, 20);
-    m_progressBar->setValue(0);
-    m_progressBar->setAlignment(Qt::AlignHCenter);
-    m_progressBar->setStyleSheet(QLatin1String(kProgressSheet));
+    m_controls.upgrade->setEnabled(false);
     m_timer = new QTimer(this);
     m_timer->setInterval(TimerMs);
 
-    connect(m_chooseButton, &QPushButton::clicked, this, &DialogUpgradeV2::on_pushbuttonFileChooseClick);
-    connect(m_upgradeButton, &QPushButton::clicked, this, &DialogUpgradeV2::on_pushbuttonUpgradeClick);
+    connect(m_controls.choose, &QPushButton::clicked, this, &DialogUpgradeV2::on_pushbuttonFileChooseClick);
+    connect(m_controls.upgrade, &QPushButton::clicked, this, &DialogUpgradeV2::on_pushbuttonUpgradeClick);
     connect(m_timer, &QTimer::timeout, this, &DialogUpgradeV2::onTimerOut);
 }
 
@@ -59,21 +43,21 @@ void DialogUpgradeV2::setLanguage(int language)
 {
     m_language = language;
     const bool chinese = language == 1;
-    m_chooseButton->setText(chinese ? QStringLiteral("文件选择") : QStringLiteral("Choose"));
-    m_upgradeButton->setText(chinese ? QStringLiteral("升级") : QStringLiteral("Upgrade"));
-    m_cancelButton->setText(chinese ? QStringLiteral("取消") : QStringLiteral("Cancel"));
+    m_controls.choose->setText(chinese ? QStringLiteral("文件选择") : QStringLiteral("Choose"));
+    m_controls.upgrade->setText(chinese ? QStringLiteral("升级") : QStringLiteral("Upgrade"));
+    m_controls.cancel->setText(chinese ? QStringLiteral("取消") : QStringLiteral("Cancel"));
     setTitle(chinese ? tr("  固件升级") : tr("  Firmware update"));
 }
 
 void DialogUpgradeV2::clearData()
 {
-    m_chooseButton->setEnabled(true);
-    m_upgradeButton->setEnabled(true);
-    m_cancelButton->setEnabled(true);
+    m_controls.choose->setEnabled(true);
+    m_controls.upgrade->setEnabled(true);
+    m_controls.cancel->setEnabled(true);
     m_timer->stop();
     m_filePath.clear();
-    m_pathEdit->clear();
-    m_progressBar->setValue(0);
+    m_controls.path->clear();
+    m_controls.progress->setValue(0);
 }
 
 QString DialogUpgradeV2::settingsPath()
@@ -94,39 +78,39 @@ void DialogUpgradeV2::on_pushbuttonFileChooseClick()
     settings.sync();
     if (settings.status() != QSettings::NoError)
         qWarning().noquote() << "cannot write" << iniPath;
-    m_pathEdit->setText(m_filePath);
-    m_progressBar->setValue(0);
+    m_controls.path->setText(m_filePath);
+    m_controls.progress->setValue(0);
 }
 
 void DialogUpgradeV2::on_pushbuttonUpgradeClick()
 {
-    m_cancelButton->setEnabled(false);
-    m_upgradeButton->setEnabled(false);
-    m_chooseButton->setEnabled(false);
+    m_controls.cancel->setEnabled(false);
+    m_controls.upgrade->setEnabled(false);
+    m_controls.choose->setEnabled(false);
     m_timer->start();
     emit UpgradeClicked();
 }
 
 void DialogUpgradeV2::onTimerOut()
 {
-    if (m_progressBar->value() >= ProgressCeiling)
+    if (m_controls.progress->value() >= ProgressCeiling)
         m_timer->stop();
     else
-        m_progressBar->setValue(m_progressBar->value() + 1);
+        m_controls.progress->setValue(m_controls.progress->value() + 1);
 }
 
 void DialogUpgradeV2::onUpdateFinished(int result)
 {
-    m_cancelButton->setEnabled(true);
-    m_upgradeButton->setEnabled(true);
-    m_chooseButton->setEnabled(true);
+    m_controls.cancel->setEnabled(true);
+    m_controls.upgrade->setEnabled(true);
+    m_controls.choose->setEnabled(true);
     m_timer->stop();
     hide();
     qDebug() << "===============result" << result;
     const bool chinese = m_language == 1;
     const QString title = chinese ? QStringLiteral("信息") : QStringLiteral("Info");
     if (result == 0) {
-        m_progressBar->setValue(100);
+        m_controls.progress->setValue(100);
         QMessageBox::information(
             this, title, chinese ? QStringLiteral("固件升级成功!") : QStringLiteral("Upgrade succeeded!"));
     } else if (result == -1) {

@@ -1,12 +1,9 @@
 #pragma once
 
-#include "UI/Dialog.h"
+#include "UI/Upgrade/DialogUpgrade.h"
 
 #include <QString>
 
-class LineEdit;
-class ProgressBar;
-class PushButtonSystem;
 class QTimer;
 
 // The firmware upgrade of the title bar's menu: the user chooses an image (".bin")
@@ -32,11 +29,11 @@ public:
 
     static QString settingsPath();
 
-    PushButtonSystem* chooseButton() const { return m_chooseButton; }
-    PushButtonSystem* upgradeButton() const { return m_upgradeButton; }
-    PushButtonSystem* cancelButton() const { return m_cancelButton; }
-    LineEdit* pathEdit() const { return m_pathEdit; }
-    ProgressBar* progressBar() const { return m_progressBar; }
+    PushButtonSystem* chooseButton() const { return m_controls.choose; }
+    PushButtonSystem* upgradeButton() const { return m_controls.upgrade; }
+    PushButtonSystem* cancelButton() const { return m_controls.cancel; }
+    LineEdit* pathEdit() const { return m_controls.path; }
+    ProgressBar* progressBar() const { return m_controls.progress; }
     QTimer* progressTimer() const { return m_timer; }
     int language() const { return m_language; }
 
@@ -50,11 +47,7 @@ public slots:
     void clearData();
 
 private:
-    PushButtonSystem* m_chooseButton = nullptr;
-    PushButtonSystem* m_upgradeButton = nullptr;
-    PushButtonSystem* m_cancelButton = nullptr;
-    LineEdit* m_pathEdit = nullptr;
-    ProgressBar* m_progressBar = nullptr;
+    UpgradeDialogControls m_controls;
     QString m_filePath;
     QTimer* m_timer = nullptr;
     int m_language = 1;
