@@ -10,7 +10,7 @@ start=$(date +%s)
 bash scripts/deps.sh ${CI:+--fuzz}
 jobs=$(nproc)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DV9_WERROR=ON -DV9_BUILD_BENCH=ON \
-  -DV9_BUILD_TESTS=ON -DV9_BUILD_UI=ON -DV9_SANITIZE=OFF
+  -DV9_BUILD_TESTS=ON -DV9_BUILD_UI=ON -DV9_SANITIZE=OFF -DV9_BUILD_FUZZ=ON
 cmake --build build -j"$jobs"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure --no-tests=error -j"$jobs"
