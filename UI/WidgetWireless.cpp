@@ -21,6 +21,13 @@ bool upperRange(int position)
     return position == 2 || position == 4;
 }
 
+void setSmallerFont(QWidget* widget)
+{
+    QFont font = widget->font();
+    font.setPixelSize(11);
+    widget->setFont(font);
+}
+
 } // namespace
 
 WidgetWireless::WidgetWireless(QWidget* parent)
@@ -108,13 +115,12 @@ void WidgetWireless::setupUi()
         Label::init(caption, QString::fromUtf8(row.text), 260, row.y, 66, row.h, captionStyle);
         m_rowCaptions.append(caption);
     }
+    setSmallerFont(m_rowCaptions.first()); // "通道麦位置 :" fits its 66 pixels only so
     for (int k = 1; k <= Positions; ++k) {
         auto* caption = new Label(this);
         Label::init(caption, upperRange(k) ? QStringLiteral("范围:100-199") : QStringLiteral("范围:0-99"),
             250 + 100 * k, 80, 80, 30, captionStyle);
-        QFont font = caption->font(); // "范围:100-199" fits the 80 pixels only a size smaller
-        font.setPixelSize(11);
-        caption->setFont(font);
+        setSmallerFont(caption); // "范围:100-199" fits its 80 pixels only so
         m_rangeCaptions.append(caption);
     }
 }

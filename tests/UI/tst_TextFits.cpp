@@ -7,8 +7,11 @@
 #include "UI/DialogLogger.h"
 #include "UI/DialogNoise.h"
 #include "UI/SkinFonts.h"
+#include "UI/Upgrade/DialogUpgrade.h"
+#include "UI/Upgrade/dialogupgradev2.h"
 #include "UI/WidgetBottom_2.h"
 #include "UI/WidgetTitle_2.h"
+#include "UI/WidgetWireless.h"
 #include "UI/Widgets/PushButtonSwitch.h"
 
 #include <QDir>
@@ -195,6 +198,12 @@ void tst_TextFits::window()
         found << inspect(m_window.get());
         shot(m_window.get(), QStringLiteral("page%1").arg(i));
     }
+    // The wireless page, whose button the window keeps hidden; its captions are the
+    // same in both languages, so only their room is checked.
+    emit pages.at(DR43_MainWindow::WirelessPageIndex)->clicked(false);
+    found << TextFit::problems(m_window->wirelessPage());
+    shot(m_window.get(), QStringLiteral("wireless"));
+    pages.first()->click();
     for (int channel = 1; channel <= DR43_MainWindow::ChannelCount; ++channel) {
         m_window->on_channelChecked(channel);
         found << inspect(m_window.get());
@@ -222,7 +231,8 @@ void tst_TextFits::dialogs_data()
         "software version", "high level gain", "bluetooth gain", "usb gain", "threshold", "threshold warning",
         "noise gate on", "noise gate off", "noise detection failed", "accessory", "mode file not saved", "port report",
         "link timeout", "connect failed", "firmware mismatch", "invalid mode file", "mode file not opened",
-        "not a mode file", "transfer notice", "loading box", "view loading box", "delay dialog", "log window" };
+        "not a mode file", "transfer notice", "loading box", "view loading box", "delay dialog", "log window",
+        "hid upgrade", "firmware upgrade", "firmware file refused", "firmware upgrade failed" };
     for (const QString& language : { QStringLiteral("zh"), QStringLiteral("en") })
         for (const QString& dialog : dialogs)
             QTest::newRow(qPrintable(language + QLatin1Char(' ') + dialog)) << language << dialog;
@@ -244,6 +254,13 @@ void tst_TextFits::dialogs()
         QFile file(notModeFile);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("XXXXX and more");
+    }
+    // The longest of the HID upgrade dialog's refusals.
+    const QString tooLarge = m_files.filePath(QStringLiteral("too-large.fw"));
+    {
+        QFile file(tooLarge);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(0x800001));
     }
     PortScanReport report;
     report.serial.append({ QStringLiteral("/dev/ttyUSB0"), false, QStringLiteral("Permission denied"), false, 0 });
@@ -307,6 +324,19 @@ void tst_TextFits::dialogs()
         { "invalid mode file", result(1, -2) },
         { "mode file not opened", [w] { w->on_loadModeFile(QStringLiteral("/nonexistent/mode.dat")); } },
         { "not a mode file", [w, notModeFile] { w->on_loadModeFile(notModeFile); } },
+        { "hid upgrade", invoke("on_action_5") },
+        { "firmware upgrade", invoke("on_action_5_V2") },
+        { "firmware file refused",
+            [b, tooLarge] {
+                DialogUpgrade upgrade(b);
+                upgrade.loadFile(tooLarge);
+            } },
+        { "firmware upgrade failed",
+            [b, language] {
+                DialogUpgradeV2 upgrade(b);
+                upgrade.setLanguage(language == QLatin1String("en") ? 0 : 1);
+                upgrade.onUpdateFinished(3);
+            } },
     };
 
     QStringList found;
