@@ -12,7 +12,7 @@ void DR43_MainWindow::buildWirelessPage()
 {
     m_widgetWireless = new WidgetWireless(this);
     m_widgetWireless->hide();
-    m_pages[WirelessPageIndex] = m_widgetWireless;
+    setPage(WirelessPageIndex, m_widgetWireless);
     connect(m_widgetWireless, &Widget::evt_dataChanged, this, &DR43_MainWindow::relayDataChanged);
     connect(m_widgetWireless, &Widget::evt_systemFunc, this, &DR43_MainWindow::relaySystemFunc);
 }
