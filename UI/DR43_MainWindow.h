@@ -1,12 +1,14 @@
 #pragma once
 
 #include "CommunicationModule/CommunicationWorker.h"
+#include "CommunicationModule/HidBackend.h"
 #include "UI/LanguageNum.h"
 #include "UI/PortScanReport.h"
 #include "UI/Widget.h"
 #include "VirtualDeviceModule/ModeFile.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QList>
 #include <QMap>
 #include <QPixmap>
@@ -249,6 +251,14 @@ public:
     // Nothing calls it: on Windows it registers the window for HID interface
     // notifications; elsewhere it checks that the notifier watches.
     void RegisterDevice();
+    // Nothing calls these: the unit's USB HID interfaces (vendor 0x6666, product 0x1234)
+    // that can be opened, counted and handed to the title bar's port list ("USB1"...).
+    static constexpr quint16 UsbVendorId = 0x6666;
+    static constexpr quint16 UsbProductId = 0x1234;
+    int scanPorts();
+    // Opens the interface the scan stands at, checks its ids and closes it again.
+    bool open(QIODevice::OpenMode mode);
+    bool isUsbDeviceFound() const { return m_usbDeviceFound; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -567,6 +577,8 @@ private:
     // While set, the sound-field page's writes are dropped (a delay it only shows).
     bool m_soundFieldMuted = false;
     DeviceChangeNotifier* m_deviceNotifier = nullptr;
+    HidInterfaceInfo m_usbInterface; // where scanPorts stands
+    bool m_usbDeviceFound = false;
 
     Label* m_dspSwitchLabel = nullptr;
     PushButtonSwitchText* m_dspSwitch = nullptr;

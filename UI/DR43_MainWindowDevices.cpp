@@ -1,8 +1,11 @@
 #include "UI/DR43_MainWindow.h"
 
 #include "CommunicationModule/DeviceChangeNotifier.h"
+#include "CommunicationModule/HidBackend.h"
+#include "UI/WidgetTitle_2.h"
 
 #include <QDebug>
+#include <QStringList>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -103,3 +106,42 @@ void DR43_MainWindow::RegisterDevice()
         qWarning() << "注册USB设备通知失败";
 }
 #endif
+
+int DR43_MainWindow::scanPorts()
+{
+    // open() keeps no handle, so there is none of an earlier scan to close.
+    m_usbDeviceFound = false;
+    int count = 0;
+    QStringList seen;
+    for (const HidInterfaceInfo& info : HidBackend::instance()->enumerate()) {
+        // hidapi lists an interface once per top-level usage; count it once.
+        if (seen.contains(info.path))
+            continue;
+        seen.append(info.path);
+        m_usbInterface = info;
+        if (open(QIODevice::ReadWrite)) {
+            m_usbDeviceFound = true;
+            ++count;
+            qDebug() << "connect success";
+        }
+    }
+    m_usbInterface = HidInterfaceInfo();
+    qDebug() << "m_index = " << count;
+    m_titleBar->fillUsbPortNames(count);
+    return count;
+}
+
+bool DR43_MainWindow::open(QIODevice::OpenMode mode)
+{
+    Q_UNUSED(mode) // the platform's HID access opens for reading and writing
+    // The ids come with the enumeration: no other device is opened.
+    if (m_usbInterface.vendorId != UsbVendorId || m_usbInterface.productId != UsbProductId)
+        return false;
+    std::unique_ptr<HidConnection> device = HidBackend::instance()->open(m_usbInterface.path);
+    if (!device) {
+        qDebug().noquote() << "cannot open" << m_usbInterface.path;
+        return false;
+    }
+    qDebug() << "find 6666 1234";
+    return true; // the handle closes here
+}

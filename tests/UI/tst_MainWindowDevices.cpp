@@ -3,12 +3,17 @@
 #include "CommunicationModule/DeviceChangeNotifier.h"
 #include "UI/DR43_MainWindow.h"
 #include "UI/WidgetTitle_2.h"
+#include "UI/Widgets/Combobox.h"
+#include "support/FakeHid.h"
 #include "support/PipeUeventSource.h"
 
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
+
+Q_DECLARE_METATYPE(HidInterfaceInfo)
 
 // USB arrivals and removals reach the main window's log, from the platform's notifier
 // and from the Linux monitor path with a stand-in event source.
@@ -26,6 +31,8 @@ private slots:
     void changesAreLogged();
     void monitorEventsReachTheLog();
     void replacedNotifierIsFreed();
+    void usbScan_data();
+    void usbScan();
 
 private:
     std::unique_ptr<DR43_MainWindow> m_window;
@@ -151,6 +158,85 @@ void tst_MainWindowDevices::replacedNotifierIsFreed()
     LogCapture log;
     second->deliver(true, QStringLiteral("VID_0001&PID_0002"));
     QVERIFY(log.has(QStringLiteral("in 0001 0002")));
+}
+
+namespace {
+
+HidInterfaceInfo usbInterface(const QString& path, quint16 vid, quint16 pid, quint16 usage = 1)
+{
+    HidInterfaceInfo info;
+    info.path = path;
+    info.vendorId = vid;
+    info.productId = pid;
+    info.usagePage = 0xFF00;
+    info.usage = usage;
+    return info;
+}
+
+} // namespace
+
+// The HID scan counts the unit's interfaces that open, and names them in the port list.
+void tst_MainWindowDevices::usbScan_data()
+{
+    QTest::addColumn<QList<HidInterfaceInfo>>("present");
+    QTest::addColumn<QStringList>("failing");
+    QTest::addColumn<QStringList>("ports");
+    QTest::addColumn<QStringList>("opened");
+    const HidInterfaceInfo unitA = usbInterface("/dev/hidraw1", 0x6666, 0x1234);
+    const HidInterfaceInfo unitB = usbInterface("/dev/hidraw3", 0x6666, 0x1234);
+    const HidInterfaceInfo mouse = usbInterface("/dev/hidraw0", 0x046D, 0xC077);
+    const HidInterfaceInfo otherProduct = usbInterface("/dev/hidraw2", 0x6666, 0x1235);
+    QTest::newRow("none") << QList<HidInterfaceInfo> {} << QStringList {} << QStringList {} << QStringList {};
+    QTest::newRow("only other devices") << QList<HidInterfaceInfo> { mouse, otherProduct } << QStringList {}
+                                        << QStringList {} << QStringList {};
+    QTest::newRow("two units among others")
+        << QList<HidInterfaceInfo> { mouse, unitA, otherProduct, unitB } << QStringList {}
+        << QStringList { "USB1", "USB2" } << QStringList { unitA.path, unitB.path };
+    QTest::newRow("one unit cannot be opened") << QList<HidInterfaceInfo> { unitA, unitB } << QStringList { unitA.path }
+                                               << QStringList { "USB1" } << QStringList { unitB.path };
+    QTest::newRow("one interface, two usages")
+        << QList<HidInterfaceInfo> { unitA, usbInterface(unitA.path, 0x6666, 0x1234, 2) } << QStringList {}
+        << QStringList { "USB1" } << QStringList { unitA.path };
+}
+
+void tst_MainWindowDevices::usbScan()
+{
+    QFETCH(QList<HidInterfaceInfo>, present);
+    QFETCH(QStringList, failing);
+    QFETCH(QStringList, ports);
+    QFETCH(QStringList, opened);
+    FakeHidBackend backend;
+    HidBackendScope scope(&backend);
+    for (const HidInterfaceInfo& info : present)
+        backend.addInterface(info);
+    for (const QString& path : failing)
+        backend.failOpen(path);
+    auto* combo = m_window->titleBar()->findChild<Combobox*>("m_portCombo");
+    QVERIFY(combo);
+    combo->addItem(QStringLiteral("COM3")); // an earlier list is replaced
+    QSignalSpy refreshed(m_window->titleBar(), &WidgetTitle_2::evt_Combobox_refresh);
+    LogCapture log;
+
+    QCOMPARE(m_window->scanPorts(), ports.size());
+
+    QStringList shown;
+    for (int i = 0; i < combo->count(); ++i)
+        shown << combo->itemText(i);
+    QCOMPARE(shown, ports);
+    QCOMPARE(refreshed.count(), 1);
+    QCOMPARE(m_window->isUsbDeviceFound(), !ports.isEmpty());
+    QVERIFY(log.has(QStringLiteral("m_index =  %1").arg(ports.size())));
+    // Only the unit's interfaces are opened, and none stays open.
+    for (const HidInterfaceInfo& info : present)
+        if (!opened.contains(info.path) && !failing.contains(info.path))
+            QCOMPARE(backend.openCount(info.path), 0);
+    for (const QString& path : opened)
+        QCOMPARE(backend.openCount(path), 1);
+    QCOMPARE(backend.openConnections(), 0);
+    int found = 0;
+    for (const QString& l : log.lines)
+        found += l.contains(QStringLiteral("find 6666 1234")) ? 1 : 0;
+    QCOMPARE(found, opened.size());
 }
 
 QTEST_MAIN(tst_MainWindowDevices)
