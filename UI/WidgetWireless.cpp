@@ -113,9 +113,11 @@ void WidgetWireless::setupUi()
     for (const auto& row : rows) {
         auto* caption = new Label(this);
         Label::init(caption, QString::fromUtf8(row.text), 260, row.y, 66, row.h, captionStyle);
+        // "通道麦位置 :" fits its 66 pixels only in the smaller face, and "通道数 :" in the
+        // larger one would run into the edit beside it: the four rows share the smaller.
+        setSmallerFont(caption);
         m_rowCaptions.append(caption);
     }
-    setSmallerFont(m_rowCaptions.first()); // "通道麦位置 :" fits its 66 pixels only so
     for (int k = 1; k <= Positions; ++k) {
         auto* caption = new Label(this);
         Label::init(caption, upperRange(k) ? QStringLiteral("范围:100-199") : QStringLiteral("范围:0-99"),
