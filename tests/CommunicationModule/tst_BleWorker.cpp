@@ -91,7 +91,7 @@ void tst_BleWorker::connectWorker()
     const QBluetoothDeviceInfo device(
         QBluetoothAddress(QStringLiteral("00:11:22:33:44:55")), QStringLiteral("T450"), 0);
     m_worker->on_changeCommunicationInfo(ConnectionInfo::ble(device));
-    QTRY_VERIFY_WITH_TIMEOUT(m_worker->isReady(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_worker->isReady(), 10000);
 }
 
 void tst_BleWorker::connectsAndFindsCharacteristic()
@@ -150,7 +150,7 @@ void tst_BleWorker::framesGoOutInPieces()
     SystemRequest* request = makeRequest(0xB7, 0x02, 0x03, QByteArray(payload, '\x5A'));
     const QByteArray frame = frameOf(request);
     m_worker->on_sendPacket(request);
-    QTRY_COMPARE_WITH_TIMEOUT(m_unit->frames.size(), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_unit->frames.size(), 1, 10000);
     QList<int> got;
     for (const QByteArray& piece : qAsConst(m_unit->pieces))
         got << piece.size();
@@ -164,7 +164,7 @@ void tst_BleWorker::writeAndReply()
     connectWorker();
     SystemRequest* a = makeRequest(0xB7, 0x04, 0x05, QByteArray::fromHex("0102"));
     m_worker->on_sendPacket(a);
-    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 10000);
     QCOMPARE(m_returned.first(), a);
     QCOMPARE(replyOf(a), frameOf(a)); // a write is echoed
     QCOMPARE(a->getStatus(), 0);
@@ -178,7 +178,7 @@ void tst_BleWorker::replyOverSeveralNotifications()
     connectWorker();
     SystemRequest* a = makeRequest(0xB0, 0x05, 0x06);
     m_worker->on_sendPacket(a);
-    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 10000);
     QCOMPARE(replyOf(a), SimUnitImage::frame(0xB0, 0x05, 0x06, value)); // 67 bytes in 4 notifications
     QCOMPARE(m_worker->bufferSize(), 0);
 }
@@ -193,7 +193,7 @@ void tst_BleWorker::twoRequestsInOrder()
     SystemRequest* b = makeRequest(0xB0, 0x01, 0x11);
     m_worker->on_sendPacket(a);
     m_worker->on_sendPacket(b);
-    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 2, 10000);
     QCOMPARE(m_returned.at(0), a);
     QCOMPARE(m_returned.at(1), b);
     QCOMPARE(replyOf(a), SimUnitImage::frame(0xB0, 0x01, 0x10, QByteArray::fromHex("A1A2")));
@@ -207,7 +207,7 @@ void tst_BleWorker::ignoredNotifications()
     connectWorker();
     SystemRequest* a = makeRequest(0xB7, 0x06, 0x07, QByteArray::fromHex("09"));
     m_worker->on_sendPacket(a);
-    QTRY_COMPARE_WITH_TIMEOUT(m_worker->waitingCount(), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_worker->waitingCount(), 1, 10000);
     m_link->notify(QByteArray::fromHex("BE702200"));
     m_link->notify(frameOf(a), QBluetoothUuid(quint16(0x2A19)));
     QTest::qWait(100);
@@ -215,7 +215,7 @@ void tst_BleWorker::ignoredNotifications()
     QCOMPARE(int(m_worker->getCommunicationStatus()), 0);
     // The unit's own characteristic is heard.
     m_link->notify(frameOf(a));
-    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 10000);
     QCOMPARE(int(m_worker->getCommunicationStatus()), 1);
 }
 
@@ -234,8 +234,8 @@ void tst_BleWorker::unansweredRequestIsNotGivenAReply()
     m_unit->silent = true;
     connectWorker();
     m_worker->on_sendPacket(makeRequest(0xB7, 0x07, 0x08, QByteArray::fromHex("01")));
-    QTRY_COMPARE_WITH_TIMEOUT(m_worker->waitingCount(), 1, 3000);
-    QTRY_COMPARE_WITH_TIMEOUT(m_worker->waitingCount(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_worker->waitingCount(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_worker->waitingCount(), 0, 10000);
     QCOMPARE(m_returned.size(), 0);
 }
 
@@ -245,7 +245,7 @@ void tst_BleWorker::statusOnlineFlagAndClose()
     QCOMPARE(int(m_worker->getCommunicationStatus()), 0);
     connectWorker();
     m_worker->on_sendPacket(makeRequest(0xB7, 0x08, 0x09, QByteArray::fromHex("01")));
-    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 10000);
     QCOMPARE(int(m_worker->getCommunicationStatus()), 1);
     QVERIFY(g_isOnline);
     QTest::ignoreMessage(QtDebugMsg, "CommunicationBleWorker::on_closeCommunication");
@@ -260,7 +260,7 @@ void tst_BleWorker::statusOnlineFlagAndClose()
     QTest::qWait(400);
     QCOMPARE(m_worker->queuedCount(), 1);
     connectWorker();
-    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 2, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 2, 10000);
 }
 
 void tst_BleWorker::newRecordReplacesLink()

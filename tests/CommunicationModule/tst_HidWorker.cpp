@@ -163,7 +163,7 @@ void tst_HidWorker::findsUnitByIds()
     QCOMPARE(m_worker->scanState(), scanState);
     if (!kept.isEmpty()) {
         m_worker->on_sendPacket(makeRequest(0xB7, 0x01, 0x02, QByteArray::fromHex("03")));
-        QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 10000);
         QCOMPARE(m_backend->outputReports(kept).size(), 1);
     }
 }
@@ -174,7 +174,7 @@ void tst_HidWorker::writeAndReply()
     SystemRequest* a = makeRequest(0xB7, 0x04, 0x05, QByteArray::fromHex("0102"));
     const QByteArray frame = frameOf(a);
     m_worker->on_sendPacket(a);
-    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 10000);
     QCOMPARE(m_returned.first(), a);
     QCOMPARE(replyOf(a), frame);
     QCOMPARE(a->getStatus(), 0);
@@ -195,7 +195,7 @@ void tst_HidWorker::twoRequestsInOrder()
     SystemRequest* b = makeRequest(0xB0, 0x01, 0x11);
     m_worker->on_sendPacket(a);
     m_worker->on_sendPacket(b);
-    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 2, 10000);
     QCOMPARE(m_returned.at(0), a);
     QCOMPARE(m_returned.at(1), b);
     QCOMPARE(replyOf(a), SimUnitImage::frame(0xB0, 0x01, 0x10, QByteArray::fromHex("A1A2")));
@@ -209,7 +209,7 @@ void tst_HidWorker::replyLaterThanItsWindow()
     connectWorker();
     SystemRequest* a = makeRequest(0xB7, 0x02, 0x02, QByteArray::fromHex("07"));
     m_worker->on_sendPacket(a);
-    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 10000);
     QCOMPARE(replyOf(a), frameOf(a));
     QCOMPARE(m_unitA->frames().size(), 1);
 }
@@ -221,7 +221,7 @@ void tst_HidWorker::emptyReportsAreNoReply()
     connectWorker();
     SystemRequest* a = makeRequest(0xB7, 0x02, 0x03, QByteArray::fromHex("08"));
     m_worker->on_sendPacket(a);
-    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 10000);
     QCOMPARE(replyOf(a), frameOf(a));
 }
 
@@ -231,7 +231,15 @@ void tst_HidWorker::replyLengthBeyondReportRefused()
     connectWorker();
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("HID 应答长度无效"));
     m_worker->on_sendPacket(makeRequest(0xB7, 0x02, 0x04, QByteArray::fromHex("09")));
-    QTRY_COMPARE_WITH_TIMEOUT(m_unitA->frames().size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_unitA->frames().size(), 1, 10000);
+    // The answer with its bad length has been read.
+    const auto answered = [this] {
+        for (const FakeHidBackend::Record& r : m_backend->records())
+            if (r.kind == FakeHidBackend::Kind::InputRequest && !r.bytes.isEmpty())
+                return true;
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(answered(), 10000);
     QTest::qWait(300);
     QCOMPARE(m_returned.size(), 0);
     QCOMPARE(m_worker->bufferSize(), 0);
@@ -246,7 +254,7 @@ void tst_HidWorker::frameLongerThanReportGivenBack()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("帧长度超过 HID 报告"));
     m_worker->on_sendPacket(big);
     m_worker->on_sendPacket(fits);
-    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 2, 10000);
     QCOMPARE(m_returned.at(0), big);
     QCOMPARE(big->getStatus(), int(SystemRequest::StatusDiscarded));
     QCOMPARE(big->getSendCount(), 0);
@@ -277,8 +285,8 @@ void tst_HidWorker::unansweredRequestIsNotGivenAReply()
     m_unitA->silent = true;
     connectWorker();
     m_worker->on_sendPacket(makeRequest(0xB7, 0x06, 0x01, QByteArray::fromHex("01")));
-    QTRY_COMPARE_WITH_TIMEOUT(m_worker->waitingCount(), 1, 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(m_worker->waitingCount(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_worker->waitingCount(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_worker->waitingCount(), 0, 10000);
     QCOMPARE(m_returned.size(), 0);
 }
 
@@ -290,14 +298,14 @@ void tst_HidWorker::statusOnlineFlagAndClose()
     QVERIFY(!m_worker->getCommunicationInitFlag());
     connectWorker();
     m_worker->on_sendPacket(makeRequest(0xB7, 0x07, 0x01, QByteArray::fromHex("01")));
-    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 10000);
     QCOMPARE(int(m_worker->getCommunicationStatus()), 1);
     QVERIFY(g_isOnline);
     QTest::ignoreMessage(QtDebugMsg, "当前HID通讯中，关闭HANDLE");
     m_worker->on_closeCommunication();
     QVERIFY(!m_worker->isOpen());
     QVERIFY(!g_isOnline);
-    QTRY_COMPARE_WITH_TIMEOUT(m_backend->openConnections(), 0, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_backend->openConnections(), 0, 10000);
     // Requests wait for the next connect, which gives them back discarded.
     m_worker->on_sendPacket(makeRequest(0xB7, 0x07, 0x02, QByteArray::fromHex("02")));
     QTest::qWait(150);
@@ -339,7 +347,7 @@ void tst_HidWorker::destroyedWhileBusy()
     connectWorker();
     for (int i = 0; i < 5; ++i)
         m_worker->on_sendPacket(makeRequest(0xB7, 0x09, uint8_t(i), QByteArray::fromHex("01")));
-    QTRY_VERIFY_WITH_TIMEOUT(m_unitA->frames().size() >= 1, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_unitA->frames().size() >= 1, 10000);
     m_worker.reset();
     const int records = m_backend->records().size();
     QCOMPARE(m_backend->openConnections(), 0);

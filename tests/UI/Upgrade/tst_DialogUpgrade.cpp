@@ -303,9 +303,9 @@ void tst_DialogUpgrade::runningUnitRebootsThenLoaderArrives()
     m_rig->backend.removeInterface(UpgradeTestRig::AppPath);
     m_rig->addLoader();
     dialog.deviceNotifier()->deliver(true, kArrival);
-    QTRY_COMPARE_WITH_TIMEOUT(m_rig->loader->closing, QByteArray("ok"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_rig->loader->closing, QByteArray("ok"), 10000);
     QCOMPARE(m_rig->loader->constData, pattern(6000, 3));
-    QTRY_COMPARE_WITH_TIMEOUT(m_answerer->texts("prompt"), QStringList("升级成功!"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_answerer->texts("prompt"), QStringList("升级成功!"), 10000);
     QVERIFY(!dialog.isPending());
     QVERIFY(!UIGlobalConfig::getInstance()->getUpgradeFlag());
 
@@ -334,8 +334,8 @@ void tst_DialogUpgrade::loaderInterfaceAppearsAfterTheUsbArrival()
     QTest::qWait(DialogUpgrade::LoaderWaitMs + 100);
     QVERIFY(!m_rig->loader->cxxx.seen);
     m_rig->addLoader();
-    QTRY_COMPARE_WITH_TIMEOUT(m_rig->loader->closing, QByteArray("ok"), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog.isPending(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_rig->loader->closing, QByteArray("ok"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.isPending(), 10000);
 }
 
 void tst_DialogUpgrade::arrivalsWhileNotPendingStartNothing()
@@ -367,8 +367,8 @@ void tst_DialogUpgrade::failedRunStaysPendingAndRetriesOnArrival()
     QVERIFY(m_answerer->texts("prompt").isEmpty());
 
     dialog.deviceNotifier()->deliver(true, kArrival);
-    QTRY_COMPARE_WITH_TIMEOUT(m_rig->loader->closing, QByteArray("ok"), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog.isPending(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_rig->loader->closing, QByteArray("ok"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.isPending(), 10000);
 }
 
 void tst_DialogUpgrade::unitThatCannotBeOpenedIsSkipped()

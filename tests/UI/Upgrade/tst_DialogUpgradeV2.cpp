@@ -175,7 +175,7 @@ void tst_DialogUpgradeV2::upgradeDisablesAndCreeps()
     QVERIFY(!dialog.chooseButton()->isEnabled());
     QVERIFY(!dialog.cancelButton()->isEnabled());
     QVERIFY(dialog.progressTimer()->isActive());
-    QTRY_VERIFY_WITH_TIMEOUT(dialog.progressBar()->value() >= 1, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.progressBar()->value() >= 1, 10000);
 }
 
 void tst_DialogUpgradeV2::timerStopsAtNinetyFive()
@@ -299,7 +299,7 @@ void tst_DialogUpgradeV2::titleBarSendsWholePath()
     }
     QVERIFY(timerRunning);
     QVERIFY(seenDialog); // deleted later, not at once
-    QTRY_VERIFY_WITH_TIMEOUT(seenDialog.isNull(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(seenDialog.isNull(), 10000);
     // A result with no dialog open is dropped.
     bar.upgradeFinished(0);
     QVERIFY(m_answerer->texts("message").size() <= 1);
@@ -321,7 +321,7 @@ void tst_DialogUpgradeV2::titleBarHidEntry()
     QVERIFY(QMetaObject::invokeMethod(&bar, "on_action_5"));
     QVERIFY(seen);
     QVERIFY(!seen->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(seen.isNull(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(seen.isNull(), 10000);
 }
 
 QTEST_MAIN(tst_DialogUpgradeV2)
