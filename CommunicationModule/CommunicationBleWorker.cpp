@@ -59,7 +59,12 @@ void CommunicationBleWorker::on_startThread()
 void CommunicationBleWorker::on_sendPacket(void* requestData)
 {
     qDebug() << "CommunicationBleWorker::on_sendPacket";
-    if (!queueRequest(requestData))
+    auto* request = static_cast<SystemRequest*>(requestData);
+    if (request && request->closesTransport()) {
+        writeAndClose(request);
+        return;
+    }
+    if (!queueRequest(requestData, m_ready))
         return;
     if (m_sendQueue.size() == 1 && m_ready)
         funcSendMessage();
@@ -137,6 +142,7 @@ void CommunicationBleWorker::on_serviceStateChanged(QLowEnergyService::ServiceSt
     m_link->enableNotifications();
     m_ready = true;
     setInitFlag(true);
+    noteLinkUp();
     funcSendMessage();
 }
 
@@ -165,8 +171,7 @@ QList<QByteArray> CommunicationBleWorker::pieces(const QByteArray& frame)
 
 bool CommunicationBleWorker::funcSendMessage()
 {
-    expireWaiting();
-    if (!m_ready || m_sendQueue.isEmpty() || isWaitingForReply(ReplyWaitMs))
+    if (!m_ready || !headIsWritable(ReplyWaitMs))
         return false;
     SystemRequest* request = m_sendQueue.takeFirst();
     const QByteArray frame = frameOf(request);
@@ -176,6 +181,20 @@ bool CommunicationBleWorker::funcSendMessage()
         m_link->writeWithoutResponse(piece);
     markWritten(request);
     return true;
+}
+
+// The link-control write before a close: handed to the link now, then the link closes.
+void CommunicationBleWorker::writeAndClose(SystemRequest* request)
+{
+    const QByteArray frame = frameOf(request);
+    if (m_ready && m_link && !frame.isEmpty()) {
+        for (const QByteArray& piece : pieces(frame))
+            m_link->writeWithoutResponse(piece);
+        countWrite();
+        request->addSendCount();
+    }
+    on_closeCommunication();
+    giveBackClosed(request);
 }
 
 void CommunicationBleWorker::on_timeout()
@@ -191,7 +210,6 @@ void CommunicationBleWorker::on_recvData(const QBluetoothUuid& characteristic, c
         return;
     if (data == QByteArray::fromHex("BE702200"))
         return;
-    setReceived();
     if (gather(data, ReceiveLimit))
         m_tickCount = 0;
     funcSendMessage();

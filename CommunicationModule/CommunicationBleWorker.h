@@ -57,6 +57,7 @@ private:
     void on_connected();
     void on_disconnected();
     void releaseLink();
+    void writeAndClose(SystemRequest* request);
 
     LinkFactory m_linkFactory;
     std::unique_ptr<BleLink> m_link;

@@ -92,8 +92,30 @@ void CommunicationWHidWorker::on_startThread()
 
 void CommunicationWHidWorker::on_sendPacket(void* requestData)
 {
-    if (queueRequest(requestData))
+    auto* request = static_cast<SystemRequest*>(requestData);
+    if (request && request->closesTransport()) {
+        writeAndClose(request);
+        return;
+    }
+    if (queueRequest(requestData, m_open))
         trySend();
+}
+
+// The link-control write before a close: written now, then the device closes.
+void CommunicationWHidWorker::writeAndClose(SystemRequest* request)
+{
+    const QByteArray frame = frameOf(request);
+    const std::shared_ptr<HidConnection> target = device();
+    if (m_open && target && !frame.isEmpty() && frame.size() <= MaxFrameInReport) {
+        uint8_t report[ReportSize] = {};
+        std::memcpy(report + 1, frame.constData(), size_t(frame.size()));
+        if (target->writeOutputReport(report, ReportSize) != ReportSize)
+            qWarning() << "HID 输出报告写入失败";
+        countWrite();
+        request->addSendCount();
+    }
+    on_closeCommunication();
+    giveBackClosed(request);
 }
 
 void CommunicationWHidWorker::on_changeCommunicationInfo(void* info)
@@ -147,6 +169,7 @@ bool CommunicationWHidWorker::scanPorts()
             }
             m_open = true;
             setInitFlag(true);
+            noteLinkUp();
             trySend();
             return true;
         }
@@ -199,7 +222,7 @@ void CommunicationWHidWorker::trySend()
     m_expectReply = waitingCount() > 0;
     if (!m_open || m_writing)
         return;
-    while (!m_sendQueue.isEmpty() && !isWaitingForReply(ReplyWaitMs)) {
+    while (headIsWritable(ReplyWaitMs)) {
         SystemRequest* request = m_sendQueue.takeFirst();
         const QByteArray frame = frameOf(request);
         if (frame.size() > MaxFrameInReport) {
@@ -233,7 +256,6 @@ void CommunicationWHidWorker::on_reportWritten(bool ok)
 
 void CommunicationWHidWorker::on_replyRead(const QByteArray& reply)
 {
-    setReceived();
     gather(reply, ReceiveLimit);
     trySend();
 }

@@ -67,6 +67,7 @@ private:
     void readWindow(const std::shared_ptr<HidConnection>& device, int windowMs);
     std::shared_ptr<HidConnection> device() const;
     void trySend();
+    void writeAndClose(SystemRequest* request);
     void on_reportWritten(bool ok);
     void on_replyRead(const QByteArray& reply);
     void closeDevice();

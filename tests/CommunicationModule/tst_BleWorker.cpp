@@ -7,6 +7,7 @@
 #include "CommunicationModule/ConnectionInfo.h"
 #include "CommunicationModule/DeviceFrame.h"
 #include "CommunicationModule/LinkState.h"
+#include "CommunicationModule/ReplyPolicy.h"
 #include "CommunicationModule/RequestData.h"
 #include "CommunicationModule/SystemRequest.h"
 #include "support/FakeBleLink.h"
@@ -38,7 +39,10 @@ private slots:
     void twoRequestsInOrder();
     void ignoredNotifications();
     void replyWithNobodyWaitingDropped();
-    void unansweredRequestIsNotGivenAReply();
+    void unansweredRequestExpires_data();
+    void unansweredRequestExpires();
+    void linkControlWrittenThenClosed_data();
+    void linkControlWrittenThenClosed();
     void statusOnlineFlagAndClose();
     void newRecordReplacesLink();
     void connectionInfoRecords();
@@ -229,14 +233,60 @@ void tst_BleWorker::replyWithNobodyWaitingDropped()
     QCOMPARE(m_worker->bufferSize(), 0);
 }
 
-void tst_BleWorker::unansweredRequestIsNotGivenAReply()
+void tst_BleWorker::unansweredRequestExpires_data()
 {
+    QTest::addColumn<int>("maxSends");
+    QTest::newRow("written once") << 1;
+    QTest::newRow("written twice") << 2;
+}
+
+void tst_BleWorker::unansweredRequestExpires()
+{
+    // Never answered: written as often as it may be, then given back timed out.
+    QFETCH(int, maxSends);
     m_unit->silent = true;
     connectWorker();
-    m_worker->on_sendPacket(makeRequest(0xB7, 0x07, 0x08, QByteArray::fromHex("01")));
+    SystemRequest* a = makeRequest(0xB7, 0x07, 0x08, QByteArray::fromHex("01"));
+    a->setMaxSends(maxSends);
+    m_worker->on_sendPacket(a);
     QTRY_COMPARE_WITH_TIMEOUT(m_worker->waitingCount(), 1, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(m_worker->waitingCount(), 0, 10000);
-    QCOMPARE(m_returned.size(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, maxSends * ReplyPolicy::ReplyTimeoutMs + 10000);
+    QCOMPARE(m_returned.first(), a);
+    QCOMPARE(a->getStatus(), int(SystemRequest::COMMUNICATION_ERROR_TIMEOUT));
+    QCOMPARE(a->getSendCount(), maxSends);
+    QCOMPARE(m_unit->frames.size(), maxSends);
+    for (const QByteArray& frame : qAsConst(m_unit->frames))
+        QCOMPARE(frame, frameOf(a));
+    QCOMPARE(m_worker->waitingCount(), 0);
+}
+
+void tst_BleWorker::linkControlWrittenThenClosed_data()
+{
+    QTest::addColumn<bool>("ready");
+    QTest::newRow("link ready: written, then closed") << true;
+    QTest::newRow("no link: given back unwritten") << false;
+}
+
+void tst_BleWorker::linkControlWrittenThenClosed()
+{
+    QFETCH(bool, ready);
+    if (ready)
+        connectWorker();
+    SystemRequest* control = makeRequest(0xB7, 0x0A, 0x20, QByteArray::fromHex("AA00"));
+    control->setClosesTransport(true);
+    m_worker->on_sendPacket(control);
+    QCOMPARE(m_returned.size(), 1);
+    QCOMPARE(m_returned.first(), control);
+    QCOMPARE(control->getStatus(), int(SystemRequest::StatusClosed));
+    QVERIFY(!m_worker->isReady());
+    QCOMPARE(control->getSendCount(), ready ? 1 : 0);
+    if (ready) {
+        QTRY_COMPARE_WITH_TIMEOUT(m_unit->frames.size(), 1, 10000);
+        QCOMPARE(m_unit->frames.first(), frameOf(control));
+        QVERIFY(m_unit->disconnected);
+    } else {
+        QVERIFY(m_unit->frames.isEmpty());
+    }
 }
 
 void tst_BleWorker::statusOnlineFlagAndClose()

@@ -7,6 +7,7 @@
 #include "CommunicationModule/DeviceFrame.h"
 #include "CommunicationModule/HidBackend.h"
 #include "CommunicationModule/LinkState.h"
+#include "CommunicationModule/ReplyPolicy.h"
 #include "CommunicationModule/RequestData.h"
 #include "CommunicationModule/SystemRequest.h"
 #include "support/FakeHid.h"
@@ -57,7 +58,10 @@ private slots:
     void replyLengthBeyondReportRefused();
     void frameLongerThanReportGivenBack();
     void connectGivesBackQueued();
-    void unansweredRequestIsNotGivenAReply();
+    void unansweredRequestExpires_data();
+    void unansweredRequestExpires();
+    void linkControlWrittenThenClosed_data();
+    void linkControlWrittenThenClosed();
     void statusOnlineFlagAndClose();
     void clearQueuedDataDropsQueue();
     void connectionInfoRecords();
@@ -280,14 +284,60 @@ void tst_HidWorker::connectGivesBackQueued()
     QCOMPARE(b->getStatus(), int(SystemRequest::StatusDiscarded));
 }
 
-void tst_HidWorker::unansweredRequestIsNotGivenAReply()
+void tst_HidWorker::unansweredRequestExpires_data()
 {
+    QTest::addColumn<int>("maxSends");
+    QTest::newRow("written once") << 1;
+    QTest::newRow("written twice") << 2;
+}
+
+void tst_HidWorker::unansweredRequestExpires()
+{
+    // Never answered: written as often as it may be, then given back timed out.
+    QFETCH(int, maxSends);
     m_unitA->silent = true;
     connectWorker();
-    m_worker->on_sendPacket(makeRequest(0xB7, 0x06, 0x01, QByteArray::fromHex("01")));
+    SystemRequest* a = makeRequest(0xB7, 0x06, 0x01, QByteArray::fromHex("01"));
+    a->setMaxSends(maxSends);
+    m_worker->on_sendPacket(a);
     QTRY_COMPARE_WITH_TIMEOUT(m_worker->waitingCount(), 1, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(m_worker->waitingCount(), 0, 10000);
-    QCOMPARE(m_returned.size(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, maxSends * ReplyPolicy::ReplyTimeoutMs + 10000);
+    QCOMPARE(m_returned.first(), a);
+    QCOMPARE(a->getStatus(), int(SystemRequest::COMMUNICATION_ERROR_TIMEOUT));
+    QCOMPARE(a->getSendCount(), maxSends);
+    const QList<QByteArray> frames = m_unitA->frames();
+    QCOMPARE(frames.size(), maxSends);
+    for (const QByteArray& frame : frames)
+        QCOMPARE(frame, frameOf(a));
+    QCOMPARE(m_worker->waitingCount(), 0);
+}
+
+void tst_HidWorker::linkControlWrittenThenClosed_data()
+{
+    QTest::addColumn<bool>("open");
+    QTest::newRow("device open: written, then closed") << true;
+    QTest::newRow("no device: given back unwritten") << false;
+}
+
+void tst_HidWorker::linkControlWrittenThenClosed()
+{
+    QFETCH(bool, open);
+    if (open)
+        connectWorker();
+    SystemRequest* control = makeRequest(0xB7, 0x0A, 0x20, QByteArray::fromHex("AA00"));
+    control->setClosesTransport(true);
+    m_worker->on_sendPacket(control);
+    QCOMPARE(m_returned.size(), 1);
+    QCOMPARE(m_returned.first(), control);
+    QCOMPARE(control->getStatus(), int(SystemRequest::StatusClosed));
+    QVERIFY(!m_worker->isOpen());
+    QCOMPARE(control->getSendCount(), open ? 1 : 0);
+    if (open) {
+        QCOMPARE(m_unitA->frames(), QList<QByteArray> { frameOf(control) });
+        QTRY_COMPARE_WITH_TIMEOUT(m_backend->openConnections(), 0, 10000);
+    } else {
+        QVERIFY(m_backend->outputReports().isEmpty());
+    }
 }
 
 void tst_HidWorker::statusOnlineFlagAndClose()
