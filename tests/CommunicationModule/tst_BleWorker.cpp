@@ -251,12 +251,8 @@ void tst_BleWorker::unansweredRequestExpires()
     m_worker->on_sendPacket(a);
     QTRY_COMPARE_WITH_TIMEOUT(m_worker->waitingCount(), 1, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, maxSends * ReplyPolicy::ReplyTimeoutMs + 10000);
-    QCOMPARE(m_returned.first(), a);
-    QCOMPARE(a->getStatus(), int(SystemRequest::COMMUNICATION_ERROR_TIMEOUT));
-    QCOMPARE(a->getSendCount(), maxSends);
-    QCOMPARE(m_unit->frames.size(), maxSends);
-    for (const QByteArray& frame : qAsConst(m_unit->frames))
-        QCOMPARE(frame, frameOf(a));
+    const QString problem = timedOutProblem(m_returned, a, maxSends, m_unit->frames);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
     QCOMPARE(m_worker->waitingCount(), 0);
 }
 
@@ -275,18 +271,13 @@ void tst_BleWorker::linkControlWrittenThenClosed()
     SystemRequest* control = makeRequest(0xB7, 0x0A, 0x20, QByteArray::fromHex("AA00"));
     control->setClosesTransport(true);
     m_worker->on_sendPacket(control);
-    QCOMPARE(m_returned.size(), 1);
-    QCOMPARE(m_returned.first(), control);
-    QCOMPARE(control->getStatus(), int(SystemRequest::StatusClosed));
     QVERIFY(!m_worker->isReady());
-    QCOMPARE(control->getSendCount(), ready ? 1 : 0);
     if (ready) {
-        QTRY_COMPARE_WITH_TIMEOUT(m_unit->frames.size(), 1, 10000);
-        QCOMPARE(m_unit->frames.first(), frameOf(control));
         QVERIFY(m_unit->disconnected);
-    } else {
-        QVERIFY(m_unit->frames.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_unit->frames.isEmpty(), 10000);
     }
+    const QString problem = closedProblem(m_returned, control, ready, m_unit->frames);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
 void tst_BleWorker::statusOnlineFlagAndClose()

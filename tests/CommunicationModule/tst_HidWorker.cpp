@@ -302,13 +302,8 @@ void tst_HidWorker::unansweredRequestExpires()
     m_worker->on_sendPacket(a);
     QTRY_COMPARE_WITH_TIMEOUT(m_worker->waitingCount(), 1, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, maxSends * ReplyPolicy::ReplyTimeoutMs + 10000);
-    QCOMPARE(m_returned.first(), a);
-    QCOMPARE(a->getStatus(), int(SystemRequest::COMMUNICATION_ERROR_TIMEOUT));
-    QCOMPARE(a->getSendCount(), maxSends);
-    const QList<QByteArray> frames = m_unitA->frames();
-    QCOMPARE(frames.size(), maxSends);
-    for (const QByteArray& frame : frames)
-        QCOMPARE(frame, frameOf(a));
+    const QString problem = timedOutProblem(m_returned, a, maxSends, m_unitA->frames());
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
     QCOMPARE(m_worker->waitingCount(), 0);
 }
 
@@ -327,17 +322,10 @@ void tst_HidWorker::linkControlWrittenThenClosed()
     SystemRequest* control = makeRequest(0xB7, 0x0A, 0x20, QByteArray::fromHex("AA00"));
     control->setClosesTransport(true);
     m_worker->on_sendPacket(control);
-    QCOMPARE(m_returned.size(), 1);
-    QCOMPARE(m_returned.first(), control);
-    QCOMPARE(control->getStatus(), int(SystemRequest::StatusClosed));
     QVERIFY(!m_worker->isOpen());
-    QCOMPARE(control->getSendCount(), open ? 1 : 0);
-    if (open) {
-        QCOMPARE(m_unitA->frames(), QList<QByteArray> { frameOf(control) });
-        QTRY_COMPARE_WITH_TIMEOUT(m_backend->openConnections(), 0, 10000);
-    } else {
-        QVERIFY(m_backend->outputReports().isEmpty());
-    }
+    const QString problem = closedProblem(m_returned, control, open, m_unitA->frames());
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QTRY_COMPARE_WITH_TIMEOUT(m_backend->openConnections(), 0, 10000);
 }
 
 void tst_HidWorker::statusOnlineFlagAndClose()

@@ -50,4 +50,32 @@ std::shared_ptr<int> sendCountWhenGivenBack(
     return count;
 }
 
+QString timedOutProblem(const QList<SystemRequest*>& returned, const SystemRequest* request, int maxSends,
+    const QList<QByteArray>& seenFrames)
+{
+    if (returned != QList<SystemRequest*> { const_cast<SystemRequest*>(request) })
+        return QStringLiteral("%1 requests given back").arg(returned.size());
+    if (request->getStatus() != SystemRequest::COMMUNICATION_ERROR_TIMEOUT)
+        return QStringLiteral("status %1").arg(request->getStatus());
+    if (request->getSendCount() != maxSends || seenFrames.size() != maxSends)
+        return QStringLiteral("written %1 times, %2 frames seen").arg(request->getSendCount()).arg(seenFrames.size());
+    for (const QByteArray& frame : seenFrames)
+        if (frame != frameOf(request))
+            return QStringLiteral("another frame: ") + QString::fromLatin1(frame.toHex(' '));
+    return QString();
+}
+
+QString closedProblem(const QList<SystemRequest*>& returned, const SystemRequest* request, bool linkUp,
+    const QList<QByteArray>& seenFrames)
+{
+    if (returned != QList<SystemRequest*> { const_cast<SystemRequest*>(request) })
+        return QStringLiteral("%1 requests given back").arg(returned.size());
+    if (request->getStatus() != SystemRequest::StatusClosed)
+        return QStringLiteral("status %1").arg(request->getStatus());
+    const QList<QByteArray> expected = linkUp ? QList<QByteArray> { frameOf(request) } : QList<QByteArray> {};
+    if (request->getSendCount() != expected.size() || seenFrames != expected)
+        return QStringLiteral("written %1 times, %2 frames seen").arg(request->getSendCount()).arg(seenFrames.size());
+    return QString();
+}
+
 } // namespace RequestFrames

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QString>
 
 #include <cstdint>
 #include <memory>
@@ -21,5 +22,15 @@ qint64 median(QList<qint64> values);
 // How often other had been written when worker gave answered back (-1 until then).
 std::shared_ptr<int> sendCountWhenGivenBack(
     CommunicationWorker* worker, const SystemRequest* answered, const SystemRequest* other);
+
+// What is wrong (empty when nothing) with a request a transport never got an answer
+// for: it alone is given back, timed out, written maxSends times, and every frame the
+// unit saw is its frame.
+QString timedOutProblem(const QList<SystemRequest*>& returned, const SystemRequest* request, int maxSends,
+    const QList<QByteArray>& seenFrames);
+// The same for a link-control write: it alone is given back, closed, and written once
+// when the link was up (the unit saw its frame), never when it was down.
+QString closedProblem(const QList<SystemRequest*>& returned, const SystemRequest* request, bool linkUp,
+    const QList<QByteArray>& seenFrames);
 
 } // namespace RequestFrames
