@@ -2,6 +2,10 @@
 
 #include "CommunicationModule/RequestData.h"
 #include "CommunicationModule/SystemData.h"
+#include "UI/Curve/CurveDataManager.h"
+#include "UI/Curve/PushButtonEQ.h"
+#include "UI/Curve/WidgetCurve.h"
+#include "UI/Curve/WidgetOnPainting.h"
 #include "UI/InputPageRules.h"
 #include "UI/PageRecords.h"
 #include "UI/WidgetEffect.h"
@@ -12,10 +16,6 @@
 #include "UI/WidgetRouteSetting.h"
 #include "UI/WidgetSound.h"
 #include "UI/WidgetTitle_2.h"
-#include "UI/Curve/CurveDataManager.h"
-#include "UI/Curve/PushButtonEQ.h"
-#include "UI/Curve/WidgetCurve.h"
-#include "UI/Curve/WidgetOnPainting.h"
 #include "config/UIGlobalConfig.h"
 
 #include <QCoreApplication>

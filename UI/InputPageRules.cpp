@@ -89,8 +89,8 @@ const std::array<SpeakerInfo, SpeakerCount>& speakers()
             "SD_label_Right.png", 50, 38 },
         { Speaker::Sub, 398, 7, 430, 417, "超低音延时", "超低音:", QPoint(370, 366), 120, 60, "SD_label_SUB.png", 34,
             33 },
-        { Speaker::Centre, 288, 6, 530, 520, "中置延时", "中置:", QPoint(520, 306), 120, 60, "SD_label_Center.png",
-            79, 33 },
+        { Speaker::Centre, 288, 6, 530, 520, "中置延时", "中置:", QPoint(520, 306), 120, 60, "SD_label_Center.png", 79,
+            33 },
     } };
     return table;
 }

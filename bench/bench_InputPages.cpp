@@ -88,7 +88,7 @@ void BM_FirstSwitch(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_FirstSwitch)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FirstSwitch)->Arg(1)->Arg(2)->Arg(7)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_LaterSwitch(benchmark::State& state)
 {

@@ -162,7 +162,9 @@ QStringList pagesFace(DR43_MainWindow* w)
                             .arg(double(p->Q))
                             .arg(p->filterType);
         }
-        face << QStringLiteral("focus group %1: %2").arg(channel).arg(UIGlobalConfig::getInstance()->focusGroup(channel).size());
+        face << QStringLiteral("focus group %1: %2")
+                    .arg(channel)
+                    .arg(UIGlobalConfig::getInstance()->focusGroup(channel).size());
     }
     face << QStringLiteral("output delays %1 %2").arg(w->mainOutPut()->m_leftDelay).arg(w->mainOutPut()->m_rightDelay);
     face << "store " + slot(0, PageRecords::MainOutOffset);
