@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPixmapCache>
 #include <QPaintEvent>
 
 #include <benchmark/benchmark.h>
@@ -166,6 +167,8 @@ int main(int argc, char** argv)
     initV9Resources();
     GlobalXMLConfiguration::XMLInit1(QStringLiteral(":/res/xml/450.xml"));
     QApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("V9_PIXMAP_CACHE_KB"))
+        QPixmapCache::setCacheLimit(qEnvironmentVariableIntValue("V9_PIXMAP_CACHE_KB"));
     reloadGlobalStyle();
     QFile::remove(QStringLiteral("./config.bin"));
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
