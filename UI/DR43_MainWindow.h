@@ -72,6 +72,8 @@ public:
     static constexpr int LoadingCloseMs = 2000;
     static constexpr int ModeFileLoadingMs = 9000;
     static constexpr int PagesHideMs = 400;
+    // After this long the input pages not built yet are built while the window idles.
+    static constexpr int IdleBuildMs = 1500;
     static constexpr int LinkEnableMs = 5000;
     static constexpr int TipShowMs = 7250;
     static constexpr int BankLockMs = 2000;
@@ -416,6 +418,7 @@ private:
     Widget* buildInputPage(int index);
     void connectInputPage(Widget* page);
     void applyKeptInputState(int index);
+    void buildInputPagesWhenIdle();
     void syncEqualiserPage(QWidget* page, const QRect& pageRect, const QRect& curveRect);
     void restyleEqualiserPage(int index, bool maximized);
     // The four output pages' share of the window (DR43_MainWindowPagesOutput.cpp): the

@@ -20,6 +20,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QTimer>
 #include <QTranslator>
 
 #include <cstring>
@@ -50,6 +51,22 @@ void DR43_MainWindow::buildInputPages()
     m_widgetMusic = new WidgetMusic(this);
     m_pages[0] = m_widgetMusic;
     ui->restoreFocusState(focus);
+    // Once the window has been on show for a while, the others are built (and their
+    // pictures decoded) one per turn of the event loop, so a first switch finds them.
+    QTimer::singleShot(IdleBuildMs, this, &DR43_MainWindow::buildInputPagesWhenIdle);
+}
+
+void DR43_MainWindow::buildInputPagesWhenIdle()
+{
+    if (!isVisible())
+        return;
+    for (int index : { 1, 2, 7 }) {
+        if (isPageBuilt(index))
+            continue;
+        page(index)->ensurePolished();
+        QTimer::singleShot(0, this, &DR43_MainWindow::buildInputPagesWhenIdle);
+        return;
+    }
 }
 
 void DR43_MainWindow::connectInputPages()

@@ -16,8 +16,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QPixmapCache>
 #include <QPaintEvent>
+#include <QPixmapCache>
 
 #include <benchmark/benchmark.h>
 
@@ -42,8 +42,7 @@ double peakMegabytes()
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-template <typename Page>
-void BM_BuildPage(benchmark::State& state)
+template <typename Page> void BM_BuildPage(benchmark::State& state)
 {
     for (auto _ : state) {
         auto page = std::make_unique<Page>(nullptr);
@@ -89,6 +88,28 @@ void BM_FirstSwitch(benchmark::State& state)
         state.ResumeTiming();
     }
 }
+// The same once the shown window has idled long enough to build its pages.
+void BM_FirstSwitchAfterIdle(benchmark::State& state)
+{
+    const int index = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto window = std::make_unique<DR43_MainWindow>(nullptr);
+        window->show();
+        QElapsedTimer idle;
+        idle.start();
+        while (!(window->isPageBuilt(1) && window->isPageBuilt(2) && window->isPageBuilt(7)) && idle.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        state.ResumeTiming();
+        switchTo(*window, index);
+        state.PauseTiming();
+        window.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstSwitchAfterIdle)->Arg(1)->Arg(2)->Arg(7)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 BENCHMARK(BM_FirstSwitch)->Arg(1)->Arg(2)->Arg(7)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_LaterSwitch(benchmark::State& state)

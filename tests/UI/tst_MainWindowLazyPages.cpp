@@ -49,6 +49,7 @@ private slots:
     void lateBuildLooksAsIfBuiltAtStart();
     void unbuiltPagesAnswerWithTheirKeptRecords();
     void navigationBuildsThePage();
+    void pagesAreBuiltWhileTheShownWindowIdles();
 
 private:
     QStringList observe(bool buildFirst, const Steps& steps);
@@ -203,7 +204,7 @@ QStringList tst_MainWindowLazyPages::observe(bool buildFirst, const Steps& steps
         for (int index : { 7, 1, 2 })
             w->page(index);
     steps(w.get());
-    if (!buildFirst)
+    if (!buildFirst && !w->isVisible())
         for (int index : { 1, 2, 7 })
             if (w->isPageBuilt(index))
                 return { QStringLiteral("page %1 built before it was needed").arg(index) };
@@ -314,7 +315,6 @@ void tst_MainWindowLazyPages::navigationBuildsThePage()
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     readAll(w.get());
     for (int index : { 1, 2, 7 }) {
-        QVERIFY(!w->isPageBuilt(index));
         w->pageButtons().at(index)->click();
         QVERIFY(w->isPageBuilt(index));
         QCOMPARE(w->currentWidget(), static_cast<QWidget*>(w->page(index)));
@@ -325,6 +325,22 @@ void tst_MainWindowLazyPages::navigationBuildsThePage()
     const ParamsConfig_Mic m = static_cast<WidgetMic*>(w->page(1))->get_Mic_Data();
     QCOMPARE(hex(&m, sizeof m), QString::fromLatin1(micRecord().toHex()));
     w->pageButtons().at(0)->click();
+    QTest::qWait(100);
+    QVERIFY(m_relayed.isEmpty());
+}
+
+void tst_MainWindowLazyPages::pagesAreBuiltWhileTheShownWindowIdles()
+{
+    auto w = makeWindow();
+    readAll(w.get());
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QTRY_VERIFY_WITH_TIMEOUT(w->isPageBuilt(1) && w->isPageBuilt(2) && w->isPageBuilt(7), 30000);
+    QCOMPARE(w->currentWidget(), static_cast<QWidget*>(w->page(0)));
+    for (int index : { 1, 2, 7 })
+        QVERIFY(w->page(index)->isHidden());
+    const ParamsConfig_Echo e = static_cast<WidgetEffect*>(w->page(2))->get_Echo_Data();
+    QCOMPARE(hex(&e, sizeof e), QString::fromLatin1(echoRecord().toHex()));
     QTest::qWait(100);
     QVERIFY(m_relayed.isEmpty());
 }
