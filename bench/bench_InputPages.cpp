@@ -72,6 +72,9 @@ void switchTo(DR43_MainWindow& window, int index)
     window.repaint();
 }
 
+// The first switch to a page (range 0) in a new window, right after it is shown
+// (range 1 = 0: the page is built by the switch) or once it has idled long enough to
+// build its pages (1).
 void BM_FirstSwitch(benchmark::State& state)
 {
     const int index = static_cast<int>(state.range(0));
@@ -80,25 +83,10 @@ void BM_FirstSwitch(benchmark::State& state)
         auto window = std::make_unique<DR43_MainWindow>(nullptr);
         window->show();
         QCoreApplication::processEvents();
-        state.ResumeTiming();
-        switchTo(*window, index);
-        state.PauseTiming();
-        window.reset();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-    }
-}
-// The same once the shown window has idled long enough to build its pages.
-void BM_FirstSwitchAfterIdle(benchmark::State& state)
-{
-    const int index = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto window = std::make_unique<DR43_MainWindow>(nullptr);
-        window->show();
         QElapsedTimer idle;
         idle.start();
-        while (!(window->isPageBuilt(1) && window->isPageBuilt(2) && window->isPageBuilt(7)) && idle.elapsed() < 20000)
+        while (state.range(1) && !(window->isPageBuilt(1) && window->isPageBuilt(2) && window->isPageBuilt(7))
+            && idle.elapsed() < 20000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         state.ResumeTiming();
         switchTo(*window, index);
@@ -108,9 +96,11 @@ void BM_FirstSwitchAfterIdle(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_FirstSwitchAfterIdle)->Arg(1)->Arg(2)->Arg(7)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-BENCHMARK(BM_FirstSwitch)->Arg(1)->Arg(2)->Arg(7)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FirstSwitch)
+    ->ArgsProduct({ { 1, 2, 7, 0 }, { 0, 1 } })
+    ->ArgNames({ "page", "afterIdle" })
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void BM_LaterSwitch(benchmark::State& state)
 {
