@@ -75,6 +75,8 @@ public:
     static constexpr int LoadingCloseMs = 2000;
     static constexpr int ModeFileLoadingMs = 9000;
     static constexpr int PagesHideMs = 400;
+    // After this long the input pages not built yet are built while the window idles.
+    static constexpr int IdleBuildMs = 1500;
     static constexpr int LinkEnableMs = 5000;
     static constexpr int TipShowMs = 7250;
     static constexpr int BankLockMs = 2000;
@@ -170,8 +172,11 @@ public:
     DeviceChangeNotifier* deviceNotifier() const { return m_deviceNotifier; }
     WidgetSystem* systemPage() const { return m_widgetSystem; }
     Label* backgroundLabel(int index) const { return m_backgroundLabels.at(static_cast<size_t>(index)); }
-    // A page by navigation index (null while absent) and the routing page.
-    Widget* page(int index) const { return m_pages.value(index, nullptr); }
+    // A page by navigation index (null while absent), built first if it is built on first
+    // use (DR43_MainWindowPagesInput.cpp); isPageBuilt asks without building. And the
+    // routing page.
+    Widget* page(int index);
+    bool isPageBuilt(int index) const { return m_pages.value(index, nullptr) != nullptr; }
     WidgetRouteSetting* routeSetting() const { return m_routeSetting; }
 
 signals:
@@ -421,6 +426,13 @@ private:
     void applyRouteSource(int source);
     void syncEqualiserPageGeometry();
     void restyleEqualiserPageHandles(bool maximized);
+    // The microphone (1), effect (2) and sound-field (7) pages are built on first use.
+    Widget* buildInputPage(int index);
+    void connectInputPage(Widget* page);
+    void applyKeptInputState(int index);
+    void buildInputPagesWhenIdle();
+    void syncEqualiserPage(QWidget* page, const QRect& pageRect, const QRect& curveRect);
+    void restyleEqualiserPage(int index, bool maximized);
     // The four output pages' share of the window (DR43_MainWindowPagesOutput.cpp): the
     // main output page (index 3) and the surround, centre and subwoofer pages (4, 5, 6).
     OutputPage* outputPageAt(int index) const;
@@ -576,6 +588,16 @@ private:
     bool m_sendAllRunning = false;
     // While set, the sound-field page's writes are dropped (a delay it only shows).
     bool m_soundFieldMuted = false;
+    // What reached the input pages not built yet, applied when they are built: the last
+    // record of blocks 1, 3, 4 (empty: none came), the last delay of each sound-field
+    // speaker, and the window's last page language, handle style (-1: none yet) and
+    // whether a resize placed the equaliser pages.
+    std::array<QByteArray, 5> m_keptInputRecords;
+    std::array<float, 6> m_keptDelays {};
+    std::array<bool, 6> m_keptDelaySet {};
+    int m_inputPagesLanguage = -1;
+    int m_inputPagesHandles = -1;
+    bool m_inputPagesPlaced = false;
     DeviceChangeNotifier* m_deviceNotifier = nullptr;
     HidInterfaceInfo m_usbInterface; // where scanPorts stands
     bool m_usbDeviceFound = false;

@@ -146,6 +146,7 @@ void DR43_MainWindow::markVolumeLimited(int source, int value)
 void DR43_MainWindow::setPagesLanguage(int language)
 {
     // Music, microphone, effect, main output, centre, subwoofer, surround, system.
+    m_inputPagesLanguage = language;
     for (int i = 0; i < 3; ++i)
         if (InputPage* page = inputPage(i))
             page->setLanguage(language);

@@ -2,24 +2,35 @@
 
 #include "CommunicationModule/RequestData.h"
 #include "CommunicationModule/SystemData.h"
+#include "UI/Curve/CurveDataManager.h"
+#include "UI/Curve/PushButtonEQ.h"
+#include "UI/Curve/WidgetCurve.h"
+#include "UI/Curve/WidgetOnPainting.h"
+#include "UI/InputPageRules.h"
 #include "UI/PageRecords.h"
 #include "UI/WidgetEffect.h"
+#include "UI/WidgetMainOutPut.h"
 #include "UI/WidgetMic.h"
 #include "UI/WidgetMusic.h"
 #include "UI/WidgetRouteInput.h"
 #include "UI/WidgetRouteSetting.h"
 #include "UI/WidgetSound.h"
-#include "UI/Curve/PushButtonEQ.h"
-#include "UI/Curve/WidgetCurve.h"
-#include "UI/Curve/WidgetOnPainting.h"
+#include "UI/WidgetTitle_2.h"
 #include "config/UIGlobalConfig.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QTimer>
+#include <QTranslator>
 
 #include <cstring>
 
 // The input pages' share of the page hooks: music (index 0), microphone (1), effect (2),
-// sound field (7) and the routing page.
+// sound field (7) and the routing page. Only the music page, on show at start, is built
+// with the window; the microphone, effect and sound-field pages are built on first use
+// through page(index). Until then the records, delays and orders that reach them are
+// kept (records in the form g_pageRecords holds them) and applied when they are built,
+// so they come out as if they had been there from the start.
 
 void DR43_MainWindow::buildRoutePage()
 {
@@ -32,37 +43,121 @@ void DR43_MainWindow::buildRoutePage()
 
 void DR43_MainWindow::buildInputPages()
 {
-    // The pages' band editors register their channels' focus groups from an empty working
-    // list, as at start-up; the user's current group stays as it is.
+    // The music page is on show at start; the microphone, effect and sound-field pages
+    // are built when first needed (page(index)).
     UIGlobalConfig* ui = UIGlobalConfig::getInstance();
     const UIGlobalConfig::FocusState focus = ui->saveFocusState();
     ui->restoreFocusState(UIGlobalConfig::FocusState());
     m_widgetMusic = new WidgetMusic(this);
-    m_widgetSound = new WidgetSound(this);
-    m_widgetSound->hide();
-    m_widgetMic = new WidgetMic(this);
-    m_widgetMic->hide();
-    m_widgetEffect = new WidgetEffect(this);
-    m_widgetEffect->hide();
     m_pages[0] = m_widgetMusic;
-    m_pages[1] = m_widgetMic;
-    m_pages[2] = m_widgetEffect;
-    m_pages[7] = m_widgetSound;
     ui->restoreFocusState(focus);
+    // Once the window has been on show for a while, the others are built (and their
+    // pictures decoded) one per turn of the event loop, so a first switch finds them.
+    QTimer::singleShot(IdleBuildMs, this, &DR43_MainWindow::buildInputPagesWhenIdle);
+}
+
+void DR43_MainWindow::buildInputPagesWhenIdle()
+{
+    if (!isVisible())
+        return;
+    for (int index : { 1, 2, 7 }) {
+        if (isPageBuilt(index))
+            continue;
+        page(index)->ensurePolished();
+        QTimer::singleShot(0, this, &DR43_MainWindow::buildInputPagesWhenIdle);
+        return;
+    }
 }
 
 void DR43_MainWindow::connectInputPages()
 {
-    for (InputPage* page : { static_cast<InputPage*>(m_widgetMusic), static_cast<InputPage*>(m_widgetMic),
-             static_cast<InputPage*>(m_widgetEffect) }) {
-        connect(page, &Widget::evt_dataChanged, this, &DR43_MainWindow::relayDataChanged);
-        connect(page, &Widget::evt_systemFunc, this, &DR43_MainWindow::relaySystemFunc);
-        connect(page, &InputPage::evt_Tips, this, &DR43_MainWindow::on_Tips);
-    }
-    connect(m_widgetSound, &Widget::evt_dataChanged, this, &DR43_MainWindow::relayDataChanged);
-    connect(m_widgetSound, &WidgetSound::evt_Sound_Delay, this, &DR43_MainWindow::on_Change_Delay);
+    connectInputPage(m_widgetMusic);
     connect(m_widgetMusic, &WidgetMusic::evt_work_mode, this, &DR43_MainWindow::on_work_mode);
     connect(m_widgetMusic, &WidgetMusic::evt_work_Select, this, &DR43_MainWindow::on_work_Select);
+}
+
+void DR43_MainWindow::connectInputPage(Widget* page)
+{
+    connect(page, &Widget::evt_dataChanged, this, &DR43_MainWindow::relayDataChanged);
+    if (auto* sound = qobject_cast<WidgetSound*>(page)) {
+        connect(sound, &WidgetSound::evt_Sound_Delay, this, &DR43_MainWindow::on_Change_Delay);
+        return;
+    }
+    connect(page, &Widget::evt_systemFunc, this, &DR43_MainWindow::relaySystemFunc);
+    connect(static_cast<InputPage*>(page), &InputPage::evt_Tips, this, &DR43_MainWindow::on_Tips);
+}
+
+Widget* DR43_MainWindow::page(int index)
+{
+    if (Widget* built = m_pages.value(index, nullptr))
+        return built;
+    return index == 1 || index == 2 || index == 7 ? buildInputPage(index) : nullptr;
+}
+
+Widget* DR43_MainWindow::buildInputPage(int index)
+{
+    qDebug() << "建立输入页面" << index;
+    // As at start-up: the band editor registers its channel's focus group from an empty
+    // working list, the texts are the sources until a relabelling (replayed below), and
+    // the editors take the curve model as it stands instead of resetting it.
+    UIGlobalConfig* ui = UIGlobalConfig::getInstance();
+    const UIGlobalConfig::FocusState focus = ui->saveFocusState();
+    ui->restoreFocusState(UIGlobalConfig::FocusState());
+    QTranslator* translator = m_titleBar ? m_titleBar->installedTranslator() : nullptr;
+    if (translator)
+        QCoreApplication::removeTranslator(translator);
+    Widget* page = nullptr;
+    {
+        const CurveDataManager::ModelFreeze freeze(CurveDataManager::getInstance());
+        if (index == 1)
+            page = m_widgetMic = new WidgetMic(this);
+        else if (index == 2)
+            page = m_widgetEffect = new WidgetEffect(this);
+        else
+            page = m_widgetSound = new WidgetSound(this);
+    }
+    if (translator)
+        QCoreApplication::installTranslator(translator);
+    ui->restoreFocusState(focus);
+    page->hide();
+    // Under everything built after the pages at start (output pages, mode buttons, bars).
+    if (m_widgetMainOutPut)
+        page->stackUnder(m_widgetMainOutPut);
+    m_pages[index] = page;
+    applyKeptInputState(index);
+    connectInputPage(page);
+    return page;
+}
+
+void DR43_MainWindow::applyKeptInputState(int index)
+{
+    if (index == 7) {
+        // Its slots' writes go nowhere yet; what they reported reached the window then.
+        for (int k = 0; k < WidgetSound::SpeakerCount; ++k) {
+            if (!m_keptDelaySet[size_t(k)])
+                continue;
+            m_widgetSound->showDelay(k, m_keptDelays[size_t(k)]);
+            m_widgetSound->runDelaySlot(k, m_keptDelays[size_t(k)]);
+        }
+        return;
+    }
+    auto* page = static_cast<InputPage*>(m_pages.value(index));
+    if (m_inputPagesLanguage >= 0)
+        page->setLanguage(m_inputPagesLanguage);
+    if (m_inputPagesPlaced) {
+        QWidget* music = m_pages.value(0);
+        auto* curve = music->findChild<WidgetCurve*>(QString(), Qt::FindDirectChildrenOnly);
+        syncEqualiserPage(page, music->geometry(), curve ? curve->geometry() : QRect());
+    }
+    if (m_inputPagesHandles >= 0)
+        restyleEqualiserPage(index, m_inputPagesHandles != 0);
+    // The records that came, in the order a read-all brings them.
+    const int blocks[2] = { index == 1 ? 1 : 3, index == 1 ? 0 : 4 };
+    for (int block : blocks) {
+        const QByteArray& kept = m_keptInputRecords[size_t(block)];
+        if (!kept.isEmpty())
+            applyInputPageRecord(block, reinterpret_cast<const uint8_t*>(kept.constData()), kept.size());
+    }
 }
 
 InputPage* DR43_MainWindow::inputPage(int index) const
@@ -82,14 +177,21 @@ InputPage* DR43_MainWindow::inputPage(int index) const
 bool DR43_MainWindow::applyInputPageRecord(int block, const uint8_t* record, int length)
 {
     using namespace PageRecords;
+    const int sizes[5] = { MusicSize, MicSize, 0, EchoSize, ReverbSize };
+    if (block < 0 || block > 4 || block == 2)
+        return false;
+    if (length < sizes[block])
+        return true;
+    // A page not built yet keeps the record; it shows it when built.
+    if ((block == 1 && !m_widgetMic) || (block >= 3 && !m_widgetEffect)) {
+        m_keptInputRecords[size_t(block)] = QByteArray(reinterpret_cast<const char*>(record), sizes[block]);
+        return true;
+    }
     switch (block) {
     case 0:
-        if (m_widgetMusic && length >= MusicSize)
-            m_widgetMusic->set_Music_Data(record);
-        return true;
+        m_widgetMusic->set_Music_Data(record);
+        break;
     case 1:
-        if (!m_widgetMic || length < MicSize)
-            return true;
         // The page is shown for the call when another page is on show.
         if (m_currentWidget != m_widgetMic) {
             m_widgetMic->show();
@@ -98,18 +200,15 @@ bool DR43_MainWindow::applyInputPageRecord(int block, const uint8_t* record, int
         } else {
             m_widgetMic->set_Mic_Data(record);
         }
-        return true;
+        break;
     case 3:
-        if (m_widgetEffect && length >= EchoSize)
-            m_widgetEffect->set_Echo_Data(record);
-        return true;
-    case 4:
-        if (m_widgetEffect && length >= ReverbSize)
-            m_widgetEffect->set_Rverb_Data(record);
-        return true;
+        m_widgetEffect->set_Echo_Data(record);
+        break;
     default:
-        return false;
+        m_widgetEffect->set_Rverb_Data(record);
+        break;
     }
+    return true;
 }
 
 bool DR43_MainWindow::readInputPageRecord(int block, uint8_t* record, int size)
@@ -118,6 +217,13 @@ bool DR43_MainWindow::readInputPageRecord(int block, uint8_t* record, int size)
         std::memcpy(record, &r, static_cast<size_t>(qMin<int>(size, static_cast<int>(sizeof r))));
         return true;
     };
+    // A page not built yet answers with the record it keeps, else with a new page's.
+    if ((block == 1 && !m_widgetMic) || ((block == 3 || block == 4) && !m_widgetEffect)) {
+        const QByteArray& kept = m_keptInputRecords[size_t(block)];
+        const QByteArray bytes = kept.isEmpty() ? InputRules::newPageRecord(block) : kept;
+        std::memcpy(record, bytes.constData(), size_t(qMin(size, int(bytes.size()))));
+        return true;
+    }
     switch (block) {
     case 0:
         return m_widgetMusic && copy(m_widgetMusic->get_Music_Data());
@@ -145,9 +251,16 @@ void DR43_MainWindow::showInputSystemValue(int id, const RequestData& data)
 void DR43_MainWindow::showSoundFieldInputDelay(int num, float ms)
 {
     // The write the slot makes reaches the relay while the window drops it.
-    const int speaker = m_widgetSound ? WidgetSound::speakerOfNum(num) : -1;
+    const int speaker = WidgetSound::speakerOfNum(num);
     if (speaker < 0)
         return;
+    if (!m_widgetSound) {
+        // Kept for the page; the delay it reports back reaches the output page now.
+        m_keptDelays[size_t(speaker)] = ms;
+        m_keptDelaySet[size_t(speaker)] = true;
+        on_Change_Delay(num, InputRules::delayCode(ms));
+        return;
+    }
     m_widgetSound->showDelay(speaker, ms);
     m_widgetSound->runDelaySlot(speaker, ms);
 }
@@ -175,22 +288,32 @@ void DR43_MainWindow::syncEqualiserPageGeometry()
     const QRect r = source->geometry();
     auto* sourceCurve = source->findChild<WidgetCurve*>(QString(), Qt::FindDirectChildrenOnly);
     const QRect r2 = sourceCurve ? sourceCurve->geometry() : QRect();
-    for (int i = 0; i < 7; ++i) {
-        QWidget* page = m_pages.value(i);
-        if (!page)
-            continue;
-        page->setGeometry(r);
-        if (auto* curve = page->findChild<WidgetCurve*>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (r2.isValid())
-                curve->setGeometry(r2);
-            curve->m_painting->updateCoordinate();
-        }
-    }
+    for (int i = 0; i < 7; ++i)
+        if (QWidget* page = m_pages.value(i))
+            syncEqualiserPage(page, r, r2);
+    m_inputPagesPlaced = true;
     if (m_currentWidget)
         m_currentWidget->show();
 }
 
+void DR43_MainWindow::syncEqualiserPage(QWidget* page, const QRect& pageRect, const QRect& curveRect)
+{
+    page->setGeometry(pageRect);
+    if (auto* curve = page->findChild<WidgetCurve*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (curveRect.isValid())
+            curve->setGeometry(curveRect);
+        curve->m_painting->updateCoordinate();
+    }
+}
+
 void DR43_MainWindow::restyleEqualiserPageHandles(bool maximized)
+{
+    m_inputPagesHandles = maximized ? 1 : 0;
+    for (int i = 0; i < 7; ++i)
+        restyleEqualiserPage(i, maximized);
+}
+
+void DR43_MainWindow::restyleEqualiserPage(int index, bool maximized)
 {
     // Band handles and crossover handles (2050 high-pass, 2049 low-pass) by page.
     struct Handles
@@ -201,22 +324,18 @@ void DR43_MainWindow::restyleEqualiserPageHandles(bool maximized)
     };
     const Handles table[7] = { { 7, true, false }, { 15, true, false }, { 3, true, true }, { 5, false, false },
         { 3, true, false }, { 3, true, false }, { 3, true, true } };
+    QWidget* page = m_pages.value(index);
+    auto* curve = page ? page->findChild<WidgetCurve*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (!curve || index < 0 || index > 6)
+        return;
     const QString& band = m_handleStyles[maximized ? 1 : 0];
     const QString& crossover = m_handleStyles[maximized ? 3 : 2];
-    for (int i = 0; i < 7; ++i) {
-        QWidget* page = m_pages.value(i);
-        auto* curve = page ? page->findChild<WidgetCurve*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
-        if (!curve)
-            continue;
-        const auto& handles = curve->m_painting->buttons();
-        for (int b = 1; b <= table[i].bands; ++b)
-            if (PushButtonEQ* h = handles.value(b, nullptr))
-                PushButtonEQ::setEQButtonStyleSheets(h, band, band);
-        if (table[i].highPass)
-            if (PushButtonEQ* h = handles.value(2050, nullptr))
-                PushButtonEQ::setEQButtonStyleSheets(h, crossover, crossover);
-        if (table[i].lowPass)
-            if (PushButtonEQ* h = handles.value(2049, nullptr))
-                PushButtonEQ::setEQButtonStyleSheets(h, crossover, crossover);
-    }
+    const Handles& h = table[index];
+    const auto& handles = curve->m_painting->buttons();
+    for (int b = 1; b <= h.bands; ++b)
+        if (PushButtonEQ* button = handles.value(b, nullptr))
+            PushButtonEQ::setEQButtonStyleSheets(button, band, band);
+    for (int id : { h.highPass ? 2050 : 0, h.lowPass ? 2049 : 0 })
+        if (PushButtonEQ* button = id ? handles.value(id, nullptr) : nullptr)
+            PushButtonEQ::setEQButtonStyleSheets(button, crossover, crossover);
 }

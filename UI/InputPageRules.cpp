@@ -1,5 +1,9 @@
 #include "UI/InputPageRules.h"
 
+#include "UI/Curve/EQScales.h"
+#include "UI/Curve/PEQBandRules.h"
+#include "UI/InputPageRecords.h"
+
 #include <cmath>
 
 namespace InputRules {
@@ -85,8 +89,8 @@ const std::array<SpeakerInfo, SpeakerCount>& speakers()
             "SD_label_Right.png", 50, 38 },
         { Speaker::Sub, 398, 7, 430, 417, "超低音延时", "超低音:", QPoint(370, 366), 120, 60, "SD_label_SUB.png", 34,
             33 },
-        { Speaker::Centre, 288, 6, 530, 520, "中置延时", "中置:", QPoint(520, 306), 120, 60, "SD_label_Center.png",
-            79, 33 },
+        { Speaker::Centre, 288, 6, 530, 520, "中置延时", "中置:", QPoint(520, 306), 120, 60, "SD_label_Center.png", 79,
+            33 },
     } };
     return table;
 }
@@ -155,6 +159,47 @@ bool scrolledOffset(int offset, int step, int* next)
 int scrolledY(int offset, int contentHeight, int windowHeight)
 {
     return offset * ((contentHeight - windowHeight) / 100);
+}
+
+} // namespace InputRules
+
+namespace InputRules {
+
+QByteArray newPageRecord(int block)
+{
+    // A new band editor: peaks at the channel's default frequencies, 0 dB, Q index 16.
+    auto bands = [](ParamsConfig_PEQBand* out, int count, int channel) {
+        for (int b = 1; b <= count; ++b) {
+            ParamsConfig_PEQBand& band = out[b - 1];
+            band = ParamsConfig_PEQBand {};
+            band.nEQFreq = static_cast<int16_t>(freqToPosition(PEQBandRules::defaultFreq(channel, b)));
+            band.nEQGain = static_cast<int16_t>(gainToCode(0.0f));
+            band.nEQPEQ = 16;
+        }
+    };
+    auto bytes = [](const auto& record) { return QByteArray(reinterpret_cast<const char*>(&record), sizeof record); };
+    if (block == 1) {
+        ParamsConfig_Mic mic {};
+        bands(mic.nMicEQ, 15, 2);
+        return bytes(mic);
+    }
+    if (block == 3) {
+        ParamsConfig_Echo echo {};
+        echo.nEchoLevelPhase = 1;
+        echo.nDirectLevelPhase = 1;
+        echo.nEchoLPF = 361;
+        bands(echo.nEchoEQ, 3, 3);
+        return bytes(echo);
+    }
+    if (block == 4) {
+        ParamsConfig_Reverb reverb {};
+        reverb.nReverbLevelPhase = 1;
+        reverb.nReverbDirectPhase = 1;
+        reverb.nReverbHPF = 1;
+        reverb.nReverbLPF = 361;
+        return bytes(reverb);
+    }
+    return QByteArray();
 }
 
 } // namespace InputRules

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QPoint>
 #include <QString>
 
@@ -84,5 +85,9 @@ constexpr int ScrollMinimum = -80;
 bool scrolledOffset(int offset, int step, int* next);
 // The content's y for an offset: offset x ((content height - window height) / 100).
 int scrolledY(int offset, int contentHeight, int windowHeight);
+
+// The record a newly built page gives back (block 1 microphone, 3 echo, 4 reverb):
+// what the store holds for a page before any record reached it; empty for other blocks.
+QByteArray newPageRecord(int block);
 
 } // namespace InputRules

@@ -107,6 +107,10 @@ void WidgetMic::buildEqualiser()
     // The content joins the scroller while it is empty: a subtree moved under a styled
     // parent is restyled whole, an empty one costs nothing.
     m_content = new QWidget();
+    // Flat colours of the content and of the band editor (and what is inside them), set
+    // before any child exists.
+    m_content->setStyleSheet(QStringLiteral("QWidget{background-color:#444545;}"
+                                            "WidgetCurveConfig, WidgetCurveConfig QWidget{background-color:#404140;}"));
     m_scrollArea->setWidget(m_content);
     m_content->setGeometry(0, 0, 1550, 325);
     m_content->setFixedSize(1550, 325);
@@ -359,11 +363,6 @@ void WidgetMic::resizeEvent(QResizeEvent* event)
             static_cast<int>(s.width() * fx), static_cast<int>(s.height() * fy));
         m_content->setFixedSize(static_cast<int>(m_contentDesign.width() * fx),
             static_cast<int>(m_contentDesign.height() * fy));
-        // Set once: the content and the editor keep their flat colours from then on.
-        if (m_content->styleSheet().isEmpty()) {
-            m_content->setStyleSheet(QStringLiteral("QWidget{background-color:#444545;}"));
-            m_curveConfig->setStyleSheet(QStringLiteral("QWidget{background-color:#404140;}"));
-        }
         QFont font(QStringLiteral("Arial"));
         font.setPointSize(qMax(1, static_cast<int>(10 * fx)));
         m_fbeCombo->resize(static_cast<int>(70 * fx), static_cast<int>(25 * fy));

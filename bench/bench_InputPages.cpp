@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPaintEvent>
+#include <QPixmapCache>
 
 #include <benchmark/benchmark.h>
 
@@ -41,8 +42,7 @@ double peakMegabytes()
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-template <typename Page>
-void BM_BuildPage(benchmark::State& state)
+template <typename Page> void BM_BuildPage(benchmark::State& state)
 {
     for (auto _ : state) {
         auto page = std::make_unique<Page>(nullptr);
@@ -72,6 +72,9 @@ void switchTo(DR43_MainWindow& window, int index)
     window.repaint();
 }
 
+// The first switch to a page (range 0) in a new window, right after it is shown
+// (range 1 = 0: the page is built by the switch) or once it has idled long enough to
+// build its pages (1).
 void BM_FirstSwitch(benchmark::State& state)
 {
     const int index = static_cast<int>(state.range(0));
@@ -80,6 +83,11 @@ void BM_FirstSwitch(benchmark::State& state)
         auto window = std::make_unique<DR43_MainWindow>(nullptr);
         window->show();
         QCoreApplication::processEvents();
+        QElapsedTimer idle;
+        idle.start();
+        while (state.range(1) && !(window->isPageBuilt(1) && window->isPageBuilt(2) && window->isPageBuilt(7))
+            && idle.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         state.ResumeTiming();
         switchTo(*window, index);
         state.PauseTiming();
@@ -88,7 +96,11 @@ void BM_FirstSwitch(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_FirstSwitch)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FirstSwitch)
+    ->ArgsProduct({ { 1, 2, 7, 0 }, { 0, 1 } })
+    ->ArgNames({ "page", "afterIdle" })
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void BM_LaterSwitch(benchmark::State& state)
 {
@@ -166,6 +178,8 @@ int main(int argc, char** argv)
     initV9Resources();
     GlobalXMLConfiguration::XMLInit1(QStringLiteral(":/res/xml/450.xml"));
     QApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("V9_PIXMAP_CACHE_KB"))
+        QPixmapCache::setCacheLimit(qEnvironmentVariableIntValue("V9_PIXMAP_CACHE_KB"));
     reloadGlobalStyle();
     QFile::remove(QStringLiteral("./config.bin"));
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
