@@ -166,8 +166,10 @@ public:
     DeviceChangeNotifier* deviceNotifier() const { return m_deviceNotifier; }
     WidgetSystem* systemPage() const { return m_widgetSystem; }
     Label* backgroundLabel(int index) const { return m_backgroundLabels.at(static_cast<size_t>(index)); }
-    // A page by navigation index (null while absent) and the routing page.
-    Widget* page(int index) const { return m_pages.value(index, nullptr); }
+    // A page by navigation index (null while absent), built first if it is built on first
+    // use; isPageBuilt asks without building. And the routing page.
+    Widget* page(int index);
+    bool isPageBuilt(int index) const { return m_pages.value(index, nullptr) != nullptr; }
     WidgetRouteSetting* routeSetting() const { return m_routeSetting; }
 
 signals:
@@ -424,6 +426,11 @@ private:
     void clearOutputPagesAllFocus();
     void storeOutputPageDelay(int num, int val);
     void setOutputPagesLanguage(int language);
+    // The surround, centre and subwoofer pages are built on first use (outputPage).
+    OutputPage* outputPage(int index);
+    OutputPage* buildOutputPage(int index);
+    void connectOutputPage(OutputPage* page);
+    void keepOutputRecord(int index, const uint8_t* record);
     void setOutputPagesWindowState(bool maximized);
 
     // Keyboard and layout.
@@ -560,6 +567,23 @@ private:
     bool m_sendAllRunning = false;
     // While set, the sound-field page's writes are dropped (a delay it only shows).
     bool m_soundFieldMuted = false;
+    // What reached the surround, centre and subwoofer pages before they were built (by
+    // index - 4), applied when they are: the last record shown and the bank it was shown
+    // in (empty: none yet), each bank's pass as shown, the delay memories; and the
+    // window's last language, enabling and handle style for them (-1: none yet) and
+    // whether the equaliser pages were placed.
+    struct KeptOutputPage
+    {
+        QByteArray record;
+        bool disco = false;
+        std::array<int16_t, 2> pass {};
+        std::array<int, 2> delay {};
+    };
+    std::array<KeptOutputPage, 3> m_keptOutputPages;
+    int m_outputPagesLanguage = -1;
+    int m_outputPagesEnabled = -1;
+    int m_pageHandles = -1;
+    bool m_pagesPlaced = false;
     DeviceChangeNotifier* m_deviceNotifier = nullptr;
 
     Label* m_dspSwitchLabel = nullptr;

@@ -236,7 +236,7 @@ void DR43_MainWindow::on_Switch_Widget()
     qDebug() << " DR43_MainWindow::on_Switch_Widget"
              << " num is " << index + 1;
 
-    QWidget* page = m_pages.value(index);
+    QWidget* page = this->page(index);
     if (page) {
         for (QWidget* other : qAsConst(m_pages))
             if (other && other != page)

@@ -6,6 +6,7 @@
 #include "UI/Curve/WidgetCurveConfig.h"
 #include "UI/Curve/WidgetOnPainting.h"
 #include "UI/InputPage.h"
+#include "UI/OutputPage.h"
 #include "UI/PageRecords.h"
 #include "UI/WidgetBottom_2.h"
 #include "UI/WidgetCar.h"
@@ -56,6 +57,13 @@ void DR43_MainWindow::connectPages()
     connectInputPages();
     connectOutputPages();
     connectSystemPage();
+}
+
+Widget* DR43_MainWindow::page(int index)
+{
+    if (Widget* built = m_pages.value(index, nullptr))
+        return built;
+    return outputPage(index);
 }
 
 bool DR43_MainWindow::isEqualiserPage(QWidget* widget) const
@@ -173,11 +181,13 @@ void DR43_MainWindow::syncPageGeometry()
 {
     // The seven equaliser pages share the music page's (or the page on show's) geometry.
     syncEqualiserPageGeometry();
+    m_pagesPlaced = true;
 }
 
 void DR43_MainWindow::restylePageHandles(bool maximized)
 {
     restyleEqualiserPageHandles(maximized);
+    m_pageHandles = maximized ? 1 : 0;
 }
 
 void DR43_MainWindow::redrawCurrentPageCurve() { }
