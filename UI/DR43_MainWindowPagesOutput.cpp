@@ -207,9 +207,8 @@ OutputPage* DR43_MainWindow::buildOutputPage(int index)
 {
     qDebug() << "建立输出页面" << index;
     // As at start-up: the band editor registers its channel's focus group from an empty
-    // working list (the bottom bar's fields follow it, as they follow every group), the
-    // texts are the sources until a relabelling (replayed below), and the editor takes
-    // the curve model as it stands.
+    // working list, the texts are the sources until a relabelling (replayed below), and
+    // the editor takes the curve model as it stands.
     UIGlobalConfig* ui = UIGlobalConfig::getInstance();
     const UIGlobalConfig::FocusState focus = ui->saveFocusState();
     ui->restoreFocusState(UIGlobalConfig::FocusState());
@@ -228,8 +227,6 @@ OutputPage* DR43_MainWindow::buildOutputPage(int index)
     }
     if (translator)
         QCoreApplication::installTranslator(translator);
-    if (m_bottomBar)
-        ui->appendToFocusGroup(page->channel(), m_bottomBar->getFocusWidgets());
     ui->restoreFocusState(focus);
     page->hide();
     // Where it stood at start: over the main output page and the output pages built
