@@ -18,6 +18,7 @@
 #include <QVariantMap>
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <memory>
 
@@ -173,8 +174,7 @@ public:
     WidgetSystem* systemPage() const { return m_widgetSystem; }
     Label* backgroundLabel(int index) const { return m_backgroundLabels.at(static_cast<size_t>(index)); }
     // A page by navigation index (null while absent), built first if it is built on first
-    // use (DR43_MainWindowPagesInput.cpp); isPageBuilt asks without building. And the
-    // routing page.
+    // use; isPageBuilt asks without building. And the routing page.
     Widget* page(int index);
     bool isPageBuilt(int index) const { return m_pages.value(index, nullptr) != nullptr; }
     WidgetRouteSetting* routeSetting() const { return m_routeSetting; }
@@ -432,6 +432,8 @@ private:
     void applyKeptInputState(int index);
     void buildInputPagesWhenIdle();
     void syncEqualiserPage(QWidget* page, const QRect& pageRect, const QRect& curveRect);
+    // Builds a page as at start-up (focus groups, texts, curve model).
+    void constructAsAtStart(const std::function<void()>& construct);
     void restyleEqualiserPage(int index, bool maximized);
     // The four output pages' share of the window (DR43_MainWindowPagesOutput.cpp): the
     // main output page (index 3) and the surround, centre and subwoofer pages (4, 5, 6).
@@ -448,6 +450,11 @@ private:
     void clearOutputPagesAllFocus();
     void storeOutputPageDelay(int num, int val);
     void setOutputPagesLanguage(int language);
+    // The surround, centre and subwoofer pages are built on first use (outputPage).
+    OutputPage* outputPage(int index);
+    OutputPage* buildOutputPage(int index);
+    void connectOutputPage(OutputPage* page);
+    void keepOutputRecord(int index, const uint8_t* record);
     void setOutputPagesWindowState(bool maximized);
     // The wireless microphone page (DR43_MainWindowWireless.cpp).
     void buildWirelessPage();
@@ -589,15 +596,30 @@ private:
     // While set, the sound-field page's writes are dropped (a delay it only shows).
     bool m_soundFieldMuted = false;
     // What reached the input pages not built yet, applied when they are built: the last
-    // record of blocks 1, 3, 4 (empty: none came), the last delay of each sound-field
-    // speaker, and the window's last page language, handle style (-1: none yet) and
-    // whether a resize placed the equaliser pages.
+    // record of blocks 1, 3, 4 (empty: none came) and the last delay of each sound-field
+    // speaker.
     std::array<QByteArray, 5> m_keptInputRecords;
     std::array<float, 6> m_keptDelays {};
     std::array<bool, 6> m_keptDelaySet {};
-    int m_inputPagesLanguage = -1;
-    int m_inputPagesHandles = -1;
-    bool m_inputPagesPlaced = false;
+    // What reached the surround, centre and subwoofer pages before they were built (by
+    // index - 4), applied when they are: the last record shown and the bank it was shown
+    // in (empty: none yet), each bank's pass as shown, the delay memories; and the
+    // window's last language, enabling and handle style for them (-1: none yet) and
+    // whether the equaliser pages were placed.
+    struct KeptOutputPage
+    {
+        QByteArray record;
+        bool disco = false;
+        std::array<int16_t, 2> pass {};
+        std::array<int, 2> delay {};
+    };
+    std::array<KeptOutputPage, 3> m_keptOutputPages;
+    int m_outputPagesEnabled = -1;
+    // The window's last page language and handle style (-1: none yet), and whether a
+    // resize placed the equaliser pages, for pages built later.
+    int m_pagesLanguage = -1;
+    int m_pageHandles = -1;
+    bool m_pagesPlaced = false;
     DeviceChangeNotifier* m_deviceNotifier = nullptr;
     HidInterfaceInfo m_usbInterface; // where scanPorts stands
     bool m_usbDeviceFound = false;

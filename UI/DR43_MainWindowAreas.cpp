@@ -76,6 +76,26 @@ WidgetTop_2* DR43_MainWindow::makeChannelArea(int channel)
     return top;
 }
 
+void DR43_MainWindow::constructAsAtStart(const std::function<void()>& construct)
+{
+    // As at start-up: a band editor registers its channel's focus group from an empty
+    // working list, the texts are the sources until a relabelling (which the caller
+    // replays), and the editors take the curve model as it stands.
+    UIGlobalConfig* ui = UIGlobalConfig::getInstance();
+    const UIGlobalConfig::FocusState focus = ui->saveFocusState();
+    ui->restoreFocusState(UIGlobalConfig::FocusState());
+    QTranslator* translator = m_titleBar ? m_titleBar->installedTranslator() : nullptr;
+    if (translator)
+        QCoreApplication::removeTranslator(translator);
+    {
+        const CurveDataManager::ModelFreeze freeze(CurveDataManager::getInstance());
+        construct();
+    }
+    if (translator)
+        QCoreApplication::installTranslator(translator);
+    ui->restoreFocusState(focus);
+}
+
 WidgetTop_2* DR43_MainWindow::buildChannelArea(int channel)
 {
     qDebug() << "建立通道区域" << channel;

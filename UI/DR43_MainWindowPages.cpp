@@ -6,6 +6,7 @@
 #include "UI/Curve/WidgetCurveConfig.h"
 #include "UI/Curve/WidgetOnPainting.h"
 #include "UI/InputPage.h"
+#include "UI/OutputPage.h"
 #include "UI/PageRecords.h"
 #include "UI/WidgetBottom_2.h"
 #include "UI/WidgetCar.h"
@@ -57,6 +58,15 @@ void DR43_MainWindow::connectPages()
     connectInputPages();
     connectOutputPages();
     connectSystemPage();
+}
+
+Widget* DR43_MainWindow::page(int index)
+{
+    if (Widget* built = m_pages.value(index, nullptr))
+        return built;
+    if (index == 1 || index == 2 || index == 7)
+        return buildInputPage(index);
+    return outputPage(index);
 }
 
 bool DR43_MainWindow::isEqualiserPage(QWidget* widget) const
@@ -146,7 +156,7 @@ void DR43_MainWindow::markVolumeLimited(int source, int value)
 void DR43_MainWindow::setPagesLanguage(int language)
 {
     // Music, microphone, effect, main output, centre, subwoofer, surround, system.
-    m_inputPagesLanguage = language;
+    m_pagesLanguage = language;
     for (int i = 0; i < 3; ++i)
         if (InputPage* page = inputPage(i))
             page->setLanguage(language);

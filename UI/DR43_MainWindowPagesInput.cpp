@@ -87,38 +87,18 @@ void DR43_MainWindow::connectInputPage(Widget* page)
     connect(static_cast<InputPage*>(page), &InputPage::evt_Tips, this, &DR43_MainWindow::on_Tips);
 }
 
-Widget* DR43_MainWindow::page(int index)
-{
-    if (Widget* built = m_pages.value(index, nullptr))
-        return built;
-    return index == 1 || index == 2 || index == 7 ? buildInputPage(index) : nullptr;
-}
-
 Widget* DR43_MainWindow::buildInputPage(int index)
 {
     qDebug() << "建立输入页面" << index;
-    // As at start-up: the band editor registers its channel's focus group from an empty
-    // working list, the texts are the sources until a relabelling (replayed below), and
-    // the editors take the curve model as it stands instead of resetting it.
-    UIGlobalConfig* ui = UIGlobalConfig::getInstance();
-    const UIGlobalConfig::FocusState focus = ui->saveFocusState();
-    ui->restoreFocusState(UIGlobalConfig::FocusState());
-    QTranslator* translator = m_titleBar ? m_titleBar->installedTranslator() : nullptr;
-    if (translator)
-        QCoreApplication::removeTranslator(translator);
     Widget* page = nullptr;
-    {
-        const CurveDataManager::ModelFreeze freeze(CurveDataManager::getInstance());
+    constructAsAtStart([&] {
         if (index == 1)
             page = m_widgetMic = new WidgetMic(this);
         else if (index == 2)
             page = m_widgetEffect = new WidgetEffect(this);
         else
             page = m_widgetSound = new WidgetSound(this);
-    }
-    if (translator)
-        QCoreApplication::installTranslator(translator);
-    ui->restoreFocusState(focus);
+    });
     page->hide();
     // Under everything built after the pages at start (output pages, mode buttons, bars).
     if (m_widgetMainOutPut)
@@ -142,15 +122,15 @@ void DR43_MainWindow::applyKeptInputState(int index)
         return;
     }
     auto* page = static_cast<InputPage*>(m_pages.value(index));
-    if (m_inputPagesLanguage >= 0)
-        page->setLanguage(m_inputPagesLanguage);
-    if (m_inputPagesPlaced) {
+    if (m_pagesLanguage >= 0)
+        page->setLanguage(m_pagesLanguage);
+    if (m_pagesPlaced) {
         QWidget* music = m_pages.value(0);
         auto* curve = music->findChild<WidgetCurve*>(QString(), Qt::FindDirectChildrenOnly);
         syncEqualiserPage(page, music->geometry(), curve ? curve->geometry() : QRect());
     }
-    if (m_inputPagesHandles >= 0)
-        restyleEqualiserPage(index, m_inputPagesHandles != 0);
+    if (m_pageHandles >= 0)
+        restyleEqualiserPage(index, m_pageHandles != 0);
     // The records that came, in the order a read-all brings them.
     const int blocks[2] = { index == 1 ? 1 : 3, index == 1 ? 0 : 4 };
     for (int block : blocks) {
@@ -291,7 +271,7 @@ void DR43_MainWindow::syncEqualiserPageGeometry()
     for (int i = 0; i < 7; ++i)
         if (QWidget* page = m_pages.value(i))
             syncEqualiserPage(page, r, r2);
-    m_inputPagesPlaced = true;
+    m_pagesPlaced = true;
     if (m_currentWidget)
         m_currentWidget->show();
 }
@@ -308,7 +288,7 @@ void DR43_MainWindow::syncEqualiserPage(QWidget* page, const QRect& pageRect, co
 
 void DR43_MainWindow::restyleEqualiserPageHandles(bool maximized)
 {
-    m_inputPagesHandles = maximized ? 1 : 0;
+    m_pageHandles = maximized ? 1 : 0;
     for (int i = 0; i < 7; ++i)
         restyleEqualiserPage(i, maximized);
 }

@@ -3,6 +3,9 @@
 #include "CommunicationModule/RequestData.h"
 #include "CommunicationModule/SystemData.h"
 #include "UI/ChannelLinks.h"
+#include "UI/Curve/CurveDataManager.h"
+#include "UI/Curve/EQScales.h"
+#include "UI/Curve/PEQBandRules.h"
 #include "UI/Curve/WidgetCurve.h"
 #include "UI/Curve/WidgetCurveConfig.h"
 #include "UI/Curve/WidgetOnPainting.h"
@@ -19,17 +22,26 @@
 #include "UI/WidgetMainValume_2.h"
 #include "UI/WidgetSub.h"
 #include "UI/WidgetSurround.h"
+#include "UI/WidgetTitle_2.h"
 #include "UI/WidgetTop_2.h"
 #include "UI/Widgets/PushButtonSwitch.h"
 #include "VirtualDeviceModule/DeviceFlags.h"
+#include "config/UIGlobalConfig.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QTranslator>
 
 #include <cstring>
 
 // Where the four output pages, the channel strip and the seat page meet the window. The
 // main output page is index 3 (record block 5); the surround, centre and subwoofer pages
 // are indexes 4, 5 and 6 (blocks 8, 6 and 7).
+//
+// The surround, centre and subwoofer pages are built on first use (outputPage(index),
+// page(index)). Until then what reaches them is kept (m_keptOutputPages and the window's
+// last language, enabling and placement) and applied when they are built; their record
+// is answered from what is kept, as the page would give it back.
 
 namespace {
 
@@ -67,6 +79,65 @@ void applyRecord(OutputPage* page, const uint8_t* record)
         p->set_Sub_Data(record);
 }
 
+void relabel(OutputPage* page, int language)
+{
+    if (auto* p = qobject_cast<WidgetSurround*>(page))
+        p->setLanguage(language);
+    else if (auto* p = qobject_cast<WidgetCenter*>(page))
+        p->setLanguage(language);
+    else if (auto* p = qobject_cast<WidgetSub*>(page))
+        p->setLanguage(language);
+}
+
+// What a new page shows: sources at 0 in normal phase, the limiter at its start, the
+// bands as peaks at the channel's default frequencies, 0 dB, Q index 16; the subwoofer's
+// low-pass at the top of its range.
+OutputRecord::Record newOutputRecord(int index)
+{
+    OutputRecord::Record r;
+    OutputRecord::Half& h = r.sing;
+    h.phase = { 1, 1, 1, 1 };
+    for (int b = 0; b < 3; ++b)
+        h.bands[size_t(b)] = { 0, uint16_t(freqToPosition(PEQBandRules::defaultFreq(index + 1, b + 1))),
+            uint16_t(gainToCode(0.0f)), 16, 0 };
+    if (index == 6)
+        h.filter[2] = 143;
+    return r;
+}
+
+// What a page would give back after showing kept.record in its bank: both banks from the
+// controls of the one shown, each with its own pass, the delays from the page's memory,
+// switches as on/off, and only the words the page shows.
+OutputRecord::Bytes readBack(int index, const OutputRecord::Record& shown, bool disco,
+    const std::array<int16_t, 2>& pass, const std::array<int, 2>& delay)
+{
+    const bool surround = index == 4;
+    const bool sub = index == 6;
+    OutputRecord::Half h = shown.half(disco);
+    OutputRecord::Record r;
+    for (int o = 0; o < (surround ? 2 : 1); ++o) {
+        r.delay[size_t(o)] = int16_t(delay[size_t(o)]);
+        r.mute[size_t(o)] = surround ? shown.mute[size_t(o)] : int16_t(shown.mute[size_t(o)] != 0);
+    }
+    for (int s = 0; s < 4; ++s) {
+        if (sub && s >= 2) {
+            h.level[size_t(s)] = h.phase[size_t(s)] = 0;
+        } else if (!surround) {
+            h.phase[size_t(s)] = int16_t(h.phase[size_t(s)] != 0);
+        }
+    }
+    for (int f = surround ? 1 : sub ? 4 : 2; f < OutputRecord::FilterWords; ++f)
+        h.filter[size_t(f)] = 0;
+    for (int b = 3; b < OutputRecord::HalfBands; ++b)
+        h.bands[size_t(b)] = {};
+    if (!sub)
+        h.qIndex = {};
+    r.sing = r.disco = h;
+    r.sing.peqPass = pass[0];
+    r.disco.peqPass = pass[1];
+    return OutputRecord::encode(r);
+}
+
 float floatAt(const uint8_t* p)
 {
     float v = 0.0f;
@@ -102,15 +173,6 @@ void DR43_MainWindow::buildOutputPages()
     m_widgetMainOutPut->hide();
     m_widgetMainOutPut->setAllEnable(true);
     m_pages[MainOutPage] = m_widgetMainOutPut;
-
-    m_widgetSurround = new WidgetSurround(this);
-    m_widgetCenter = new WidgetCenter(this);
-    m_widgetSub = new WidgetSub(this);
-    setPage(4, m_widgetSurround);
-    setPage(5, m_widgetCenter);
-    setPage(6, m_widgetSub);
-    for (OutputPage* page : surroundCentreSub())
-        page->hide();
 }
 
 void DR43_MainWindow::connectOutputPages()
@@ -122,14 +184,89 @@ void DR43_MainWindow::connectOutputPages()
     connect(main, &WidgetMainOutPut::evt_Tips, this, &DR43_MainWindow::on_Tips);
     connect(main, &WidgetMainOutPut::evt_Sound_Delay, this, &DR43_MainWindow::on_Change_Delay);
     connect(main, &WidgetMainOutPut::evt_Delay, this, &DR43_MainWindow::on_Sound_Delay);
-    for (OutputPage* page : surroundCentreSub()) {
-        connect(page, &Widget::evt_dataChanged, this, &DR43_MainWindow::relayDataChanged);
-        connect(page, &Widget::evt_systemFunc, this, &DR43_MainWindow::relaySystemFunc);
-        connect(page, &OutputPage::evt_EQPass, this, &DR43_MainWindow::on_EQPass);
-        connect(page, &OutputPage::evt_Tips, this, &DR43_MainWindow::on_Tips);
-        connect(page, &OutputPage::evt_Sound_Delay, this, &DR43_MainWindow::on_Change_Delay);
-        connect(page, &OutputPage::evt_Delay, this, &DR43_MainWindow::on_Sound_Delay);
+}
+
+void DR43_MainWindow::connectOutputPage(OutputPage* page)
+{
+    connect(page, &Widget::evt_dataChanged, this, &DR43_MainWindow::relayDataChanged);
+    connect(page, &Widget::evt_systemFunc, this, &DR43_MainWindow::relaySystemFunc);
+    connect(page, &OutputPage::evt_EQPass, this, &DR43_MainWindow::on_EQPass);
+    connect(page, &OutputPage::evt_Tips, this, &DR43_MainWindow::on_Tips);
+    connect(page, &OutputPage::evt_Sound_Delay, this, &DR43_MainWindow::on_Change_Delay);
+    connect(page, &OutputPage::evt_Delay, this, &DR43_MainWindow::on_Sound_Delay);
+}
+
+OutputPage* DR43_MainWindow::outputPage(int index)
+{
+    if (OutputPage* built = outputPageAt(index))
+        return built;
+    return index >= 4 && index <= 6 ? buildOutputPage(index) : nullptr;
+}
+
+OutputPage* DR43_MainWindow::buildOutputPage(int index)
+{
+    qDebug() << "建立输出页面" << index;
+    OutputPage* page = nullptr;
+    constructAsAtStart([&] {
+        if (index == 4)
+            page = m_widgetSurround = new WidgetSurround(this);
+        else if (index == 5)
+            page = m_widgetCenter = new WidgetCenter(this);
+        else
+            page = m_widgetSub = new WidgetSub(this);
+    });
+    page->hide();
+    // Where it stood at start: over the main output page and the output pages built
+    // before it, under everything else.
+    const QObjectList& siblings = children();
+    for (int i = siblings.indexOf(m_widgetMainOutPut) + 1; i > 0 && i < siblings.size(); ++i) {
+        auto* above = qobject_cast<QWidget*>(siblings.at(i));
+        const int at = m_pages.indexOf(qobject_cast<Widget*>(above));
+        if (above && above != page && !(at >= 4 && at < index)) {
+            page->stackUnder(above);
+            break;
+        }
     }
+    setPage(index, page);
+
+    // What reached it since start, in the order it came.
+    const KeptOutputPage& kept = m_keptOutputPages[size_t(index - 4)];
+    if (!kept.record.isEmpty()) {
+        const bool disco = g_isDiscoMode;
+        g_isDiscoMode = kept.disco;
+        applyRecord(page, reinterpret_cast<const uint8_t*>(kept.record.constData()));
+        g_isDiscoMode = disco;
+    }
+    page->curveConfig()->m_singPass = kept.pass[0];
+    page->curveConfig()->m_discoPass = kept.pass[1];
+    for (int o = 0; o < 2; ++o)
+        page->setDelayMemory(o, kept.delay[size_t(o)]);
+    if (m_pagesLanguage >= 0)
+        relabel(page, m_pagesLanguage);
+    if (m_outputPagesEnabled >= 0)
+        page->setAllEnable(m_outputPagesEnabled != 0);
+    if (QWidget* music = m_pages.value(0); music && m_pagesPlaced) {
+        auto* curve = music->findChild<WidgetCurve*>(QString(), Qt::FindDirectChildrenOnly);
+        syncEqualiserPage(page, music->geometry(), curve ? curve->geometry() : QRect());
+    }
+    if (m_pageHandles >= 0)
+        restyleEqualiserPage(index, m_pageHandles != 0);
+    connectOutputPage(page);
+    return page;
+}
+
+void DR43_MainWindow::keepOutputRecord(int index, const uint8_t* record)
+{
+    // The page's set-data reports its delays to the other pages; the rest waits for it.
+    KeptOutputPage& kept = m_keptOutputPages[size_t(index - 4)];
+    kept.record = QByteArray(reinterpret_cast<const char*>(record), OutputRecord::Size);
+    kept.disco = g_isDiscoMode;
+    const OutputRecord::Record r = OutputRecord::decode(record);
+    kept.pass[g_isDiscoMode ? 1 : 0] = r.half(g_isDiscoMode).peqPass;
+    const int outputs[3][2] = { { 8, 16 }, { 6, 0 }, { 7, 0 } };
+    for (int o = 0; o < 2; ++o)
+        if (const int num = outputs[index - 4][o])
+            on_Sound_Delay(num, r.delay[size_t(o)]);
 }
 
 bool DR43_MainWindow::readOutputPageRecord(int block, uint8_t* record, int size)
@@ -142,10 +279,19 @@ bool DR43_MainWindow::readOutputPageRecord(int block, uint8_t* record, int size)
         return true;
     }
     for (const Slot& slot : kSlots) {
-        OutputPage* page = outputPageAt(slot.index);
-        if (slot.block != block || !page)
+        if (slot.block != block)
             continue;
-        const OutputRecord::Bytes bytes = recordOf(page);
+        OutputRecord::Bytes bytes;
+        if (OutputPage* page = outputPageAt(slot.index)) {
+            bytes = recordOf(page);
+        } else {
+            // As the page would give it back.
+            const KeptOutputPage& kept = m_keptOutputPages[size_t(slot.index - 4)];
+            const OutputRecord::Record shown = kept.record.isEmpty()
+                ? newOutputRecord(slot.index)
+                : OutputRecord::decode(reinterpret_cast<const uint8_t*>(kept.record.constData()));
+            bytes = readBack(slot.index, shown, kept.disco, kept.pass, kept.delay);
+        }
         std::memcpy(record, bytes.data(), bytes.size());
         return true;
     }
@@ -161,11 +307,13 @@ bool DR43_MainWindow::applyOutputPageRecord(int block, const uint8_t* record, in
     for (const Slot& slot : kSlots) {
         if (slot.block != block)
             continue;
-        OutputPage* page = outputPageAt(slot.index);
         // A short record would be read past its end.
-        if (!page || !record || length < OutputRecord::Size)
+        if (!record || length < OutputRecord::Size)
             return false;
-        applyRecord(page, record);
+        if (OutputPage* page = outputPageAt(slot.index))
+            applyRecord(page, record);
+        else
+            keepOutputRecord(slot.index, record);
         return true;
     }
     return false;
@@ -193,6 +341,7 @@ void DR43_MainWindow::refreshOutputPageView(int index)
 
 void DR43_MainWindow::setOutputPagesAllEnable(bool enabled)
 {
+    m_outputPagesEnabled = enabled ? 1 : 0;
     m_widgetMainOutPut->setAllEnable(enabled);
     for (int index : { 4, 5, 6 })
         if (OutputPage* page = outputPageAt(index))
@@ -238,17 +387,17 @@ void DR43_MainWindow::storeOutputPageDelay(int num, int val)
         break;
     case 8:
     case 16:
-        if (m_widgetSurround)
-            m_widgetSurround->setDelayMemory(num == 8 ? 0 : 1, val);
-        break;
     case 6:
-        if (m_widgetCenter)
-            m_widgetCenter->setDelayMemory(0, val);
+    case 7: {
+        // A page not built yet keeps it for when it is.
+        const int index = num == 6 ? 5 : num == 7 ? 6 : 4;
+        const int output = num == 16 ? 1 : 0;
+        if (OutputPage* page = outputPageAt(index))
+            page->setDelayMemory(output, val);
+        else
+            m_keptOutputPages[size_t(index - 4)].delay[size_t(output)] = val;
         break;
-    case 7:
-        if (m_widgetSub)
-            m_widgetSub->setDelayMemory(0, val);
-        break;
+    }
     default:
         break;
     }
@@ -257,12 +406,9 @@ void DR43_MainWindow::storeOutputPageDelay(int num, int val)
 void DR43_MainWindow::setOutputPagesLanguage(int language)
 {
     m_widgetMainOutPut->setLanguage(language);
-    if (m_widgetCenter)
-        m_widgetCenter->setLanguage(language);
-    if (m_widgetSub)
-        m_widgetSub->setLanguage(language);
-    if (m_widgetSurround)
-        m_widgetSurround->setLanguage(language);
+    for (int index : { 5, 6, 4 })
+        if (OutputPage* page = outputPageAt(index))
+            relabel(page, language);
 }
 
 void DR43_MainWindow::setOutputPagesWindowState(bool maximized)

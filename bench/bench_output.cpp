@@ -1,5 +1,6 @@
 #include "CommunicationModule/RequestData.h"
 #include "UI/Curve/CurveDataManager.h"
+#include "UI/DR43_MainWindow.h"
 #include "UI/GlobalStyle.h"
 #include "UI/OutputPageRecord.h"
 #include "UI/WidgetCenter.h"
@@ -13,14 +14,16 @@
 #include "config/Resources.h"
 
 #include <QApplication>
+#include <QFile>
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 // The output side: building the channel strip and the four output pages, a link change
-// across the 17 channels (links, looks and the link block), applying a page record. The
-// window's start-up with them is bench/startup.sh's.
+// across the 17 channels (links, looks and the link block), applying a page record,
+// switching to an output page the first and a later time. The window's start-up with
+// them is bench/startup.sh's.
 
 namespace {
 
@@ -140,6 +143,50 @@ void BM_SetSubData(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SetSubData)->Unit(benchmark::kMicrosecond)->Iterations(50);
+
+// One switch: the click, the page's first layout and paint.
+void switchTo(DR43_MainWindow& window, int index)
+{
+    window.pageButtons().at(index)->click();
+    QCoreApplication::processEvents();
+    window.repaint();
+}
+
+// The surround, centre and subwoofer pages (4, 5, 6) are built at their first switch;
+// the main output page (3) is built with the window.
+void BM_FirstSwitch(benchmark::State& state)
+{
+    const int index = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto window = std::make_unique<DR43_MainWindow>(nullptr);
+        QObject::connect(window.get(), &DR43_MainWindow::evt_dataChanged, [](RequestData* d) { delete d; });
+        window->show();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        switchTo(*window, index);
+        state.PauseTiming();
+        window.reset();
+        QCoreApplication::processEvents();
+        QFile::remove(QStringLiteral("./config.bin"));
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstSwitch)->Arg(4)->Arg(5)->Arg(6)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_LaterSwitch(benchmark::State& state)
+{
+    DR43_MainWindow window(nullptr);
+    QObject::connect(&window, &DR43_MainWindow::evt_dataChanged, [](RequestData* d) { delete d; });
+    window.show();
+    QCoreApplication::processEvents();
+    for (int i : { 4, 5, 6 })
+        switchTo(window, i);
+    int k = 0;
+    for (auto _ : state)
+        switchTo(window, 4 + k++ % 3);
+}
+BENCHMARK(BM_LaterSwitch)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 } // namespace
 

@@ -126,9 +126,9 @@ void tst_OutputPagesEndToEnd::readAllFillsThePagesAndChangesReachTheUnit()
     m_window = std::make_unique<DR43_MainWindow>(nullptr);
     AppStartup::connectMainWindow(m_window.get(), m_link);
     m_window->show();
-    auto* centrePage = m_window->findChild<WidgetCenter*>();
-    auto* subPage = m_window->findChild<WidgetSub*>();
-    auto* surroundPage = m_window->findChild<WidgetSurround*>();
+    auto* centrePage = qobject_cast<WidgetCenter*>(m_window->page(5));
+    auto* subPage = qobject_cast<WidgetSub*>(m_window->page(6));
+    auto* surroundPage = qobject_cast<WidgetSurround*>(m_window->page(4));
     QVERIFY(centrePage && subPage && surroundPage);
 
     // The scan starts 2.5 s after construction; read-all follows the link.

@@ -91,9 +91,9 @@ void tst_OutputPagesWindow::initTestCase()
         m_sent.append({ d->kind, d->id, d->command, d->i16(0) });
         delete d;
     });
-    m_surround = m_window->findChild<WidgetSurround*>();
-    m_centre = m_window->findChild<WidgetCenter*>();
-    m_sub = m_window->findChild<WidgetSub*>();
+    m_surround = qobject_cast<WidgetSurround*>(m_window->page(4));
+    m_centre = qobject_cast<WidgetCenter*>(m_window->page(5));
+    m_sub = qobject_cast<WidgetSub*>(m_window->page(6));
     QVERIFY(m_surround && m_centre && m_sub);
 }
 
