@@ -9,7 +9,8 @@ cd "$(dirname "$0")/.."
 start=$(date +%s)
 bash scripts/deps.sh ${CI:+--fuzz}
 jobs=$(nproc)
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DV9_WERROR=ON -DV9_BUILD_BENCH=ON \
+# Release: no debug info, so the ~140 test programs stay small on a small disk.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DV9_WERROR=ON -DV9_BUILD_BENCH=ON \
   -DV9_BUILD_TESTS=ON -DV9_BUILD_UI=ON -DV9_SANITIZE=OFF -DV9_BUILD_FUZZ=ON
 cmake --build build -j"$jobs"
 export QT_QPA_PLATFORM=offscreen
@@ -31,7 +32,7 @@ if [[ "${V9_SANITIZE_PASS:-${CI:+1}}" == "1" ]]; then
   budget=${V9_SANITIZE_BUDGET:-2700}
   if (( elapsed < budget )); then
     echo "== device-link tests under ASan/UBSan"
-    cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DV9_SANITIZE=ON -DV9_BUILD_UI=OFF \
+    cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DV9_SANITIZE=ON -DV9_BUILD_UI=OFF \
       -DV9_BUILD_TESTS=ON -DV9_BUILD_BENCH=OFF -DV9_WERROR=OFF
     cmake --build build-asan -j"$jobs"
     ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
