@@ -13,6 +13,7 @@
 #include <QMap>
 #include <QPixmap>
 #include <QRect>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -177,6 +178,9 @@ public:
     // use; isPageBuilt asks without building. And the routing page.
     Widget* page(int index);
     bool isPageBuilt(int index) const { return m_pages.value(index, nullptr) != nullptr; }
+    // Whether the pages built on first use are also built while the shown window idles
+    // (on by default).
+    void setPagesBuiltWhenIdle(bool enabled) { m_pagesBuiltWhenIdle = enabled; }
     WidgetRouteSetting* routeSetting() const { return m_routeSetting; }
 
 signals:
@@ -620,6 +624,9 @@ private:
     int m_pagesLanguage = -1;
     int m_pageHandles = -1;
     bool m_pagesPlaced = false;
+    // Pages built and drawn off screen while the window idled.
+    QSet<int> m_pagesWarmed;
+    bool m_pagesBuiltWhenIdle = true;
     DeviceChangeNotifier* m_deviceNotifier = nullptr;
     HidInterfaceInfo m_usbInterface; // where scanPorts stands
     bool m_usbDeviceFound = false;

@@ -51,19 +51,36 @@ void DR43_MainWindow::buildInputPages()
     m_widgetMusic = new WidgetMusic(this);
     m_pages[0] = m_widgetMusic;
     ui->restoreFocusState(focus);
-    // Once the window has been on show for a while, the others are built (and their
-    // pictures decoded) one per turn of the event loop, so a first switch finds them.
+    // Once the window has been on show for a while, the others are built and drawn off
+    // screen one step per turn of the event loop, so a first switch finds them ready.
     QTimer::singleShot(IdleBuildMs, this, &DR43_MainWindow::buildInputPagesWhenIdle);
 }
 
 void DR43_MainWindow::buildInputPagesWhenIdle()
 {
-    if (!isVisible())
+    if (!m_pagesBuiltWhenIdle)
         return;
-    for (int index : { 1, 2, 7 }) {
-        if (isPageBuilt(index))
+    if (!isVisible()) {
+        // Not shown yet: try again later.
+        QTimer::singleShot(IdleBuildMs, this, &DR43_MainWindow::buildInputPagesWhenIdle);
+        return;
+    }
+    // Microphone, effect, sound field, then surround, centre and subwoofer: one step per
+    // turn of the event loop, a build and then a drawing off screen, which lays the page
+    // out and decodes its pictures so that its first switch costs what a later one does.
+    for (int index : { 1, 2, 7, 4, 5, 6 }) {
+        if (m_pagesWarmed.contains(index))
             continue;
-        page(index)->ensurePolished();
+        if (!isPageBuilt(index)) {
+            page(index);
+        } else {
+            QWidget* built = page(index);
+            if (built->isHidden()) {
+                QPixmap sink(built->size());
+                built->render(&sink);
+            }
+            m_pagesWarmed.insert(index);
+        }
         QTimer::singleShot(0, this, &DR43_MainWindow::buildInputPagesWhenIdle);
         return;
     }

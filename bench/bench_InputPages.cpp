@@ -65,7 +65,8 @@ BENCHMARK_TEMPLATE(BM_BuildPage, WidgetSound)->Unit(benchmark::kMillisecond)->It
 BENCHMARK_TEMPLATE(BM_BuildPage, WidgetRouteSetting)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // One switch: the click, the page's first layout and paint.
-void switchTo(DR43_MainWindow& window, int index)
+// Not inlined, so callgrind can collect just the switch (--toggle-collect=*switchTo*).
+[[gnu::noinline]] void switchTo(DR43_MainWindow& window, int index)
 {
     window.pageButtons().at(index)->click();
     QCoreApplication::processEvents();
@@ -74,20 +75,24 @@ void switchTo(DR43_MainWindow& window, int index)
 
 // The first switch to a page (range 0) in a new window, right after it is shown
 // (range 1 = 0: the page is built by the switch) or once it has idled long enough to
-// build its pages (1).
+// build and draw its pages (1).
 void BM_FirstSwitch(benchmark::State& state)
 {
     const int index = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         auto window = std::make_unique<DR43_MainWindow>(nullptr);
+        // Without idling, no idle step may run inside the measured switch.
+        window->setPagesBuiltWhenIdle(state.range(1) != 0);
         window->show();
         QCoreApplication::processEvents();
         QElapsedTimer idle;
         idle.start();
-        while (state.range(1) && !(window->isPageBuilt(1) && window->isPageBuilt(2) && window->isPageBuilt(7))
-            && idle.elapsed() < 20000)
+        // The idle steps end with the subwoofer page built and then drawn off screen.
+        while (state.range(1) && !window->isPageBuilt(6) && idle.elapsed() < 600000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        if (state.range(1))
+            QCoreApplication::processEvents();
         state.ResumeTiming();
         switchTo(*window, index);
         state.PauseTiming();
@@ -105,6 +110,7 @@ BENCHMARK(BM_FirstSwitch)
 void BM_LaterSwitch(benchmark::State& state)
 {
     DR43_MainWindow window(nullptr);
+    window.setPagesBuiltWhenIdle(false);
     window.show();
     QCoreApplication::processEvents();
     for (int i : { 1, 2, 0 })
@@ -130,6 +136,7 @@ RequestData* pageBlock(int block, const uint8_t* bytes, int size)
 void BM_ApplyAllRecords(benchmark::State& state)
 {
     DR43_MainWindow window(nullptr);
+    window.setPagesBuiltWhenIdle(false);
     window.show();
     QCoreApplication::processEvents();
     window.m_SaveModeFile_Init();

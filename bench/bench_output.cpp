@@ -14,6 +14,7 @@
 #include "config/Resources.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <benchmark/benchmark.h>
@@ -145,15 +146,17 @@ void BM_SetSubData(benchmark::State& state)
 BENCHMARK(BM_SetSubData)->Unit(benchmark::kMicrosecond)->Iterations(50);
 
 // One switch: the click, the page's first layout and paint.
-void switchTo(DR43_MainWindow& window, int index)
+// Not inlined, so callgrind can collect just the switch (--toggle-collect=*switchTo*).
+[[gnu::noinline]] void switchTo(DR43_MainWindow& window, int index)
 {
     window.pageButtons().at(index)->click();
     QCoreApplication::processEvents();
     window.repaint();
 }
 
-// The surround, centre and subwoofer pages (4, 5, 6) are built at their first switch;
-// the main output page (3) is built with the window.
+// The surround, centre and subwoofer pages (4, 5, 6) are built at their first switch
+// when it comes right after the window is shown (range 1 = 0), or while the window idles
+// before it (1); the main output page (3) is built with the window.
 void BM_FirstSwitch(benchmark::State& state)
 {
     const int index = static_cast<int>(state.range(0));
@@ -161,8 +164,16 @@ void BM_FirstSwitch(benchmark::State& state)
         state.PauseTiming();
         auto window = std::make_unique<DR43_MainWindow>(nullptr);
         QObject::connect(window.get(), &DR43_MainWindow::evt_dataChanged, [](RequestData* d) { delete d; });
+        // Without idling, no idle step may run inside the measured switch.
+        window->setPagesBuiltWhenIdle(state.range(1) != 0);
         window->show();
         QCoreApplication::processEvents();
+        QElapsedTimer idle;
+        idle.start();
+        while (state.range(1) && !window->isPageBuilt(6) && idle.elapsed() < 600000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        if (state.range(1))
+            QCoreApplication::processEvents();
         state.ResumeTiming();
         switchTo(*window, index);
         state.PauseTiming();
@@ -172,12 +183,17 @@ void BM_FirstSwitch(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_FirstSwitch)->Arg(4)->Arg(5)->Arg(6)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FirstSwitch)
+    ->ArgsProduct({ { 4, 5, 6, 3 }, { 0, 1 } })
+    ->ArgNames({ "page", "afterIdle" })
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void BM_LaterSwitch(benchmark::State& state)
 {
     DR43_MainWindow window(nullptr);
     QObject::connect(&window, &DR43_MainWindow::evt_dataChanged, [](RequestData* d) { delete d; });
+    window.setPagesBuiltWhenIdle(false);
     window.show();
     QCoreApplication::processEvents();
     for (int i : { 4, 5, 6 })

@@ -193,6 +193,8 @@ std::unique_ptr<DR43_MainWindow> tst_MainWindowLazyPages::makeWindow()
     g_delayParams.inputSourceMode = 2;
     g_isDiscoMode = false;
     auto w = std::make_unique<DR43_MainWindow>(nullptr);
+    // Pages appear here only when asked for, however long a loaded machine takes.
+    w->setPagesBuiltWhenIdle(false);
     connect(w.get(), &DR43_MainWindow::evt_dataChanged, this, [this](RequestData* d) { m_relayed << d; });
     return w;
 }
@@ -332,12 +334,16 @@ void tst_MainWindowLazyPages::navigationBuildsThePage()
 void tst_MainWindowLazyPages::pagesAreBuiltWhileTheShownWindowIdles()
 {
     auto w = makeWindow();
+    w->setPagesBuiltWhenIdle(true);
     readAll(w.get());
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    QTRY_VERIFY_WITH_TIMEOUT(w->isPageBuilt(1) && w->isPageBuilt(2) && w->isPageBuilt(7), 30000);
+    const int idlePages[] = { 1, 2, 7, 4, 5, 6 };
+    for (int index : idlePages)
+        QTRY_VERIFY_WITH_TIMEOUT(w->isPageBuilt(index), 30000);
+    QTest::qWait(100); // the last page's drawing off screen
     QCOMPARE(w->currentWidget(), static_cast<QWidget*>(w->page(0)));
-    for (int index : { 1, 2, 7 })
+    for (int index : idlePages)
         QVERIFY(w->page(index)->isHidden());
     const ParamsConfig_Echo e = static_cast<WidgetEffect*>(w->page(2))->get_Echo_Data();
     QCOMPARE(hex(&e, sizeof e), QString::fromLatin1(echoRecord().toHex()));

@@ -203,6 +203,8 @@ std::unique_ptr<DR43_MainWindow> tst_OutputPagesLazy::makeWindow()
 {
     g_isDiscoMode = false;
     auto w = std::make_unique<DR43_MainWindow>(nullptr);
+    // Pages appear here only when asked for, however long a loaded machine takes.
+    w->setPagesBuiltWhenIdle(false);
     connect(w.get(), &DR43_MainWindow::evt_dataChanged, this, [this](RequestData* d) { m_relayed << d; });
     return w;
 }
