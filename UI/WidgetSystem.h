@@ -1,6 +1,7 @@
 #pragma once
 
 #include "UI/Widget.h"
+#include "config/StoredPassword.h"
 
 #include <QList>
 #include <QPixmap>
@@ -222,9 +223,9 @@ private:
     int m_nMusicLimit = 84;
     int m_nMicLimit = 84;
     int m_nEffectLimit = 84;
-    QString m_strLockPassword;
-    QString m_strSysPassword;
-    QString m_strSysPassword2;
+    StoredPassword m_strLockPassword;
+    StoredPassword m_strSysPassword;
+    StoredPassword m_strSysPassword2;
     bool m_bAutoKey = false;
     int m_nCurrentMode = 0;
     bool m_bMusicLimitSend = false;

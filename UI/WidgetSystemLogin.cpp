@@ -46,7 +46,7 @@ void WidgetSystem::on_Login_System()
     qDebug() << " WidgetSystem::on_Login_System() ";
     const QString text = m_le_Sys_Password->text();
     // An empty entry never passes, whatever the unit reported.
-    const bool match = !text.isEmpty() && (text == m_strSysPassword || text == m_strSysPassword2);
+    const bool match = !text.isEmpty() && (m_strSysPassword.matches(text) || m_strSysPassword2.matches(text));
     if (!match) {
         runPrompt(makePrompt(m_nLanguage == 1 ? tr("系统密码错误!") : tr("Sys Password error!"), kButtonPrompt,
             { { okText(), kOkButton } }));
@@ -107,7 +107,7 @@ void WidgetSystem::on_emit_Old_Password()
         return;
     }
     const QString text = m_le_Old_Password->text();
-    if (!text.isEmpty() && text == m_strSysPassword) {
+    if (m_strSysPassword.matches(text)) {
         qDebug() << "输入旧密码正确";
         m_lab_New_Password->setEnabled(true);
         m_le_New_Password->setEnabled(true);
@@ -161,7 +161,7 @@ void WidgetSystem::on_SetPassword()
     m_lab_New_Password_Agin->setEnabled(false);
     m_le_New_Password_Agin->setEnabled(false);
     after(380, Qt::PreciseTimer, [this, password] {
-        m_strSysPassword = password;
+        m_strSysPassword = StoredPassword::fromClear(password);
         for (LineEdit* edit : { m_le_Old_Password, m_le_New_Password, m_le_New_Password_Agin, m_le_Sys_Password })
             edit->clear();
         m_le_Mode_Name->clearFocus();
@@ -191,7 +191,7 @@ void WidgetSystem::on_emit_Old_Lock_Password()
         return;
     }
     const QString text = m_le_Old_Lock_Password->text();
-    if (!text.isEmpty() && text == m_strLockPassword) {
+    if (m_strLockPassword.matches(text)) {
         qDebug() << "输入旧密码正确";
         m_lab_New_Lock_Password->setEnabled(true);
         m_le_New_Lock_Password->setEnabled(true);
@@ -227,7 +227,7 @@ void WidgetSystem::on_emit_New_Lock_Password_Agin()
             m_nLanguage == 1 ? tr("密码不一致!") : tr("Password inconsistency!"), QRect(1, 72, 315, 20), {}));
         return;
     }
-    m_strLockPassword = confirm;
+    m_strLockPassword = StoredPassword::fromClear(confirm);
     qDebug() << " new_Lock_PassWord ------";
     sendBlock(625, SystemPageRules::passwordPayload(confirm, SystemPageRules::LockPasswordBytes));
     runPrompt(makePrompt(m_nLanguage == 1 ? tr("修改密码成功!") : tr("Password modification successful !"),
@@ -277,14 +277,14 @@ void WidgetSystem::set_Auto_Key(int value)
 
 void WidgetSystem::up_PassWord(const void* bytes)
 {
-    m_strSysPassword
-        = SystemPageRules::passwordFromReport(static_cast<const uint8_t*>(bytes), SystemPageRules::SystemPasswordBytes);
+    m_strSysPassword = StoredPassword::fromClear(
+        SystemPageRules::passwordFromReport(static_cast<const uint8_t*>(bytes), SystemPageRules::SystemPasswordBytes));
 }
 
 void WidgetSystem::up_Auto_Key_PassWord(const void* bytes)
 {
-    m_strLockPassword
-        = SystemPageRules::passwordFromReport(static_cast<const uint8_t*>(bytes), SystemPageRules::LockPasswordBytes);
+    m_strLockPassword = StoredPassword::fromClear(
+        SystemPageRules::passwordFromReport(static_cast<const uint8_t*>(bytes), SystemPageRules::LockPasswordBytes));
     qDebug() << "up_Auto_Key_PassWord  ";
 }
 
@@ -292,7 +292,7 @@ void WidgetSystem::on_Login()
 {
     qDebug() << " WidgetSystem::on_Login() ";
     const QString text = m_le_Old_Lock_Password->text();
-    if (!text.isEmpty() && text == m_strLockPassword) {
+    if (m_strLockPassword.matches(text)) {
         m_bAutoKey = true;
         m_le_New_Lock_Password->setEnabled(true);
         m_radbtn_Auto_Key_On->setEnabled(true);

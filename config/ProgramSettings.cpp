@@ -1,4 +1,5 @@
 #include "config/ProgramSettings.h"
+#include "config/StoredPassword.h"
 
 #include <QDebug>
 #include <QDir>
@@ -17,13 +18,14 @@ struct Entry
 {
     const char* key;
     const char* fallback;
+    bool password;
 };
 
-const Entry kLockPassword { "Passwords/KeyLock", "5739" };
-const Entry kSystemPassword { "Passwords/System", "907382" };
-const Entry kSystemPassword2 { "Passwords/System2", "560418" };
-const Entry kDeviceId { "Device/ManagementId", "37159264" };
-const Entry kUnitAddress { "Device/AccessPointAddress", "192.168.4.1" };
+const Entry kLockPassword { "Passwords/KeyLock", "5739", true };
+const Entry kSystemPassword { "Passwords/System", "907382", true };
+const Entry kSystemPassword2 { "Passwords/System2", "560418", true };
+const Entry kDeviceId { "Device/ManagementId", "37159264", false };
+const Entry kUnitAddress { "Device/AccessPointAddress", "192.168.4.1", false };
 const Entry* const kEntries[] = { &kLockPassword, &kSystemPassword, &kSystemPassword2, &kDeviceId, &kUnitAddress };
 
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
@@ -41,8 +43,9 @@ Store& store()
     return s;
 }
 
-// The defaults as an INI file, written whole and readable by its owner only.
-void writeDefaults(const QString& path)
+// The values as an INI file, written whole and readable by its owner only. Passwords
+// are written as digests.
+void writeFile(const QString& path, const QHash<QString, QString>& values)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
         qWarning() << "settings folder not created:" << QFileInfo(path).absolutePath();
@@ -59,7 +62,10 @@ void writeDefaults(const QString& path)
             text += '[' + g.toLatin1() + "]\n";
             group = g;
         }
-        text += key.section(QLatin1Char('/'), 1).toLatin1() + '=' + e->fallback + '\n';
+        QString value = values.value(key, QString::fromLatin1(e->fallback));
+        if (e->password)
+            value = StoredPassword::fromSetting(value).toSetting();
+        text += key.section(QLatin1Char('/'), 1).toUtf8() + '=' + value.toUtf8() + '\n';
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -75,16 +81,34 @@ void writeDefaults(const QString& path)
 void load(Store& s)
 {
     const QString path = ProgramSettings::filePath();
-    if (!QFileInfo::exists(path))
-        writeDefaults(path);
-    else if ((QFile::permissions(path) & ~kOwnerOnly) != 0 && !QFile::setPermissions(path, kOwnerOnly))
+    s.values.clear();
+    if (!QFileInfo::exists(path)) {
+        for (const Entry* e : kEntries) {
+            const QString fallback = QString::fromLatin1(e->fallback);
+            s.values.insert(QString::fromLatin1(e->key),
+                e->password ? StoredPassword::digestOf(fallback).toSetting() : fallback);
+        }
+        writeFile(path, s.values);
+        s.loaded = true;
+        return;
+    }
+    if ((QFile::permissions(path) & ~kOwnerOnly) != 0 && !QFile::setPermissions(path, kOwnerOnly))
         qWarning() << "settings file permissions not narrowed:" << path;
     const QSettings settings(path, QSettings::IniFormat);
-    s.values.clear();
+    bool clearPassword = false;
     for (const Entry* e : kEntries) {
-        const QString value = settings.value(QString::fromLatin1(e->key)).toString();
-        s.values.insert(QString::fromLatin1(e->key), value.isEmpty() ? QString::fromLatin1(e->fallback) : value);
+        QString value = settings.value(QString::fromLatin1(e->key)).toString();
+        if (value.isEmpty()) {
+            value = QString::fromLatin1(e->fallback);
+        } else if (e->password && !StoredPassword::fromSetting(value).isDigest()) {
+            // Typed in by hand or left by an older version: kept from now on as a digest.
+            value = StoredPassword::digestOf(value).toSetting();
+            clearPassword = true;
+        }
+        s.values.insert(QString::fromLatin1(e->key), value);
     }
+    if (clearPassword)
+        writeFile(path, s.values);
     s.loaded = true;
 }
 
@@ -115,19 +139,19 @@ QString filePath()
     return folder() + QStringLiteral("/V9PC.ini");
 }
 
-QString lockPassword()
+StoredPassword lockPassword()
 {
-    return value(kLockPassword);
+    return StoredPassword::fromSetting(value(kLockPassword));
 }
 
-QString systemPassword()
+StoredPassword systemPassword()
 {
-    return value(kSystemPassword);
+    return StoredPassword::fromSetting(value(kSystemPassword));
 }
 
-QString systemPassword2()
+StoredPassword systemPassword2()
 {
-    return value(kSystemPassword2);
+    return StoredPassword::fromSetting(value(kSystemPassword2));
 }
 
 QString deviceManagementId()

@@ -1,17 +1,19 @@
 #pragma once
 
+#include "config/StoredPassword.h"
+
 #include <QString>
 
-// The program's one settings file: the built-in passwords, the device management ID
-// and the unit's access-point address. It lives in the user's configuration folder
-// (V9PC_SETTINGS_DIR names another folder, as the tests do) and is readable by its
-// owner only. A missing file is written once with the defaults; a missing or empty key
+// The program's one settings file: the built-in passwords (kept there as digests), the
+// device management ID and the unit's access-point address. It lives in the user's
+// configuration folder (V9PC_SETTINGS_DIR names another folder, as the tests do) and is
+// readable by its owner only. A missing file is written once with the defaults; a missing or empty key
 // reads as its default. Values are read once and kept; reload() reads them again.
 namespace ProgramSettings {
 
-QString lockPassword(); // default 5739
-QString systemPassword(); // default 907382
-QString systemPassword2(); // default 560418
+StoredPassword lockPassword(); // default 5739
+StoredPassword systemPassword(); // default 907382
+StoredPassword systemPassword2(); // default 560418
 QString deviceManagementId(); // default 37159264
 QString unitAddress(); // default 192.168.4.1
 

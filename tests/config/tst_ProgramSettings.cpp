@@ -2,11 +2,12 @@
 #include "config/ProgramSettings.h"
 
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
-// The settings file: written once with the defaults, owner-only, read back, and the
-// environment's address override still first.
+// The settings file: written once with the defaults, owner-only, passwords only as
+// digests, read back, and the environment's address override still first.
 class tst_ProgramSettings : public QObject
 {
     Q_OBJECT
@@ -19,9 +20,16 @@ private slots:
     void fileValuesWin();
     void loosePermissionsAreNarrowed();
     void addressOverrideComesFirst();
+    void digestsInTheFileAreKeptAsTheyAre();
+    void storedPasswordChecks_data();
+    void storedPasswordChecks();
+    void digestsAreSaltedAndRoundTrip();
 
 private:
     void write(const QByteArray& text);
+    QByteArray fileText();
+    // Whether every password in the file is written as a digest.
+    bool passwordsAreDigests();
     QTemporaryDir m_dir;
 };
 
@@ -46,12 +54,36 @@ void tst_ProgramSettings::write(const QByteArray& text)
     file.write(text);
 }
 
+QByteArray tst_ProgramSettings::fileText()
+{
+    QFile file(ProgramSettings::filePath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool tst_ProgramSettings::passwordsAreDigests()
+{
+    const QSettings file(ProgramSettings::filePath(), QSettings::IniFormat);
+    for (const char* key : { "Passwords/KeyLock", "Passwords/System", "Passwords/System2" })
+        if (!file.value(QLatin1String(key)).toString().startsWith(QStringLiteral("pbkdf2-sha256$")))
+            return false;
+    return true;
+}
+
+namespace {
+
+// PBKDF2-HMAC-SHA256 of "4321", salt 00..0f, 1000 rounds, from an independent implementation.
+const char kDigest4321[] = "pbkdf2-sha256$1000$000102030405060708090a0b0c0d0e0f$"
+                           "e88f0260c56dabf0b464020d4aec17aee68fdc2a92a47ea58b4095d231387f6a";
+
+} // namespace
+
 void tst_ProgramSettings::missingFileGetsTheDefaults()
 {
     QCOMPARE(ProgramSettings::filePath(), m_dir.filePath(QStringLiteral("V9PC.ini")));
-    QCOMPARE(ProgramSettings::lockPassword(), QStringLiteral("5739"));
-    QCOMPARE(ProgramSettings::systemPassword(), QStringLiteral("907382"));
-    QCOMPARE(ProgramSettings::systemPassword2(), QStringLiteral("560418"));
+    QVERIFY(ProgramSettings::lockPassword().matches(QStringLiteral("5739")));
+    QVERIFY(ProgramSettings::systemPassword().matches(QStringLiteral("907382")));
+    QVERIFY(ProgramSettings::systemPassword2().matches(QStringLiteral("560418")));
+    QVERIFY(!ProgramSettings::systemPassword().matches(QStringLiteral("560418")));
     QCOMPARE(ProgramSettings::deviceManagementId(), QStringLiteral("37159264"));
     QCOMPARE(ProgramSettings::unitAddress(), QStringLiteral("192.168.4.1"));
     // Written for the owner to edit, readable by nobody else.
@@ -61,8 +93,12 @@ void tst_ProgramSettings::missingFileGetsTheDefaults()
         QFile::Permissions());
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
-    QVERIFY(text.contains("System=907382"));
+    QVERIFY(passwordsAreDigests());
+    QVERIFY(text.contains("ManagementId=37159264"));
     QVERIFY(text.contains("AccessPointAddress=192.168.4.1"));
+    // Read again from the file, not from what was kept.
+    ProgramSettings::reload();
+    QVERIFY(ProgramSettings::systemPassword2().matches(QStringLiteral("560418")));
 }
 
 void tst_ProgramSettings::fileValuesWin_data()
@@ -84,11 +120,19 @@ void tst_ProgramSettings::fileValuesWin()
     QFETCH(QStringList, expected);
     write(text);
     ProgramSettings::reload();
-    QCOMPARE(ProgramSettings::lockPassword(), expected.at(0));
-    QCOMPARE(ProgramSettings::systemPassword(), expected.at(1));
-    QCOMPARE(ProgramSettings::systemPassword2(), expected.at(2));
+    QVERIFY(ProgramSettings::lockPassword().matches(expected.at(0)));
+    QVERIFY(ProgramSettings::systemPassword().matches(expected.at(1)));
+    QVERIFY(ProgramSettings::systemPassword2().matches(expected.at(2)));
     QCOMPARE(ProgramSettings::deviceManagementId(), expected.at(3));
     QCOMPARE(ProgramSettings::unitAddress(), expected.at(4));
+    // Passwords found in clear are written back as digests, the rest as it was.
+    QVERIFY(passwordsAreDigests());
+    const QSettings after(ProgramSettings::filePath(), QSettings::IniFormat);
+    QCOMPARE(after.value(QStringLiteral("Device/ManagementId")).toString(), expected.at(3));
+    QCOMPARE(after.value(QStringLiteral("Device/AccessPointAddress")).toString(), expected.at(4));
+    ProgramSettings::reload();
+    QVERIFY(ProgramSettings::systemPassword().matches(expected.at(1)));
+    QVERIFY(ProgramSettings::lockPassword().matches(expected.at(0)));
 }
 
 void tst_ProgramSettings::loosePermissionsAreNarrowed()
@@ -97,7 +141,7 @@ void tst_ProgramSettings::loosePermissionsAreNarrowed()
     QVERIFY(QFile::setPermissions(
         ProgramSettings::filePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
     ProgramSettings::reload();
-    QCOMPARE(ProgramSettings::systemPassword(), QStringLiteral("123123"));
+    QVERIFY(ProgramSettings::systemPassword().matches(QStringLiteral("123123")));
     QCOMPARE(
         QFile::permissions(ProgramSettings::filePath()) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
 }
@@ -110,6 +154,69 @@ void tst_ProgramSettings::addressOverrideComesFirst()
     qputenv("V9PC_UNIT_ADDRESS", "127.0.0.1");
     QCOMPARE(Environment::unitAddress(), QStringLiteral("127.0.0.1"));
     qunsetenv("V9PC_UNIT_ADDRESS");
+}
+
+void tst_ProgramSettings::digestsInTheFileAreKeptAsTheyAre()
+{
+    const QByteArray text = QByteArray("[Passwords]\nKeyLock=") + kDigest4321 + "\n";
+    write(text);
+    ProgramSettings::reload();
+    QVERIFY(ProgramSettings::lockPassword().matches(QStringLiteral("4321")));
+    QVERIFY(!ProgramSettings::lockPassword().matches(QStringLiteral("5739")));
+    QCOMPARE(fileText(), text);
+}
+
+void tst_ProgramSettings::storedPasswordChecks_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("matches");
+
+    const QString digest = QString::fromLatin1(kDigest4321);
+    QTest::newRow("digest, right") << digest << "4321" << true;
+    QTest::newRow("digest, wrong") << digest << "4322" << false;
+    QTest::newRow("digest, empty entry") << digest << "" << false;
+    QTest::newRow("digest, the digest itself") << digest << digest << false;
+    QTest::newRow("clear, right") << "907382" << "907382" << true;
+    QTest::newRow("clear, longer") << "907382" << "9073820" << false;
+    QTest::newRow("clear empty, empty entry") << "" << "" << false;
+    // A damaged digest passes nothing, not even its own text.
+    const QString damaged[] = {
+        QStringLiteral("pbkdf2-sha256$0$000102030405060708090a0b0c0d0e0f$") + digest.section(QLatin1Char('$'), 3),
+        QStringLiteral("pbkdf2-sha256$x$000102030405060708090a0b0c0d0e0f$") + digest.section(QLatin1Char('$'), 3),
+        QStringLiteral("pbkdf2-sha256$1000$$") + digest.section(QLatin1Char('$'), 3),
+        digest.left(digest.size() - 2),
+        QStringLiteral("pbkdf2-sha256$1000$0001$zz"),
+    };
+    int i = 0;
+    for (const QString& d : damaged) {
+        QTest::addRow("damaged %d, right", i) << d << "4321" << false;
+        QTest::addRow("damaged %d, itself", i++) << d << d << false;
+    }
+}
+
+void tst_ProgramSettings::storedPasswordChecks()
+{
+    QFETCH(QString, setting);
+    QFETCH(QString, entry);
+    QFETCH(bool, matches);
+    QCOMPARE(StoredPassword::fromSetting(setting).matches(entry), matches);
+}
+
+void tst_ProgramSettings::digestsAreSaltedAndRoundTrip()
+{
+    const StoredPassword a = StoredPassword::digestOf(QStringLiteral("5739"), 1000);
+    const StoredPassword b = StoredPassword::digestOf(QStringLiteral("5739"), 1000);
+    QVERIFY(a.isDigest());
+    QVERIFY(a.toSetting() != b.toSetting());
+    const StoredPassword back = StoredPassword::fromSetting(a.toSetting());
+    QCOMPARE(back.toSetting(), a.toSetting());
+    QVERIFY(back.matches(QStringLiteral("5739")));
+    QVERIFY(!back.matches(QStringLiteral("5738")));
+    // A password kept in clear is written as a digest.
+    const QString written = StoredPassword::fromClear(QStringLiteral("1234")).toSetting();
+    QVERIFY(written.startsWith(QStringLiteral("pbkdf2-sha256$")));
+    QVERIFY(StoredPassword::fromSetting(written).matches(QStringLiteral("1234")));
 }
 
 QTEST_GUILESS_MAIN(tst_ProgramSettings)

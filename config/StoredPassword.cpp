@@ -1,0 +1,88 @@
+#include "config/StoredPassword.h"
+
+#include <QCryptographicHash>
+#include <QPasswordDigestor>
+#include <QRandomGenerator>
+#include <QStringList>
+
+namespace {
+
+const QString kScheme = QStringLiteral("pbkdf2-sha256");
+constexpr int kSaltBytes = 16;
+constexpr int kDigestBytes = 32;
+// Enough for a 4- or 6-character password; more only slows the login.
+constexpr int kMaxIterations = 10000000;
+
+QByteArray derive(const QString& password, const QByteArray& salt, int iterations)
+{
+    return QPasswordDigestor::deriveKeyPbkdf2(
+        QCryptographicHash::Sha256, password.toUtf8(), salt, iterations, kDigestBytes);
+}
+
+bool sameBytes(const QByteArray& a, const QByteArray& b)
+{
+    if (a.size() != b.size())
+        return false;
+    unsigned char diff = 0;
+    for (int i = 0; i < a.size(); ++i)
+        diff |= static_cast<unsigned char>(a.at(i) ^ b.at(i));
+    return diff == 0;
+}
+
+} // namespace
+
+StoredPassword StoredPassword::fromClear(const QString& password)
+{
+    StoredPassword p;
+    p.m_clear = password;
+    return p;
+}
+
+StoredPassword StoredPassword::digestOf(const QString& password, int iterations)
+{
+    StoredPassword p;
+    p.m_salt.resize(kSaltBytes);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(p.m_salt.data()), kSaltBytes / 4);
+    p.m_iterations = iterations;
+    p.m_digest = derive(password, p.m_salt, iterations);
+    return p;
+}
+
+StoredPassword StoredPassword::fromSetting(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char('$'));
+    if (parts.size() != 4 || parts.at(0) != kScheme)
+        return fromClear(text);
+    bool ok = false;
+    const int iterations = parts.at(1).toInt(&ok);
+    const QByteArray salt = QByteArray::fromHex(parts.at(2).toLatin1());
+    const QByteArray digest = QByteArray::fromHex(parts.at(3).toLatin1());
+    StoredPassword p;
+    // A damaged digest matches nothing rather than passing as a clear password.
+    if (!ok || iterations < 1 || iterations > kMaxIterations || salt.isEmpty() || digest.size() != kDigestBytes)
+        p.m_iterations = -1;
+    else
+        p.m_iterations = iterations;
+    p.m_salt = salt;
+    p.m_digest = digest.size() == kDigestBytes ? digest : QByteArray(kDigestBytes, '\0');
+    return p;
+}
+
+bool StoredPassword::matches(const QString& entry) const
+{
+    if (entry.isEmpty())
+        return false;
+    if (!isDigest())
+        return entry == m_clear;
+    if (m_iterations < 1)
+        return false;
+    return sameBytes(derive(entry, m_salt, m_iterations), m_digest);
+}
+
+QString StoredPassword::toSetting() const
+{
+    if (!isDigest())
+        return digestOf(m_clear).toSetting();
+    return kScheme + QLatin1Char('$') + QString::number(m_iterations) + QLatin1Char('$')
+        + QString::fromLatin1(m_salt.toHex()) + QLatin1Char('$') + QString::fromLatin1(m_digest.toHex());
+}
