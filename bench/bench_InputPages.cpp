@@ -1,5 +1,6 @@
 #include "CommunicationModule/RequestData.h"
 #include "UI/DR43_MainWindow.h"
+#include "bench/PageSwitch.h"
 #include "UI/GlobalStyle.h"
 #include "UI/InputPageRecords.h"
 #include "UI/PageRecords.h"
@@ -64,14 +65,7 @@ BENCHMARK_TEMPLATE(BM_BuildPage, WidgetEffect)->Unit(benchmark::kMillisecond)->I
 BENCHMARK_TEMPLATE(BM_BuildPage, WidgetSound)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_TEMPLATE(BM_BuildPage, WidgetRouteSetting)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// One switch: the click, the page's first layout and paint.
-// Not inlined, so callgrind can collect just the switch (--toggle-collect=*switchTo*).
-[[gnu::noinline]] void switchTo(DR43_MainWindow& window, int index)
-{
-    window.pageButtons().at(index)->click();
-    QCoreApplication::processEvents();
-    window.repaint();
-}
+using PageSwitch::switchTo;
 
 // The first switch to a page (range 0) in a new window, right after it is shown
 // (range 1 = 0: the page is built by the switch) or once it has idled long enough to
@@ -82,17 +76,7 @@ void BM_FirstSwitch(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto window = std::make_unique<DR43_MainWindow>(nullptr);
-        // Without idling, no idle step may run inside the measured switch.
-        window->setPagesBuiltWhenIdle(state.range(1) != 0);
-        window->show();
-        QCoreApplication::processEvents();
-        QElapsedTimer idle;
-        idle.start();
-        // The idle steps end with the subwoofer page built and then drawn off screen.
-        while (state.range(1) && !window->isPageBuilt(6) && idle.elapsed() < 600000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        if (state.range(1))
-            QCoreApplication::processEvents();
+        PageSwitch::showWindow(*window, state.range(1) != 0);
         state.ResumeTiming();
         switchTo(*window, index);
         state.PauseTiming();
@@ -110,9 +94,7 @@ BENCHMARK(BM_FirstSwitch)
 void BM_LaterSwitch(benchmark::State& state)
 {
     DR43_MainWindow window(nullptr);
-    window.setPagesBuiltWhenIdle(false);
-    window.show();
-    QCoreApplication::processEvents();
+    PageSwitch::showWindow(window, false);
     for (int i : { 1, 2, 0 })
         switchTo(window, i);
     int k = 0;

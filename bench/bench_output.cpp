@@ -1,6 +1,7 @@
 #include "CommunicationModule/RequestData.h"
 #include "UI/Curve/CurveDataManager.h"
 #include "UI/DR43_MainWindow.h"
+#include "bench/PageSwitch.h"
 #include "UI/GlobalStyle.h"
 #include "UI/OutputPageRecord.h"
 #include "UI/WidgetCenter.h"
@@ -14,7 +15,6 @@
 #include "config/Resources.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 
 #include <benchmark/benchmark.h>
@@ -145,14 +145,7 @@ void BM_SetSubData(benchmark::State& state)
 }
 BENCHMARK(BM_SetSubData)->Unit(benchmark::kMicrosecond)->Iterations(50);
 
-// One switch: the click, the page's first layout and paint.
-// Not inlined, so callgrind can collect just the switch (--toggle-collect=*switchTo*).
-[[gnu::noinline]] void switchTo(DR43_MainWindow& window, int index)
-{
-    window.pageButtons().at(index)->click();
-    QCoreApplication::processEvents();
-    window.repaint();
-}
+using PageSwitch::switchTo;
 
 // The surround, centre and subwoofer pages (4, 5, 6) are built at their first switch
 // when it comes right after the window is shown (range 1 = 0), or while the window idles
@@ -164,16 +157,7 @@ void BM_FirstSwitch(benchmark::State& state)
         state.PauseTiming();
         auto window = std::make_unique<DR43_MainWindow>(nullptr);
         QObject::connect(window.get(), &DR43_MainWindow::evt_dataChanged, [](RequestData* d) { delete d; });
-        // Without idling, no idle step may run inside the measured switch.
-        window->setPagesBuiltWhenIdle(state.range(1) != 0);
-        window->show();
-        QCoreApplication::processEvents();
-        QElapsedTimer idle;
-        idle.start();
-        while (state.range(1) && !window->isPageBuilt(6) && idle.elapsed() < 600000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        if (state.range(1))
-            QCoreApplication::processEvents();
+        PageSwitch::showWindow(*window, state.range(1) != 0);
         state.ResumeTiming();
         switchTo(*window, index);
         state.PauseTiming();
@@ -193,9 +177,7 @@ void BM_LaterSwitch(benchmark::State& state)
 {
     DR43_MainWindow window(nullptr);
     QObject::connect(&window, &DR43_MainWindow::evt_dataChanged, [](RequestData* d) { delete d; });
-    window.setPagesBuiltWhenIdle(false);
-    window.show();
-    QCoreApplication::processEvents();
+    PageSwitch::showWindow(window, false);
     for (int i : { 4, 5, 6 })
         switchTo(window, i);
     int k = 0;

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "UI/DR43_MainWindow.h"
+#include "UI/Widgets/PushButtonSwitch.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <memory>
+
+// What the page-switch benchmarks share.
+namespace PageSwitch {
+
+// One switch: the click, the page's first layout and paint. Not inlined, so callgrind can
+// collect just the switch (--toggle-collect=*switchTo*).
+[[gnu::noinline]] inline void switchTo(DR43_MainWindow& window, int index)
+{
+    window.pageButtons().at(index)->click();
+    QCoreApplication::processEvents();
+    window.repaint();
+}
+
+// Shows a new window and, with afterIdle, lets it idle until the pages built while it
+// idles are built and drawn (the last is the subwoofer page); without, no idle step
+// runs at all, so none can fall inside a measured switch.
+inline void showWindow(DR43_MainWindow& window, bool afterIdle)
+{
+    window.setPagesBuiltWhenIdle(afterIdle);
+    window.show();
+    QCoreApplication::processEvents();
+    if (!afterIdle)
+        return;
+    QElapsedTimer idle;
+    idle.start();
+    while (!window.isPageBuilt(6) && idle.elapsed() < 600000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QCoreApplication::processEvents();
+}
+
+} // namespace PageSwitch
