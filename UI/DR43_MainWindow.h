@@ -79,6 +79,7 @@ public:
     static constexpr int PagesHideMs = 400;
     // After this long the input pages not built yet are built while the window idles.
     static constexpr int IdleBuildMs = 1500;
+    static constexpr int IdlePageCount = 6;
     static constexpr int LinkEnableMs = 5000;
     static constexpr int TipShowMs = 7250;
     static constexpr int BankLockMs = 2000;
@@ -181,6 +182,8 @@ public:
     // Whether the pages built on first use are also built while the shown window idles
     // (on by default).
     void setPagesBuiltWhenIdle(bool enabled) { m_pagesBuiltWhenIdle = enabled; }
+    // Whether every page built while the window idles is built and drawn off screen.
+    bool idlePagesReady() const { return m_pagesWarmed.size() == IdlePageCount; }
     WidgetRouteSetting* routeSetting() const { return m_routeSetting; }
 
 signals:

@@ -68,7 +68,8 @@ void DR43_MainWindow::buildInputPagesWhenIdle()
     // Microphone, effect, sound field, then surround, centre and subwoofer: one step per
     // turn of the event loop, a build and then a drawing off screen, which lays the page
     // out and decodes its pictures so that its first switch costs what a later one does.
-    for (int index : { 1, 2, 7, 4, 5, 6 }) {
+    static constexpr int kIdlePages[IdlePageCount] = { 1, 2, 7, 4, 5, 6 };
+    for (int index : kIdlePages) {
         if (m_pagesWarmed.contains(index))
             continue;
         if (!isPageBuilt(index)) {

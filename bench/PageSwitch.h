@@ -21,8 +21,8 @@ namespace PageSwitch {
 }
 
 // Shows a new window and, with afterIdle, lets it idle until the pages built while it
-// idles are built and drawn (the last is the subwoofer page); without, no idle step
-// runs at all, so none can fall inside a measured switch.
+// idles are built and drawn, and the rescale passes that follow have run; without, no
+// idle step runs at all, so none can fall inside a measured switch.
 inline void showWindow(DR43_MainWindow& window, bool afterIdle)
 {
     window.setPagesBuiltWhenIdle(afterIdle);
@@ -32,9 +32,11 @@ inline void showWindow(DR43_MainWindow& window, bool afterIdle)
         return;
     QElapsedTimer idle;
     idle.start();
-    while (!window.isPageBuilt(6) && idle.elapsed() < 600000)
+    while (!window.idlePagesReady() && idle.elapsed() < 600000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    QCoreApplication::processEvents();
+    idle.restart();
+    while (idle.elapsed() < 200)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
 } // namespace PageSwitch

@@ -339,9 +339,9 @@ void tst_MainWindowLazyPages::pagesAreBuiltWhileTheShownWindowIdles()
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     const int idlePages[] = { 1, 2, 7, 4, 5, 6 };
+    QTRY_VERIFY_WITH_TIMEOUT(w->idlePagesReady(), 60000);
     for (int index : idlePages)
-        QTRY_VERIFY_WITH_TIMEOUT(w->isPageBuilt(index), 30000);
-    QTest::qWait(100); // the last page's drawing off screen
+        QVERIFY(w->isPageBuilt(index));
     QCOMPARE(w->currentWidget(), static_cast<QWidget*>(w->page(0)));
     for (int index : idlePages)
         QVERIFY(w->page(index)->isHidden());
