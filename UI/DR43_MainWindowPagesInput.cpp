@@ -76,7 +76,7 @@ void DR43_MainWindow::buildInputPagesWhenIdle()
             page(index);
         } else {
             QWidget* built = page(index);
-            if (built->isHidden()) {
+            if (built->isHidden() && !built->size().isEmpty()) {
                 QPixmap sink(built->size());
                 built->render(&sink);
             }
