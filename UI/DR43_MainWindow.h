@@ -437,10 +437,11 @@ private:
     Widget* buildInputPage(int index);
     void connectInputPage(Widget* page);
     void applyKeptInputState(int index);
-    void buildInputPagesWhenIdle();
     void syncEqualiserPage(QWidget* page, const QRect& pageRect, const QRect& curveRect);
     // Builds a page as at start-up (focus groups, texts, curve model).
     void constructAsAtStart(const std::function<void()>& construct);
+    // Builds and draws the pages built on first use while the shown window idles.
+    void buildPagesWhenIdle();
     void restyleEqualiserPage(int index, bool maximized);
     // The four output pages' share of the window (DR43_MainWindowPagesOutput.cpp): the
     // main output page (index 3) and the surround, centre and subwoofer pages (4, 5, 6).

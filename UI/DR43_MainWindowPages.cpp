@@ -18,6 +18,8 @@
 #include "UI/WidgetSystem.h"
 
 #include <QDebug>
+#include <QPixmap>
+#include <QTimer>
 
 #include <cstring>
 
@@ -67,6 +69,37 @@ Widget* DR43_MainWindow::page(int index)
     if (index == 1 || index == 2 || index == 7)
         return buildInputPage(index);
     return outputPage(index);
+}
+
+void DR43_MainWindow::buildPagesWhenIdle()
+{
+    if (!m_pagesBuiltWhenIdle)
+        return;
+    if (!isVisible()) {
+        // Not shown yet: try again later.
+        QTimer::singleShot(IdleBuildMs, this, &DR43_MainWindow::buildPagesWhenIdle);
+        return;
+    }
+    // Microphone, effect, sound field, then surround, centre and subwoofer: one step per
+    // turn of the event loop, a build and then a drawing off screen, which lays the page
+    // out and decodes its pictures so that its first switch costs what a later one does.
+    static constexpr int kIdlePages[IdlePageCount] = { 1, 2, 7, 4, 5, 6 };
+    for (int index : kIdlePages) {
+        if (m_pagesWarmed.contains(index))
+            continue;
+        if (!isPageBuilt(index)) {
+            page(index);
+        } else {
+            QWidget* built = page(index);
+            if (built->isHidden() && !built->size().isEmpty()) {
+                QPixmap sink(built->size());
+                built->render(&sink);
+            }
+            m_pagesWarmed.insert(index);
+        }
+        QTimer::singleShot(0, this, &DR43_MainWindow::buildPagesWhenIdle);
+        return;
+    }
 }
 
 bool DR43_MainWindow::isEqualiserPage(QWidget* widget) const

@@ -53,38 +53,7 @@ void DR43_MainWindow::buildInputPages()
     ui->restoreFocusState(focus);
     // Once the window has been on show for a while, the others are built and drawn off
     // screen one step per turn of the event loop, so a first switch finds them ready.
-    QTimer::singleShot(IdleBuildMs, this, &DR43_MainWindow::buildInputPagesWhenIdle);
-}
-
-void DR43_MainWindow::buildInputPagesWhenIdle()
-{
-    if (!m_pagesBuiltWhenIdle)
-        return;
-    if (!isVisible()) {
-        // Not shown yet: try again later.
-        QTimer::singleShot(IdleBuildMs, this, &DR43_MainWindow::buildInputPagesWhenIdle);
-        return;
-    }
-    // Microphone, effect, sound field, then surround, centre and subwoofer: one step per
-    // turn of the event loop, a build and then a drawing off screen, which lays the page
-    // out and decodes its pictures so that its first switch costs what a later one does.
-    static constexpr int kIdlePages[IdlePageCount] = { 1, 2, 7, 4, 5, 6 };
-    for (int index : kIdlePages) {
-        if (m_pagesWarmed.contains(index))
-            continue;
-        if (!isPageBuilt(index)) {
-            page(index);
-        } else {
-            QWidget* built = page(index);
-            if (built->isHidden() && !built->size().isEmpty()) {
-                QPixmap sink(built->size());
-                built->render(&sink);
-            }
-            m_pagesWarmed.insert(index);
-        }
-        QTimer::singleShot(0, this, &DR43_MainWindow::buildInputPagesWhenIdle);
-        return;
-    }
+    QTimer::singleShot(IdleBuildMs, this, &DR43_MainWindow::buildPagesWhenIdle);
 }
 
 void DR43_MainWindow::connectInputPages()

@@ -45,6 +45,8 @@ StoredPassword StoredPassword::digestOf(const QString& password, int iterations)
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(p.m_salt.data()), kSaltBytes / 4);
     p.m_iterations = iterations;
     p.m_digest = derive(password, p.m_salt, iterations);
+    p.m_setting = kScheme + QLatin1Char('$') + QString::number(iterations) + QLatin1Char('$')
+        + QString::fromLatin1(p.m_salt.toHex()) + QLatin1Char('$') + QString::fromLatin1(p.m_digest.toHex());
     return p;
 }
 
@@ -53,18 +55,15 @@ StoredPassword StoredPassword::fromSetting(const QString& text)
     const QStringList parts = text.split(QLatin1Char('$'));
     if (parts.size() != 4 || parts.at(0) != kScheme)
         return fromClear(text);
+    StoredPassword p;
+    p.m_setting = text;
     bool ok = false;
     const int iterations = parts.at(1).toInt(&ok);
-    const QByteArray salt = QByteArray::fromHex(parts.at(2).toLatin1());
-    const QByteArray digest = QByteArray::fromHex(parts.at(3).toLatin1());
-    StoredPassword p;
-    // A damaged digest matches nothing rather than passing as a clear password.
-    if (!ok || iterations < 1 || iterations > kMaxIterations || salt.isEmpty() || digest.size() != kDigestBytes)
-        p.m_iterations = -1;
-    else
+    p.m_salt = QByteArray::fromHex(parts.at(2).toLatin1());
+    p.m_digest = QByteArray::fromHex(parts.at(3).toLatin1());
+    if (ok && iterations >= 1 && iterations <= kMaxIterations && !p.m_salt.isEmpty()
+        && p.m_digest.size() == kDigestBytes)
         p.m_iterations = iterations;
-    p.m_salt = salt;
-    p.m_digest = digest.size() == kDigestBytes ? digest : QByteArray(kDigestBytes, '\0');
     return p;
 }
 
@@ -74,15 +73,10 @@ bool StoredPassword::matches(const QString& entry) const
         return false;
     if (!isDigest())
         return entry == m_clear;
-    if (m_iterations < 1)
-        return false;
-    return sameBytes(derive(entry, m_salt, m_iterations), m_digest);
+    return m_iterations > 0 && sameBytes(derive(entry, m_salt, m_iterations), m_digest);
 }
 
 QString StoredPassword::toSetting() const
 {
-    if (!isDigest())
-        return digestOf(m_clear).toSetting();
-    return kScheme + QLatin1Char('$') + QString::number(m_iterations) + QLatin1Char('$')
-        + QString::fromLatin1(m_salt.toHex()) + QLatin1Char('$') + QString::fromLatin1(m_digest.toHex());
+    return isDigest() ? m_setting : digestOf(m_clear).toSetting();
 }

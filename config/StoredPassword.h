@@ -21,15 +21,17 @@ public:
     // (a file written by hand or by an older version).
     static StoredPassword fromSetting(const QString& text);
 
-    // Whether an entry is this password; an empty entry never is.
+    // Whether an entry is this password; an empty entry never is, nor is anything a
+    // damaged digest.
     bool matches(const QString& entry) const;
-    bool isDigest() const { return !m_digest.isEmpty(); }
-    // The settings form: always a digest.
+    bool isDigest() const { return !m_setting.isEmpty(); }
+    // The settings form: always a digest (a damaged one as it was read).
     QString toSetting() const;
 
 private:
     QString m_clear;
+    QString m_setting;
     QByteArray m_salt;
     QByteArray m_digest;
-    int m_iterations = 0;
+    int m_iterations = 0; // 0 for a damaged digest
 };
