@@ -33,8 +33,8 @@ public:
             QTimer::singleShot(0, [] {
                 rusage usage {};
                 getrusage(RUSAGE_SELF, &usage);
-                std::printf("first_paint_ms %.1f\npeak_rss_mb %.1f\n", g_sinceMain.nsecsElapsed() / 1e6,
-                    static_cast<double>(usage.ru_maxrss) / 1024.0);
+                std::printf("first_paint_ms %.1f\npeak_rss_mb %.1f\nwidgets %d\n", g_sinceMain.nsecsElapsed() / 1e6,
+                    static_cast<double>(usage.ru_maxrss) / 1024.0, int(QApplication::allWidgets().size()));
                 std::fflush(stdout);
                 std::_Exit(0);
             });
