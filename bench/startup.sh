@@ -44,10 +44,13 @@ fi
 count() { # label, command...
   local label=$1
   shift
-  valgrind --tool=callgrind --callgrind-out-file="$work/cg.out" "$@" >/dev/null 2>"$work/cg.log" || true
+  valgrind --tool=callgrind --callgrind-out-file="$work/cg.out" "$@" >"$work/cg.stdout" 2>"$work/cg.log" || true
   awk '/Collected :/ {print $NF}' "$work/cg.log"
 }
 warm=$(count warm "$exe")
+# Under valgrind the idle page builder's timer may fire before the first paint: the
+# yardstick gets the widget count of this same run.
+widgets=$(awk '/^widgets/ {print $2}' "$work/cg.stdout")
 rm -rf "$work/settings"
 first=$(count first "$exe")
 yardstick=$( [[ -x "$yard" ]] && count yardstick "$yard" "$widgets" || echo 0)
