@@ -3,8 +3,8 @@
 # routing view, the first click on each channel, the records of a read-all applied one
 # by one, and the resident memory after the idle builds, after every page and after
 # every channel. Prints per step the median wall time of [runs] runs (as quiet as the
-# machine is) and, when valgrind is installed, the step's instructions under callgrind,
-# which repeat run after run.
+# machine is) and, when valgrind is installed, the step's instructions in the GUI thread
+# under callgrind, which repeat run after run.
 #   bench/tour.sh [build-dir] [runs]
 # Targets: a first switch or channel click at most 40 M instructions and 16.7 ms median;
 # a whole read-all at most 30 M, no record over 8 ms; at most 120 MiB after every channel.
@@ -23,8 +23,11 @@ for ((i = 0; i < runs; i++)); do
   "$exe" 2>/dev/null >"$work/run$i.txt"
 done
 if command -v valgrind >/dev/null; then
-  valgrind --tool=callgrind --callgrind-out-file="$work/cg.out" "$exe" >/dev/null 2>"$work/cg.log" || true
-  for f in "$work"/cg.out.*; do
+  # The GUI thread's instructions only: the device thread's timers fall into a step by
+  # chance and would make the counts wander.
+  valgrind --tool=callgrind --separate-threads=yes --callgrind-out-file="$work/cg.out" "$exe" >/dev/null \
+    2>"$work/cg.log" || true
+  for f in "$work"/cg.out.*-01; do
     name=$(sed -n 's/^desc: Trigger: Client Request: //p' "$f")
     ir=$(awk '/^(summary|totals):/ {print $2; exit}' "$f")
     echo "$name $ir"
