@@ -6,6 +6,7 @@
 #include "UI/PageRecords.h"
 #include "UI/WidgetRouteInput.h"
 #include "UI/WidgetRouteSetting.h"
+#include "bench/PageBlock.h"
 #include "bench/PageSwitch.h"
 
 #include <QApplication>
@@ -71,16 +72,6 @@ void settle()
     idle.start();
     while (idle.elapsed() < 100)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-RequestData* pageBlock(int block, const uint8_t* bytes, int size)
-{
-    auto* d = new RequestData;
-    d->id = 636;
-    d->function = static_cast<uint8_t>(block);
-    d->setBytes(0, bytes, size);
-    d->payloadLength = size;
-    return d;
 }
 
 template <typename T> void put(QByteArray& store, int offset, const T& record)

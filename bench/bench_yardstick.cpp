@@ -1,3 +1,5 @@
+#include "bench/FirstPaint.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
@@ -7,36 +9,17 @@
 #include <cstdlib>
 
 // The yardstick for start-up: a plain Qt Widgets program that builds as many plain
-// widgets as the main window has at its first paint (argument, or bench_startup's
-// "widgets" figure) in a window of the main window's size, shows and paints them all,
-// and exits at its first paint as bench_startup does. bench/startup.sh counts both under
-// callgrind.
-
-namespace {
-
-class FirstPaint : public QObject
-{
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && !m_seen) {
-            m_seen = true;
-            QTimer::singleShot(0, [] { std::_Exit(0); });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    bool m_seen = false;
-};
-
-} // namespace
+// widgets as the main window has at its first paint, as many of them shown (arguments:
+// bench_startup's "widgets" and "shown" figures; all shown when only the first is given),
+// in a window of the main window's size, paints the shown ones and exits at its first
+// paint as bench_startup does. bench/startup.sh counts both under callgrind.
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const int count = argc > 1 ? std::atoi(argv[1]) : 8256;
+    const int shown = argc > 2 ? std::atoi(argv[2]) : count;
     QApplication app(argc, argv);
     QWidget window;
     window.resize(1200, 730);
@@ -46,8 +29,10 @@ int main(int argc, char** argv)
         auto* w = new QWidget(&window);
         w->setAutoFillBackground(true);
         w->setGeometry((i % columns) * 10, (i / columns) * 10 % 730, 9, 9);
+        if (i >= shown)
+            w->hide();
     }
-    FirstPaint watcher;
+    FirstPaint watcher([] { std::_Exit(0); });
     window.installEventFilter(&watcher);
     window.show();
     return app.exec();

@@ -51,16 +51,19 @@ warm=$(count warm "$exe")
 # Under valgrind the idle page builder's timer may fire before the first paint: the
 # yardstick gets the widget count of this same run.
 widgets=$(awk '/^widgets/ {print $2}' "$work/cg.stdout")
+shown=$(awk '/^shown/ {print $2}' "$work/cg.stdout")
 rm -rf "$work/settings"
 first=$(count first "$exe")
-yardstick=$( [[ -x "$yard" ]] && count yardstick "$yard" "$widgets" || echo 0)
-printf 'instructions to first paint (callgrind Ir, millions)\n'
-printf '  yardstick (%s plain widgets)  %8.1f\n' "$widgets" "$(bc -l <<<"$yardstick / 1000000")"
+yard_all=$( [[ -x "$yard" ]] && count yardstick "$yard" "$widgets" || echo 0)
+yard_shown=$( [[ -x "$yard" ]] && count yardstick "$yard" "$widgets" "$shown" || echo 0)
+printf 'instructions to first paint (callgrind Ir, millions; ratio to the first yardstick)\n'
+printf '  yardstick, %s plain widgets all shown      %8.1f\n' "$widgets" "$(bc -l <<<"$yard_all / 1000000")"
+printf '  yardstick, %s plain widgets, %s shown     %8.1f\n' "$widgets" "$shown" "$(bc -l <<<"$yard_shown / 1000000")"
 for pair in "warm start:$warm" "first start:$first"; do
   ir=${pair#*:}
-  if [[ $yardstick -gt 0 ]]; then
-    printf '  %-28s  %8.1f  %.2fx\n' "${pair%%:*}" "$(bc -l <<<"$ir / 1000000")" "$(bc -l <<<"$ir / $yardstick")"
+  if [[ $yard_all -gt 0 ]]; then
+    printf '  %-40s %8.1f  %.2fx\n' "${pair%%:*}" "$(bc -l <<<"$ir / 1000000")" "$(bc -l <<<"$ir / $yard_all")"
   else
-    printf '  %-28s  %8.1f\n' "${pair%%:*}" "$(bc -l <<<"$ir / 1000000")"
+    printf '  %-40s %8.1f\n' "${pair%%:*}" "$(bc -l <<<"$ir / 1000000")"
   fi
 done
