@@ -6,6 +6,7 @@
 #include "UI/Curve/WidgetCurveConfig.h"
 #include "UI/Curve/WidgetOnPainting.h"
 #include "UI/InputPage.h"
+#include "UI/Kit/UIFocusGroups.h"
 #include "UI/OutputPage.h"
 #include "UI/Model/PageRecords.h"
 #include "UI/WidgetBottom_2.h"
@@ -16,7 +17,6 @@
 #include "UI/WidgetRouteSetting.h"
 #include "UI/Widgets/PushButtonSwitch.h"
 #include "UI/WidgetSystem.h"
-#include "config/UIGlobalConfig.h"
 
 #include <QDebug>
 #include <QPixmap>
@@ -91,8 +91,8 @@ void DR43_MainWindow::buildPagesWhenIdle()
             continue;
         if (index == RoutingIdleStep && m_routeSetting && !m_routeSetting->routeInput()->isBuilt()) {
             // The user's focus walk stays as it is until the view is shown.
-            UIGlobalConfig* ui = UIGlobalConfig::getInstance();
-            const UIGlobalConfig::FocusState focus = ui->saveFocusState();
+            UIFocusGroups* ui = UIFocusGroups::getInstance();
+            const UIFocusGroups::FocusState focus = ui->saveFocusState();
             m_routeSetting->routeInput()->ensureBuilt();
             ui->restoreFocusState(focus);
         } else if (index != RoutingIdleStep && !isPageBuilt(index)) {
