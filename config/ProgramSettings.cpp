@@ -1,4 +1,5 @@
 #include "config/ProgramSettings.h"
+#include "config/FileFunction.h"
 #include "config/StoredPassword.h"
 
 #include <QDebug>
@@ -8,7 +9,6 @@
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -44,12 +44,12 @@ Store& store()
 }
 
 // The values as an INI file, written whole and readable by its owner only. Passwords
-// are written as digests.
-void writeFile(const QString& path, const QHash<QString, QString>& values)
+// are written as digests. A failed write leaves the old file as it was.
+bool writeFile(const QString& path, const QHash<QString, QString>& values)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
         qWarning() << "settings folder not created:" << QFileInfo(path).absolutePath();
-        return;
+        return false;
     }
     QByteArray text;
     QString group;
@@ -67,15 +67,11 @@ void writeFile(const QString& path, const QHash<QString, QString>& values)
             value = StoredPassword::fromSetting(value).toSetting();
         text += key.section(QLatin1Char('/'), 1).toUtf8() + '=' + value.toUtf8() + '\n';
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qWarning() << "settings file not written:" << path << file.errorString();
-        return;
-    }
-    file.setPermissions(kOwnerOnly);
-    file.write(text);
-    if (!file.commit())
-        qWarning() << "settings file not written:" << path << file.errorString();
+    QString error;
+    if (FileFunction::saveFile(path, text, &error, kOwnerOnly))
+        return true;
+    qWarning() << "settings file not written:" << path << error;
+    return false;
 }
 
 void load(Store& s)

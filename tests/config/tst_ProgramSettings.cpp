@@ -1,7 +1,9 @@
 #include "config/Environment.h"
 #include "config/ProgramSettings.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,6 +18,8 @@ private slots:
     void init();
     void cleanup();
     void missingFileGetsTheDefaults();
+    void failedRewriteKeepsTheOldFile_data();
+    void failedRewriteKeepsTheOldFile();
     void fileValuesWin_data();
     void fileValuesWin();
     void loosePermissionsAreNarrowed();
@@ -99,6 +103,36 @@ void tst_ProgramSettings::missingFileGetsTheDefaults()
     // Read again from the file, not from what was kept.
     ProgramSettings::reload();
     QVERIFY(ProgramSettings::systemPassword2().matches(QStringLiteral("560418")));
+}
+
+void tst_ProgramSettings::failedRewriteKeepsTheOldFile_data()
+{
+    QTest::addColumn<int>("limit");
+    QTest::newRow("no byte may be written") << 0;
+    QTest::newRow("cut after 60 bytes") << 60;
+}
+
+void tst_ProgramSettings::failedRewriteKeepsTheOldFile()
+{
+    QFETCH(int, limit);
+    const QByteArray text("[Passwords]\nKeyLock=1111\nSystem=222222\nSystem2=333333\n"
+                          "[Device]\nManagementId=87654321\n");
+    write(text);
+    {
+        const FileSizeLimit sizeLimit { static_cast<rlim_t>(limit) };
+        QVERIFY(sizeLimit.isActive());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^settings file not written")));
+        QVERIFY(ProgramSettings::lockPassword().matches(QStringLiteral("1111")));
+    }
+    // Byte for byte as it was, and the owner's passwords still hold.
+    QCOMPARE(fileText(), text);
+    QVERIFY(ProgramSettings::systemPassword().matches(QStringLiteral("222222")));
+    QVERIFY(!ProgramSettings::systemPassword().matches(QStringLiteral("907382")));
+    ProgramSettings::reload();
+    QVERIFY(ProgramSettings::systemPassword2().matches(QStringLiteral("333333")));
+    QVERIFY(passwordsAreDigests());
+    QCOMPARE(
+        QFile::permissions(ProgramSettings::filePath()) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
 }
 
 void tst_ProgramSettings::fileValuesWin_data()
