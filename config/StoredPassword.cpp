@@ -10,8 +10,6 @@ namespace {
 const QString kScheme = QStringLiteral("pbkdf2-sha256");
 constexpr int kSaltBytes = 16;
 constexpr int kDigestBytes = 32;
-// Enough for a 4- or 6-character password; more only slows the login.
-constexpr int kMaxIterations = 10000000;
 
 QByteArray derive(const QString& password, const QByteArray& salt, int iterations)
 {
@@ -61,7 +59,7 @@ StoredPassword StoredPassword::fromSetting(const QString& text)
     const int iterations = parts.at(1).toInt(&ok);
     p.m_salt = QByteArray::fromHex(parts.at(2).toLatin1());
     p.m_digest = QByteArray::fromHex(parts.at(3).toLatin1());
-    if (ok && iterations >= 1 && iterations <= kMaxIterations && !p.m_salt.isEmpty()
+    if (ok && iterations >= MinIterations && iterations <= MaxIterations && !p.m_salt.isEmpty()
         && p.m_digest.size() == kDigestBytes)
         p.m_iterations = iterations;
     return p;

@@ -11,6 +11,9 @@ class StoredPassword
 {
 public:
     static constexpr int Iterations = 10000;
+    // Counts a settings digest may carry; any other makes it a damaged one.
+    static constexpr int MinIterations = 1000;
+    static constexpr int MaxIterations = 20000;
 
     StoredPassword() = default;
     // The unit's password, kept as it is.

@@ -211,6 +211,15 @@ void tst_ProgramSettings::storedPasswordChecks_data()
     QTest::newRow("digest, wrong") << digest << "4322" << false;
     QTest::newRow("digest, empty entry") << digest << "" << false;
     QTest::newRow("digest, the digest itself") << digest << digest << false;
+    // Independently computed as well, at the default count and at the highest one kept.
+    QTest::newRow("digest, 10000 rounds")
+        << QStringLiteral("pbkdf2-sha256$10000$000102030405060708090a0b0c0d0e0f$"
+                          "1dcb599e5a44ab0f7e798d2f03cb9b9830f46a5b8995e2b5d6a8b194cfc06207")
+        << "4321" << true;
+    QTest::newRow("digest, 20000 rounds")
+        << QStringLiteral("pbkdf2-sha256$20000$000102030405060708090a0b0c0d0e0f$"
+                          "6f06855f2a8d261e81580ecae8216d84e40550ea40c54f0e2722059a18864c7f")
+        << "4321" << true;
     QTest::newRow("clear, right") << "907382" << "907382" << true;
     QTest::newRow("clear, longer") << "907382" << "9073820" << false;
     QTest::newRow("clear empty, empty entry") << "" << "" << false;
@@ -221,6 +230,11 @@ void tst_ProgramSettings::storedPasswordChecks_data()
         QStringLiteral("pbkdf2-sha256$1000$$") + digest.section(QLatin1Char('$'), 3),
         digest.left(digest.size() - 2),
         QStringLiteral("pbkdf2-sha256$1000$0001$zz"),
+        // Counts out of range: a check would take seconds, or mean next to nothing.
+        QStringLiteral("pbkdf2-sha256$10000000$000102030405060708090a0b0c0d0e0f$")
+            + digest.section(QLatin1Char('$'), 3),
+        QStringLiteral("pbkdf2-sha256$20001$000102030405060708090a0b0c0d0e0f$") + digest.section(QLatin1Char('$'), 3),
+        QStringLiteral("pbkdf2-sha256$999$000102030405060708090a0b0c0d0e0f$") + digest.section(QLatin1Char('$'), 3),
     };
     int i = 0;
     for (const QString& d : damaged) {
