@@ -6,11 +6,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFuture>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -35,6 +37,8 @@ struct Store
     QMutex mutex;
     bool loaded = false;
     QHash<QString, QString> values;
+    // The first start's file, written off the caller's thread: its digests take long.
+    QFuture<void> firstWrite;
 };
 
 Store& store()
@@ -79,12 +83,11 @@ void load(Store& s)
     const QString path = ProgramSettings::filePath();
     s.values.clear();
     if (!QFileInfo::exists(path)) {
-        for (const Entry* e : kEntries) {
-            const QString fallback = QString::fromLatin1(e->fallback);
-            s.values.insert(QString::fromLatin1(e->key),
-                e->password ? StoredPassword::digestOf(fallback).toSetting() : fallback);
-        }
-        writeFile(path, s.values);
+        // The built-in values; the passwords are checked as they are here and reach the
+        // file as digests made on a worker thread.
+        for (const Entry* e : kEntries)
+            s.values.insert(QString::fromLatin1(e->key), QString::fromLatin1(e->fallback));
+        s.firstWrite = QtConcurrent::run([path, values = s.values] { writeFile(path, values); });
         s.loaded = true;
         return;
     }
@@ -164,6 +167,7 @@ void reload()
 {
     Store& s = store();
     QMutexLocker lock(&s.mutex);
+    s.firstWrite.waitForFinished();
     s.loaded = false;
     s.values.clear();
 }

@@ -10,6 +10,7 @@ namespace {
 const QString kScheme = QStringLiteral("pbkdf2-sha256");
 constexpr int kSaltBytes = 16;
 constexpr int kDigestBytes = 32;
+thread_local int t_digestsMade = 0;
 
 QByteArray derive(const QString& password, const QByteArray& salt, int iterations)
 {
@@ -38,6 +39,7 @@ StoredPassword StoredPassword::fromClear(const QString& password)
 
 StoredPassword StoredPassword::digestOf(const QString& password, int iterations)
 {
+    ++t_digestsMade;
     StoredPassword p;
     p.m_salt.resize(kSaltBytes);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(p.m_salt.data()), kSaltBytes / 4);
@@ -77,4 +79,9 @@ bool StoredPassword::matches(const QString& entry) const
 QString StoredPassword::toSetting() const
 {
     return isDigest() ? m_setting : digestOf(m_clear).toSetting();
+}
+
+int StoredPassword::digestsMadeOnThisThread()
+{
+    return t_digestsMade;
 }

@@ -30,6 +30,8 @@ public:
     bool isDigest() const { return !m_setting.isEmpty(); }
     // The settings form: always a digest (a damaged one as it was read).
     QString toSetting() const;
+    // How many digests digestOf() has made on the calling thread.
+    static int digestsMadeOnThisThread();
 
 private:
     QString m_clear;

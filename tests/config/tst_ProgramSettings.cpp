@@ -18,6 +18,7 @@ private slots:
     void init();
     void cleanup();
     void missingFileGetsTheDefaults();
+    void firstStartMakesNoDigestOnTheCallersThread();
     void failedRewriteKeepsTheOldFile_data();
     void failedRewriteKeepsTheOldFile();
     void fileValuesWin_data();
@@ -40,10 +41,10 @@ private:
 void tst_ProgramSettings::init()
 {
     QVERIFY(m_dir.isValid());
+    ProgramSettings::reload();
     QFile::remove(m_dir.filePath(QStringLiteral("V9PC.ini")));
     qputenv("V9PC_SETTINGS_DIR", m_dir.path().toLocal8Bit());
     qunsetenv("V9PC_UNIT_ADDRESS");
-    ProgramSettings::reload();
 }
 
 void tst_ProgramSettings::cleanup()
@@ -92,7 +93,7 @@ void tst_ProgramSettings::missingFileGetsTheDefaults()
     QCOMPARE(ProgramSettings::unitAddress(), QStringLiteral("192.168.4.1"));
     // Written for the owner to edit, readable by nobody else.
     QFile file(ProgramSettings::filePath());
-    QVERIFY(file.exists());
+    QTRY_VERIFY_WITH_TIMEOUT(file.exists(), 20000);
     QCOMPARE(file.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
         QFile::Permissions());
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -102,6 +103,24 @@ void tst_ProgramSettings::missingFileGetsTheDefaults()
     QVERIFY(text.contains("AccessPointAddress=192.168.4.1"));
     // Read again from the file, not from what was kept.
     ProgramSettings::reload();
+    QVERIFY(ProgramSettings::systemPassword2().matches(QStringLiteral("560418")));
+}
+
+void tst_ProgramSettings::firstStartMakesNoDigestOnTheCallersThread()
+{
+    const int before = StoredPassword::digestsMadeOnThisThread();
+    QCOMPARE(ProgramSettings::unitAddress(), QStringLiteral("192.168.4.1"));
+    QVERIFY(ProgramSettings::lockPassword().matches(QStringLiteral("5739")));
+    QVERIFY(ProgramSettings::systemPassword().matches(QStringLiteral("907382")));
+    QVERIFY(!ProgramSettings::systemPassword2().matches(QStringLiteral("907382")));
+    QCOMPARE(StoredPassword::digestsMadeOnThisThread(), before);
+    // The file still comes, with digests only.
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(ProgramSettings::filePath()), 20000);
+    QVERIFY(passwordsAreDigests());
+    QVERIFY(!fileText().contains("5739"));
+    ProgramSettings::reload();
+    QVERIFY(ProgramSettings::lockPassword().isDigest());
+    QVERIFY(ProgramSettings::lockPassword().matches(QStringLiteral("5739")));
     QVERIFY(ProgramSettings::systemPassword2().matches(QStringLiteral("560418")));
 }
 
