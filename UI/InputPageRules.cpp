@@ -1,4 +1,5 @@
 #include "UI/InputPageRules.h"
+#include "UI/OutputRules.h"
 
 #include "UI/Curve/EQScales.h"
 #include "UI/Curve/PEQBandRules.h"
@@ -65,7 +66,7 @@ QString reverbTimeText(int n)
 
 int delayCode(float ms)
 {
-    return static_cast<int>((static_cast<double>(ms) + 0.05) * 10.0);
+    return OutputRules::delayCode(ms);
 }
 
 float delayMetres(float ms)
