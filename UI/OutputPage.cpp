@@ -12,6 +12,7 @@
 #include "UI/GlobalStyle.h"
 #include "UI/LimiterTexts.h"
 #include "UI/MainWindowState.h"
+#include "UI/RecordClamp.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/LineEditHlFreq.h"
 #include "UI/Widgets/LineEditNum.h"
@@ -23,6 +24,8 @@
 #include <QCoreApplication>
 #include <QMetaMethod>
 #include <QTimer>
+
+#include <algorithm>
 
 using namespace OutputRules;
 
@@ -504,10 +507,13 @@ void OutputPage::on_H_L_PF_Data(bool fals, float value)
 
 // --- set-data and get-data ------------------------------------------------------------
 
-void OutputPage::showDelay(int output, int code)
+void OutputPage::showDelay(int output, int code, RecordClamp& clamp)
 {
-    const float ms = float(code) / 10.0f;
-    if (Slider* slider = delaySlider(output))
+    Slider* slider = delaySlider(output);
+    float ms = float(code) / 10.0f;
+    if (slider)
+        ms = clamp("delay", ms, slider->minimumValue(), slider->maximumValue());
+    if (slider)
         slider->on_updateUi(ms);
     if (LineEditNum* edit = delayEdit(output))
         edit->on_updateUi(ms);
@@ -519,30 +525,38 @@ void OutputPage::resetPassDisplay()
     m_curveConfig->passSwitch()->setOffStyle();
 }
 
-void OutputPage::showSources(const OutputRecord::Half& bank, bool anyNonZeroIsNormal)
+void OutputPage::showSources(const OutputRecord::Half& bank, bool anyNonZeroIsNormal, RecordClamp& clamp)
 {
     for (int s = 0; s < m_phaseButtons.size() && s < 4; ++s) {
         const int16_t phase = bank.phase[size_t(s)];
         m_phaseButtons.at(s)->setValue(anyNonZeroIsNormal ? uint8_t(phase != 0 ? 1 : 0) : uint8_t(phase));
     }
     for (int s = 0; s < 4; ++s) {
-        if (!m_levelSliders[size_t(s)])
+        Slider* slider = m_levelSliders[size_t(s)];
+        if (!slider)
             continue;
-        const int level = bank.level[size_t(s)];
+        const int level
+            = clamp("level", int(bank.level[size_t(s)]), int(slider->minimumValue()), int(slider->maximumValue()));
         m_levelEdits[size_t(s)]->setText(levelText(level));
-        m_levelSliders[size_t(s)]->on_updateUi(float(level));
+        slider->on_updateUi(float(level));
     }
 }
 
-void OutputPage::showLimiter(const OutputRecord::Half& bank)
+void OutputPage::showLimiter(const OutputRecord::Half& bank, RecordClamp& clamp)
 {
-    m_startEdit->setText(startLevelText(bank.limitLevel - 20));
-    m_startSlider->on_updateUi(float(bank.limitLevel - 20));
+    const int start = clamp(
+        "start level", bank.limitLevel - 20, int(m_startSlider->minimumValue()), int(m_startSlider->maximumValue()));
+    m_startEdit->setText(startLevelText(start));
+    m_startSlider->on_updateUi(float(start));
     const int16_t indexes[3] = { bank.attack, bank.release, bank.ratio };
     const QStringList* lists[3] = { &m_attackTexts, &m_releaseTexts, &m_ratioTexts };
+    const char* fields[3] = { "attack", "release", "ratio" };
     for (int i = 0; i < 3; ++i) {
-        m_indexSliders[size_t(i)]->setValue(indexes[i]);
-        m_indexEdits[size_t(i)]->setText(LimiterTexts::at(*lists[i], indexes[i]));
+        mSlider* slider = m_indexSliders[size_t(i)];
+        const int top = std::max(slider->minimum(), std::min(slider->maximum(), int(lists[i]->size()) - 1));
+        const int index = clamp(fields[i], int(indexes[i]), slider->minimum(), top);
+        slider->setValue(index);
+        m_indexEdits[size_t(i)]->setText(LimiterTexts::at(*lists[i], index));
     }
 }
 
@@ -561,18 +575,25 @@ void OutputPage::showFirstBandInfo()
     m_curve->m_painting->on_Move_ShowInfoTips();
 }
 
-const OutputRecord::Half& OutputPage::showSharedHalf(const OutputRecord::Record& record, bool anyNonZeroIsNormal)
+const OutputRecord::Half& OutputPage::showSharedHalf(
+    const OutputRecord::Record& record, bool anyNonZeroIsNormal, RecordClamp& clamp)
 {
     const OutputRecord::Half& bank = record.half(g_isDiscoMode);
-    showSources(bank, anyNonZeroIsNormal);
-    showLimiter(bank);
+    showSources(bank, anyNonZeroIsNormal, clamp);
+    showLimiter(bank, clamp);
     return bank;
 }
 
-void OutputPage::showHighPassOn(Slider* slider, LineEditHLFreq* edit, int position)
+void OutputPage::showFilterOn(Slider* slider, LineEditHLFreq* edit, int position, const char* field, RecordClamp& clamp)
 {
-    slider->on_updateUi(float(position));
-    edit->on_updateUi(float(position));
+    const float shown = clamp(field, float(position), slider->minimumValue(), slider->maximumValue());
+    slider->on_updateUi(shown);
+    edit->on_updateUi(shown);
+}
+
+void OutputPage::showHighPassOn(Slider* slider, LineEditHLFreq* edit, int position, RecordClamp& clamp)
+{
+    showFilterOn(slider, edit, position, "high-pass", clamp);
     m_crossover->on_HzChanged_1(double(edit->getFreq()));
 }
 
