@@ -5,14 +5,25 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+thread_local RecordClamp* t_innermost = nullptr;
+
+} // namespace
+
 RecordClamp::RecordClamp(const char* record)
     : m_record(record)
+    , m_outer(t_innermost)
 {
+    t_innermost = this;
 }
 
 RecordClamp::~RecordClamp()
 {
-    if (!m_fields.isEmpty())
+    t_innermost = m_outer;
+    if (m_outer)
+        m_outer->m_fields << m_fields;
+    else if (!m_fields.isEmpty())
         qWarning().noquote() << QStringLiteral("%1: out of range, shown as %2")
                                     .arg(QLatin1String(m_record), m_fields.join(QStringLiteral(", ")));
 }

@@ -4,7 +4,8 @@
 
 // Brings the values of one record from the unit or a file into the ranges of the
 // controls that show them. What was out of range is logged once, in one line, when
-// the record has been shown (when the object goes).
+// the record has been shown (when the object goes). One made while another lives on
+// the same thread (a part of the record shown by a helper) adds to that one's line.
 class RecordClamp
 {
 public:
@@ -23,4 +24,5 @@ public:
 private:
     const char* m_record;
     QStringList m_fields;
+    RecordClamp* m_outer = nullptr;
 };

@@ -3,6 +3,8 @@
 // for the record and sends nothing.
 #include "MainWindowTestSupport.h"
 
+#include "UI/Curve/WidgetCurveConfig.h"
+#include "UI/Curve/WidgetCurveConfigItem.h"
 #include "UI/InputPageRecords.h"
 #include "UI/MainWindowState.h"
 #include "UI/OutputPageRecord.h"
@@ -52,6 +54,7 @@ OutputRecord::Record wildOutputRecord()
         h->ratio = 32767;
         h->filter = { 900, 17, -40, 99 };
         h->qIndex = { 400, -3 };
+        h->bands[0] = { 0, 30000, 900, 7, 0 };
     }
     return r;
 }
@@ -118,8 +121,11 @@ void tst_RecordClamps::surround()
     QCOMPARE(page.delaySlider(0)->getValue(), 0.0f);
     QCOMPARE(page.delayEdit(1)->getValue(), 50.0f);
     QCOMPARE(page.delaySlider(1)->getValue(), 50.0f);
+    QCOMPARE(page.curveConfig()->item(1)->getGainCode(), 180);
+    // One line for the record, the bands' words in it too.
     QCOMPARE(g_clampLines.size(), 1);
     QVERIFY(g_clampLines.first().contains(QLatin1String("level 11307 -> 100")));
+    QVERIFY(g_clampLines.first().contains(QLatin1String("gain code 900 -> 180")));
     QCOMPARE(sent.count(), 0);
     // The delays go on as they came: the window keeps them and gives them back.
     QCOMPARE(delays.count(), 2);
