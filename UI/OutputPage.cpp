@@ -13,6 +13,7 @@
 #include "UI/LimiterTexts.h"
 #include "UI/MainWindowState.h"
 #include "UI/RecordClamp.h"
+#include "UI/RecordShow.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/LineEditHlFreq.h"
 #include "UI/Widgets/LineEditNum.h"
@@ -24,8 +25,6 @@
 #include <QCoreApplication>
 #include <QMetaMethod>
 #include <QTimer>
-
-#include <algorithm>
 
 using namespace OutputRules;
 
@@ -512,7 +511,7 @@ void OutputPage::showDelay(int output, int code, RecordClamp& clamp)
     Slider* slider = delaySlider(output);
     float ms = float(code) / 10.0f;
     if (slider)
-        ms = clamp("delay", ms, slider->minimumValue(), slider->maximumValue());
+        ms = RecordShow::inSliderRange(clamp, "delay", slider, ms);
     if (slider)
         slider->on_updateUi(ms);
     if (LineEditNum* edit = delayEdit(output))
@@ -535,8 +534,7 @@ void OutputPage::showSources(const OutputRecord::Half& bank, bool anyNonZeroIsNo
         Slider* slider = m_levelSliders[size_t(s)];
         if (!slider)
             continue;
-        const int level
-            = clamp("level", int(bank.level[size_t(s)]), int(slider->minimumValue()), int(slider->maximumValue()));
+        const int level = int(RecordShow::inSliderRange(clamp, "level", slider, float(bank.level[size_t(s)])));
         m_levelEdits[size_t(s)]->setText(levelText(level));
         slider->on_updateUi(float(level));
     }
@@ -544,20 +542,14 @@ void OutputPage::showSources(const OutputRecord::Half& bank, bool anyNonZeroIsNo
 
 void OutputPage::showLimiter(const OutputRecord::Half& bank, RecordClamp& clamp)
 {
-    const int start = clamp(
-        "start level", bank.limitLevel - 20, int(m_startSlider->minimumValue()), int(m_startSlider->maximumValue()));
+    const int start = int(RecordShow::inSliderRange(clamp, "start level", m_startSlider, float(bank.limitLevel - 20)));
     m_startEdit->setText(startLevelText(start));
     m_startSlider->on_updateUi(float(start));
     const int16_t indexes[3] = { bank.attack, bank.release, bank.ratio };
     const QStringList* lists[3] = { &m_attackTexts, &m_releaseTexts, &m_ratioTexts };
     const char* fields[3] = { "attack", "release", "ratio" };
-    for (int i = 0; i < 3; ++i) {
-        mSlider* slider = m_indexSliders[size_t(i)];
-        const int top = std::max(slider->minimum(), std::min(slider->maximum(), int(lists[i]->size()) - 1));
-        const int index = clamp(fields[i], int(indexes[i]), slider->minimum(), top);
-        slider->setValue(index);
-        m_indexEdits[size_t(i)]->setText(LimiterTexts::at(*lists[i], index));
-    }
+    for (size_t i = 0; i < 3; ++i)
+        RecordShow::showListIndex(clamp, fields[i], m_indexSliders[i], m_indexEdits[i], *lists[i], indexes[i]);
 }
 
 void OutputPage::showBands(const OutputRecord::Half& bank)
@@ -586,7 +578,7 @@ const OutputRecord::Half& OutputPage::showSharedHalf(
 
 void OutputPage::showFilterOn(Slider* slider, LineEditHLFreq* edit, int position, const char* field, RecordClamp& clamp)
 {
-    const float shown = clamp(field, float(position), slider->minimumValue(), slider->maximumValue());
+    const float shown = RecordShow::inSliderRange(clamp, field, slider, float(position));
     slider->on_updateUi(shown);
     edit->on_updateUi(shown);
 }

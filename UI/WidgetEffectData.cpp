@@ -4,6 +4,7 @@
 #include "UI/Curve/WidgetPass_2.h"
 #include "UI/InputPageRules.h"
 #include "UI/RecordClamp.h"
+#include "UI/RecordShow.h"
 #include "UI/Widgets/LineEditHlFreq.h"
 #include "UI/Widgets/LineEditNum.h"
 #include "UI/Widgets/LineEditPEQFreq.h"
@@ -169,26 +170,23 @@ static_assert(std::size(kControlNames) == WidgetEffect::ControlCount, "one name 
 
 void WidgetEffect::showLevel(Control c, int value, RecordClamp& clamp)
 {
-    Slider* slider = m_sliders[c];
-    const float v = clamp(kControlNames[c], float(value), slider->minimumValue(), slider->maximumValue());
-    slider->on_updateUi(v);
+    const float v = RecordShow::inSliderRange(clamp, kControlNames[c], m_sliders[c], float(value));
+    m_sliders[c]->on_updateUi(v);
     numBox(c)->on_updateUi(v);
 }
 
 void WidgetEffect::showStep(Control c, int n, RecordClamp& clamp)
 {
-    Slider* slider = m_sliders[c];
-    n = int(clamp(kControlNames[c], float(n), slider->minimumValue(), slider->maximumValue()));
-    slider->on_updateUi(static_cast<float>(n));
+    n = int(RecordShow::inSliderRange(clamp, kControlNames[c], m_sliders[c], float(n)));
+    m_sliders[c]->on_updateUi(static_cast<float>(n));
     m_boxes[c]->setText(c == ReverbTime ? InputRules::reverbTimeText(n) : InputRules::doubleStepText(n));
 }
 
 void WidgetEffect::showFilter(Control c, LineEditFreq* box, int position, RecordClamp& clamp)
 {
-    Slider* slider = m_sliders[c];
-    const float v = clamp(kControlNames[c], float(position), slider->minimumValue(), slider->maximumValue());
+    const float v = RecordShow::inSliderRange(clamp, kControlNames[c], m_sliders[c], float(position));
     box->on_updateUi(v);
-    slider->on_updateUi(v);
+    m_sliders[c]->on_updateUi(v);
 }
 
 void WidgetEffect::set_Echo_Data(const void* record)

@@ -12,6 +12,7 @@
 #include "UI/MainWindowState.h"
 #include "UI/OutputRules.h"
 #include "UI/RecordClamp.h"
+#include "UI/RecordShow.h"
 #include "UI/Widgets/LineEditNum.h"
 #include "UI/Widgets/PushButtonSwitch.h"
 #include "UI/Widgets/Slider.h"
@@ -22,7 +23,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <utility>
 
 // The page's writes, and its record: applied without sending, built from the controls.
 
@@ -157,11 +157,8 @@ void WidgetMainOutPut::set_MainOutPut_Data(const ParamsConfig_MainOutPut* record
     m_rightMute->setValue(r.nRightMute != 0 ? 1 : 0);
     emit evt_Delay(Rules::LeftDelayNumber, r.nLeftDelay);
     emit evt_Delay(Rules::RightDelayNumber, r.nRightDelay);
-    auto inRange = [&clamp](const char* field, Slider* slider, float v) {
-        return clamp(field, v, slider->minimumValue(), slider->maximumValue());
-    };
-    const float left = inRange("left delay", m_leftDelaySlider, float(r.nLeftDelay) / 10.0f);
-    const float right = inRange("right delay", m_rightDelaySlider, float(r.nRightDelay) / 10.0f);
+    const float left = RecordShow::inSliderRange(clamp, "left delay", m_leftDelaySlider, float(r.nLeftDelay) / 10.0f);
+    const float right = RecordShow::inSliderRange(clamp, "right delay", m_rightDelaySlider, float(r.nRightDelay) / 10.0f);
     m_leftDelaySlider->on_updateUi(left);
     m_rightDelaySlider->on_updateUi(right);
     m_leftDelayDisplay->on_updateUi(left);
@@ -178,25 +175,17 @@ void WidgetMainOutPut::set_MainOutPut_Data(const ParamsConfig_MainOutPut* record
     for (int s = 0; s < Rules::SourceCount; ++s) {
         m_phaseButtons.at(s)->setValue(phases[s] != 0 ? 1 : 0);
         Slider* slider = m_levelSliders[size_t(s)];
-        const int level = int(inRange("level", slider, float(levels[s])));
+        const int level = int(RecordShow::inSliderRange(clamp, "level", slider, float(levels[s])));
         m_levelDisplays[size_t(s)]->setText(OutputRules::levelText(level));
         slider->on_updateUi(float(level));
     }
-    const int start = int(inRange("start level", m_limitSlider, float(b.nLimitLevel - 20)));
+    const int start = int(RecordShow::inSliderRange(clamp, "start level", m_limitSlider, float(b.nLimitLevel - 20)));
     m_limitDisplay->setText(Rules::limitText(start + 20));
     m_limitSlider->on_updateUi(float(start));
-    const std::pair<mSlider*, LineEditNum*> lists[3] = { { m_attackSlider, m_attackDisplay },
-        { m_releaseSlider, m_releaseDisplay }, { m_ratioSlider, m_ratioDisplay } };
-    const QStringList* texts[3] = { &LimiterTexts::attack(), &LimiterTexts::release(), &LimiterTexts::ratio() };
-    const int16_t indexes[3] = { b.nAttackTime, b.nReleaseTime, b.nLimitRatio };
-    const char* fields[3] = { "attack", "release", "ratio" };
-    for (int i = 0; i < 3; ++i) {
-        mSlider* slider = lists[i].first;
-        const int top = std::max(slider->minimum(), std::min(slider->maximum(), int(texts[i]->size()) - 1));
-        const int index = clamp(fields[i], int(indexes[i]), slider->minimum(), top);
-        slider->setValue(index);
-        lists[i].second->setText(LimiterTexts::at(*texts[i], index));
-    }
+    RecordShow::showListIndex(clamp, "attack", m_attackSlider, m_attackDisplay, LimiterTexts::attack(), b.nAttackTime);
+    RecordShow::showListIndex(
+        clamp, "release", m_releaseSlider, m_releaseDisplay, LimiterTexts::release(), b.nReleaseTime);
+    RecordShow::showListIndex(clamp, "ratio", m_ratioSlider, m_ratioDisplay, LimiterTexts::ratio(), b.nLimitRatio);
     m_passWidget->on_HzChanged_1(19.6);
     if (bank == Bank::Disco)
         m_curveConfig->m_discoPass = b.nPEQPass;

@@ -8,6 +8,7 @@
 #include "UI/InputPageRules.h"
 #include "UI/LimiterTexts.h"
 #include "UI/RecordClamp.h"
+#include "UI/RecordShow.h"
 #include "UI/Widgets/Combobox.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/LineEditHlFreq.h"
@@ -21,9 +22,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 
-#include <algorithm>
 #include <cstring>
-#include <utility>
 
 namespace {
 
@@ -304,28 +303,17 @@ void WidgetMic::set_Mic_Data(const void* record)
     setListSlidersConnected(false);
     resetPassDisplay();
     m_fbeCombo->updateCurrentIndex(clamp.index("feedback", r.nMicFBE, m_fbeCombo->count()));
-    auto inRange = [&clamp](const char* field, Slider* slider, float v) {
-        return clamp(field, v, slider->minimumValue(), slider->maximumValue());
-    };
-    const float hpf = inRange("high-pass", m_hpfSlider, float(r.nMicHPF));
+    const float hpf = RecordShow::inSliderRange(clamp, "high-pass", m_hpfSlider, float(r.nMicHPF));
     m_hpfSlider->on_updateUi(hpf);
     m_hpfReadout->on_updateUi(hpf);
     m_passWidget->on_HzChanged_1(m_hpfReadout->getFreq());
-    const float level = inRange("limit level", m_levelSlider, float(r.nMicLimitLevel - 34));
+    const float level = RecordShow::inSliderRange(clamp, "limit level", m_levelSlider, float(r.nMicLimitLevel - 34));
     m_levelSlider->on_updateUi(level);
     m_levelReadout->on_updateUi(level);
-    const std::pair<mSlider*, LineEditNum*> lists[3] = { { m_attackSlider, m_attackReadout },
-        { m_releaseSlider, m_releaseReadout }, { m_ratioSlider, m_ratioReadout } };
-    const QStringList* texts[3] = { &LimiterTexts::attack(), &LimiterTexts::release(), &LimiterTexts::ratio() };
-    const int16_t indexes[3] = { r.nMicAttack, r.nMicRelease, r.nMicRatio };
-    const char* fields[3] = { "attack", "release", "ratio" };
-    for (int i = 0; i < 3; ++i) {
-        mSlider* slider = lists[i].first;
-        const int top = std::max(slider->minimum(), std::min(slider->maximum(), int(texts[i]->size()) - 1));
-        const int index = clamp(fields[i], int(indexes[i]), slider->minimum(), top);
-        slider->setValue(index);
-        lists[i].second->setText(LimiterTexts::at(*texts[i], index));
-    }
+    RecordShow::showListIndex(clamp, "attack", m_attackSlider, m_attackReadout, LimiterTexts::attack(), r.nMicAttack);
+    RecordShow::showListIndex(
+        clamp, "release", m_releaseSlider, m_releaseReadout, LimiterTexts::release(), r.nMicRelease);
+    RecordShow::showListIndex(clamp, "ratio", m_ratioSlider, m_ratioReadout, LimiterTexts::ratio(), r.nMicRatio);
     connect(m_fbeCombo, SIGNAL(evt_indexChanged(int)), this, SLOT(on_FBE_Changed(int)));
     setListSlidersConnected(true);
 

@@ -8,6 +8,7 @@
 #include "UI/MainWindowState.h"
 #include "UI/PageRecords.h"
 #include "UI/RecordClamp.h"
+#include "UI/RecordShow.h"
 #include "UI/Widgets/Combobox.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/LineEditHlFreq.h"
@@ -252,7 +253,7 @@ void WidgetMusic::set_Music_Data(const void* record)
     connect(m_slopeCombo, SIGNAL(evt_indexChanged(int)), this, SLOT(on_highDBChanged(int)));
 
     resetPassDisplay();
-    showHighPass(int(clamp("high-pass", float(r.nMusicHPF), m_hpfSlider->minimumValue(), m_hpfSlider->maximumValue())));
+    showHighPass(int(RecordShow::inSliderRange(clamp, "high-pass", m_hpfSlider, float(r.nMusicHPF))));
     applyBands(r.nMusicEQ, 7, r.nMusicPEQPass);
     selectBandOneLater();
 }

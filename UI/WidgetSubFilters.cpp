@@ -5,6 +5,7 @@
 #include "UI/GlobalStyle.h"
 #include "UI/MainWindowState.h"
 #include "UI/RecordClamp.h"
+#include "UI/RecordShow.h"
 #include "UI/Widgets/Combobox.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/LineEditHlFreq.h"
@@ -198,8 +199,9 @@ void WidgetSub::showFilter(int filter, int position, int type, RecordClamp& clam
 void WidgetSub::showQ(int filter, int index, RecordClamp& clamp)
 {
     const auto i = size_t(filter);
-    index = clamp(filter == HighPass ? "high-pass Q" : "low-pass Q", index, int(m_qSliders[i]->minimumValue()),
-        std::min(int(m_qSliders[i]->maximumValue()), kQTableSize - 1));
+    index = std::min(int(RecordShow::inSliderRange(
+                         clamp, filter == HighPass ? "high-pass Q" : "low-pass Q", m_qSliders[i], float(index))),
+        kQTableSize - 1);
     const float q = g_qTable[index];
     m_qSliders[i]->on_updateUi(float(index));
     m_qEdits[i]->on_updateUi(q);
