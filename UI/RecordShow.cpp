@@ -1,7 +1,7 @@
 #include "UI/RecordShow.h"
 
-#include "UI/LimiterTexts.h"
-#include "UI/RecordClamp.h"
+#include "UI/Model/LimiterTexts.h"
+#include "UI/Model/RecordClamp.h"
 #include "UI/Widgets/LineEditNum.h"
 #include "UI/Widgets/Slider.h"
 #include "UI/Widgets/mSlider.h"

@@ -2,8 +2,8 @@
 
 #include "UI/Curve/WidgetCurveConfig.h"
 #include "UI/Curve/WidgetPass_2.h"
-#include "UI/InputPageRules.h"
-#include "UI/RecordClamp.h"
+#include "UI/Model/InputPageRules.h"
+#include "UI/Model/RecordClamp.h"
 #include "UI/RecordShow.h"
 #include "UI/Widgets/LineEditHlFreq.h"
 #include "UI/Widgets/LineEditNum.h"

@@ -1,8 +1,8 @@
 #include "UI/WidgetSub.h"
 
 #include "UI/Curve/WidgetCurveConfig.h"
-#include "UI/MainWindowState.h"
-#include "UI/RecordClamp.h"
+#include "UI/Model/MainWindowState.h"
+#include "UI/Model/RecordClamp.h"
 #include "UI/Widgets/Combobox.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/LineEditHlFreq.h"

@@ -1,10 +1,10 @@
 #include "UI/WidgetSub.h"
 
-#include "UI/Curve/EQScales.h"
+#include "UI/Model/EQScales.h"
 #include "UI/Curve/WidgetPass_2.h"
 #include "UI/GlobalStyle.h"
-#include "UI/MainWindowState.h"
-#include "UI/RecordClamp.h"
+#include "UI/Model/MainWindowState.h"
+#include "UI/Model/RecordClamp.h"
 #include "UI/RecordShow.h"
 #include "UI/Widgets/Combobox.h"
 #include "UI/Widgets/Label.h"

@@ -2,7 +2,7 @@
 // it comes back byte for byte, and each of its records passes the page-record checks.
 #include "fuzz/page_record_checks.h"
 
-#include "UI/PageRecordTransfer.h"
+#include "UI/Model/PageRecordTransfer.h"
 
 #include <QByteArray>
 

@@ -1,13 +1,13 @@
 #include "fuzz/page_record_checks.h"
 
-#include "UI/Curve/DR43EQInfo.h"
-#include "UI/Curve/PEQBandRules.h"
-#include "UI/InputPageRecords.h"
-#include "UI/InputPageRules.h"
-#include "UI/OutputPageRecord.h"
-#include "UI/OutputRules.h"
-#include "UI/PageRecordTransfer.h"
-#include "UI/PageRecords.h"
+#include "UI/Model/DR43EQInfo.h"
+#include "UI/Model/PEQBandRules.h"
+#include "UI/Model/InputPageRecords.h"
+#include "UI/Model/InputPageRules.h"
+#include "UI/Model/OutputPageRecord.h"
+#include "UI/Model/OutputRules.h"
+#include "UI/Model/PageRecordTransfer.h"
+#include "UI/Model/PageRecords.h"
 
 #include <algorithm>
 #include <array>

@@ -5,9 +5,9 @@
 
 #include "UI/Curve/WidgetCurveConfig.h"
 #include "UI/Curve/WidgetCurveConfigItem.h"
-#include "UI/InputPageRecords.h"
-#include "UI/MainWindowState.h"
-#include "UI/OutputPageRecord.h"
+#include "UI/Model/InputPageRecords.h"
+#include "UI/Model/MainWindowState.h"
+#include "UI/Model/OutputPageRecord.h"
 #include "UI/WidgetCenter.h"
 #include "UI/WidgetEffect.h"
 #include "UI/WidgetMainOutPut.h"
