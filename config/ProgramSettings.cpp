@@ -48,8 +48,9 @@ Store& store()
 }
 
 // The values as an INI file, written whole and readable by its owner only. Passwords
-// are written as digests. A failed write leaves the old file as it was.
-bool writeFile(const QString& path, const QHash<QString, QString>& values)
+// are written as digests. A failed write leaves the old file as it was; with
+// onlyIfMissing a file that is there by then is left as it is.
+bool writeFile(const QString& path, const QHash<QString, QString>& values, bool onlyIfMissing = false)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
         qWarning() << "settings folder not created:" << QFileInfo(path).absolutePath();
@@ -71,6 +72,8 @@ bool writeFile(const QString& path, const QHash<QString, QString>& values)
             value = StoredPassword::fromSetting(value).toSetting();
         text += key.section(QLatin1Char('/'), 1).toUtf8() + '=' + value.toUtf8() + '\n';
     }
+    if (onlyIfMissing && QFileInfo::exists(path))
+        return false;
     QString error;
     if (FileFunction::saveFile(path, text, &error, kOwnerOnly))
         return true;
@@ -87,7 +90,7 @@ void load(Store& s)
         // file as digests made on a worker thread.
         for (const Entry* e : kEntries)
             s.values.insert(QString::fromLatin1(e->key), QString::fromLatin1(e->fallback));
-        s.firstWrite = QtConcurrent::run([path, values = s.values] { writeFile(path, values); });
+        s.firstWrite = QtConcurrent::run([path, values = s.values] { writeFile(path, values, true); });
         s.loaded = true;
         return;
     }
