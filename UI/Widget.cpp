@@ -91,7 +91,11 @@ void Widget::resizeEvent(QResizeEvent* event)
         // Windows (dialogs parented here) are placed on the screen, not in us.
         if (!child || child->isWindow())
             continue;
-        if (RadioUSerData* r = RadioUSerData::of(child))
+        RadioUSerData* r = RadioUSerData::of(child);
+        // A child made after the record stands where it was put for the size we had.
+        if (!r && event->oldSize().isValid() && RadioUSerData::record(child, event->oldSize().width(), event->oldSize().height()))
+            r = RadioUSerData::of(child);
+        if (r)
             child->setGeometry(proportionalGeometry(*r, w, h));
         else
             RadioUSerData::record(child, w, h);
