@@ -24,6 +24,7 @@ DialogReset* DR43_MainWindow::makeMessageDialog(const QString& text, int labelHe
 {
     auto* dialog = new DialogReset(this);
     auto* label = new Label(dialog);
+    label->setObjectName(QStringLiteral("messageText"));
     label->setAlignment(Qt::AlignCenter);
     Label::init(label, text, 1, 72, 315, labelHeight, globalStyle(QStringLiteral("WidgetDlgResetLabel")));
     DialogReset::init(dialog, g_language == 1 ? tr("  提示") : tr("  Tips"), 0, 0, 315, 130);
@@ -43,7 +44,17 @@ void DR43_MainWindow::runMessageDialog(DialogReset* dialog)
 
 void DR43_MainWindow::showMessage(const QString& text)
 {
-    runMessageDialog(makeMessageDialog(text));
+    // One failure can bring several results (reads that fail, then the link that times
+    // out): a box still open takes the newer text instead of another box over it.
+    if (m_openMessage) {
+        if (auto* label = m_openMessage->findChild<Label*>(QStringLiteral("messageText")))
+            label->setText(text);
+        return;
+    }
+    DialogReset* dialog = makeMessageDialog(text);
+    m_openMessage = dialog;
+    runMessageDialog(dialog);
+    m_openMessage = nullptr;
 }
 
 void DR43_MainWindow::showSelfClosingNotice(int ms, bool ownWindow)

@@ -91,11 +91,7 @@ void Widget::resizeEvent(QResizeEvent* event)
         // Windows (dialogs parented here) are placed on the screen, not in us.
         if (!child || child->isWindow())
             continue;
-        RadioUSerData* r = RadioUSerData::of(child);
-        // A child made after the record stands where it was put for the size we had.
-        if (!r && event->oldSize().isValid() && RadioUSerData::record(child, event->oldSize().width(), event->oldSize().height()))
-            r = RadioUSerData::of(child);
-        if (r)
+        if (RadioUSerData* r = RadioUSerData::of(child))
             child->setGeometry(proportionalGeometry(*r, w, h));
         else
             RadioUSerData::record(child, w, h);
