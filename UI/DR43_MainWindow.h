@@ -12,6 +12,7 @@
 #include <QList>
 #include <QMap>
 #include <QPixmap>
+#include <QPointer>
 #include <QRect>
 #include <QSet>
 #include <QString>
@@ -277,6 +278,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -321,6 +323,9 @@ protected:
     virtual void applyRouteRow(int channel, const uint8_t* row);
     // Places a page in the page list (buildPages; tests).
     void setPage(int index, Widget* page);
+    // Records the proportions of a page built after start: against the present size when
+    // it was placed for it, else against the design size, where it then is placed anew.
+    void recordLatePage(QWidget* page, bool placedForPresentSize);
 
 private:
     // Construction steps (DR43_MainWindow.cpp).
@@ -573,6 +578,8 @@ private:
 
     // Transfer boxes: windows of their own, owned here.
     std::unique_ptr<DialogReset> m_loadingDialog;
+    // The message box on screen (showMessage), while it is open.
+    QPointer<DialogReset> m_openMessage;
     Label* m_loadingLabel = nullptr;
     std::unique_ptr<DialogReset> m_viewLoadingDialog;
     Label* m_viewLoadingLabel = nullptr;
