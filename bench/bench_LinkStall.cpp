@@ -13,14 +13,15 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 // The longest stall of the GUI thread over the first 20 s of the program's own start-up
 // against the simulated unit on a pseudo-terminal: the unit is looked for, connected and
 // read whole meanwhile. A 1 ms watchdog timer on the GUI thread measures the gaps between
-// its turns; a gap counts as "while the link waits" when it overlaps the time from the
-// start of the port scan to the read of the current mode, the read-all's last request
-// (or, when the unit was not found, to the end of the scan).
+// its turns; the part of a gap that falls between the start of the port scan and the
+// read of the current mode, the read-all's last request (or, when the unit was not
+// found, the end of the scan), is a stall while the link waits.
 
 namespace {
 
@@ -70,12 +71,18 @@ Run startUpOnce(SimUnit& unit)
         if (now - last > TickMs)
             gaps.append({ last, now });
         last = now;
-        if (window->titleBar()->isScanning()) {
-            if (run.linkWaitFrom < 0)
-                run.linkWaitFrom = now;
+        if (window->titleBar()->isScanning())
             scanSeenTo = now;
-        }
     });
+    // The scan starts in the slot of the title bar's single-shot start timer; this one
+    // runs right after it.
+    for (QTimer* timer : window->titleBar()->findChildren<QTimer*>()) {
+        if (timer->isSingleShot() && timer->interval() == WidgetTitle_2::ScanStartMs)
+            QObject::connect(timer, &QTimer::timeout, [&] {
+                if (run.linkWaitFrom < 0)
+                    run.linkWaitFrom = unit.elapsed();
+            });
+    }
     const qint64 start = unit.elapsed();
     watchdog.start();
     QEventLoop loop;
@@ -88,13 +95,21 @@ Run startUpOnce(SimUnit& unit)
     for (const SimUnit::Received& r : unit.received())
         if (!r.viaTcp && isReadOf(r.bytes, 622))
             run.linkWaitTo = std::max(run.linkWaitTo, r.msecs);
+    // V9_STALL_LOG=1 lists every stall over a frame, in ms after the window was shown.
+    const bool log = qEnvironmentVariableIsSet("V9_STALL_LOG");
+    if (log)
+        std::printf("link waits %lld..%lld\n", run.linkWaitFrom - start, run.linkWaitTo - start);
     for (const Gap& g : gaps) {
         if (g.from < start)
             continue;
-        const qint64 stall = g.to - g.from;
-        run.maxStall = std::max(run.maxStall, stall);
-        if (run.linkWaitFrom >= 0 && g.to >= run.linkWaitFrom && g.from <= run.linkWaitTo)
-            run.maxStallLinkWaiting = std::max(run.maxStallLinkWaiting, stall);
+        if (log && g.to - g.from > 16)
+            std::printf("stall %lld ms at %lld\n", g.to - g.from, g.from - start);
+        run.maxStall = std::max(run.maxStall, g.to - g.from);
+        // The part of the stall that falls while the link waits.
+        if (run.linkWaitFrom >= 0) {
+            const qint64 waited = std::min(g.to, run.linkWaitTo) - std::max(g.from, run.linkWaitFrom);
+            run.maxStallLinkWaiting = std::max(run.maxStallLinkWaiting, waited);
+        }
     }
 
     window->close();
