@@ -3,7 +3,7 @@
 #include "CommunicationModule/SystemRequest.h"
 #include "UI/AppStartup.h"
 #include "UI/DR43_MainWindow.h"
-#include "UI/PortProbe.h"
+#include "UI/Model/PortProbe.h"
 #include "UI/WidgetTitle_2.h"
 #include "VirtualDeviceModule/RegisterTable.h"
 #include "support/SimUnit.h"
