@@ -51,9 +51,9 @@ void DR43_MainWindow::buildInputPages()
     m_widgetMusic = new WidgetMusic(this);
     m_pages[0] = m_widgetMusic;
     ui->restoreFocusState(focus);
-    // Once the window has been on show for a while, the others are built and drawn off
-    // screen one step per turn of the event loop, so a first switch finds them ready.
-    QTimer::singleShot(IdleBuildMs, this, &DR43_MainWindow::buildPagesWhenIdle);
+    // The others are built and drawn off screen one step per turn of the event loop
+    // once the window has been painted and the link idles (startIdleBuild), so a first
+    // switch finds them ready.
 }
 
 void DR43_MainWindow::connectInputPages()

@@ -74,6 +74,8 @@ public:
     void fillPortCombo(const QString& name);
     void fillUsbPortNames(int count);
     bool isScanning() const { return m_scanning; }
+    // A search for the unit or a connection to it is under way.
+    bool isLinkBusy() const;
 
     // Language.
     void setLanguage(int language);
