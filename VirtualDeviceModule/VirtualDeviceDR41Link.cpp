@@ -3,6 +3,7 @@
 #include "CommunicationModule/CommunicationManager.h"
 #include "CommunicationModule/ConnectionInfo.h"
 #include "CommunicationModule/LinkState.h"
+#include "CommunicationModule/LinkTiming.h"
 #include "CommunicationModule/RequestData.h"
 #include "VirtualDeviceModule/ZWDeviceAttribute.h"
 #include "config/GlobalState.h"
@@ -38,14 +39,14 @@ void VirtualDeviceDR41Executor::connectToDevice(int value)
     if (!m_connectTimer) {
         m_connectTimer = new QTimer;
         m_connectTimer->setTimerType(Qt::PreciseTimer);
-        m_connectTimer->setInterval(HeartPeriodMs);
+        m_connectTimer->setInterval(LinkTiming::ms(HeartPeriodMs));
         connect(m_connectTimer, &QTimer::timeout, this, &VirtualDeviceDR41Executor::on_heartTimeOut);
     }
     if (!m_heartStartTimer) {
         m_heartStartTimer = new QTimer(this);
         m_heartStartTimer->setSingleShot(true);
         m_heartStartTimer->setTimerType(Qt::PreciseTimer);
-        m_heartStartTimer->setInterval(HeartStartMs);
+        m_heartStartTimer->setInterval(LinkTiming::ms(HeartStartMs));
         connect(m_heartStartTimer, &QTimer::timeout, this, &VirtualDeviceDR41Executor::startHeartbeat);
     }
     m_isConnected = true;
@@ -76,6 +77,9 @@ void VirtualDeviceDR41Executor::on_heartTimeOut()
 {
     m_communicationStatus = CommunicationManager::getInstance()->getCommunicationStatus();
     if (m_communicationStatus != 1)
+        return;
+    // A slow unit: the last heartbeat has not even left the transport yet.
+    if (m_heartStamp && *m_heartStamp == 0)
         return;
     auto* data = RequestData::write(5, 640);
     data->setU16(0, HeartbeatValue);
@@ -135,7 +139,7 @@ void VirtualDeviceDR41Executor::linkDown(bool lost)
     if (!m_closeTimer) {
         m_closeTimer = new QTimer(this);
         m_closeTimer->setSingleShot(true);
-        m_closeTimer->setInterval(CloseBackstopMs);
+        m_closeTimer->setInterval(LinkTiming::ms(CloseBackstopMs));
         connect(m_closeTimer, &QTimer::timeout, this, [this] {
             qWarning() << "链路控制写入未返回, 直接关闭";
             finishLinkDown(true);

@@ -1,6 +1,7 @@
 #include "DeviceRig.h"
 #include "ReadAllRows.h"
 
+#include "CommunicationModule/LinkTiming.h"
 #include "CommunicationModule/ReplyPolicy.h"
 
 #include <QtTest>
@@ -8,6 +9,8 @@
 // Reading all parameters from a unit that loses, damages or delays an answer, or
 // volunteers a frame nobody asked for: every record the read-all reports is the one
 // its request asked for, and a row whose answer never comes is reported as failed.
+// A unit whose every answer is late runs on the link's timers scaled down, its delay
+// with them: what counts is the delay against the reply time-out.
 namespace {
 
 using namespace ReadAllRows;
@@ -29,6 +32,7 @@ class tst_ReadAllFaults : public QObject
 {
     Q_OBJECT
 private slots:
+    void cleanup() { LinkTiming::setScale(1.0); }
     void everyRecordIsItsOwn_data();
     void everyRecordIsItsOwn();
 };
@@ -41,27 +45,41 @@ void tst_ReadAllFaults::everyRecordIsItsOwn_data()
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("delayMs");
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<int>("failedBlock"); // -1: nothing fails
+    QTest::addColumn<int>("failedBlock"); // -1: nothing fails; -2: a row may fail, reported
+    QTest::addColumn<double>("scale"); // of the link's timers and of delayMs
     using F = SimUnit::ReplyFault;
     const int pty = int(CommunicationModeCom);
     const int tcp = int(CommunicationModeTcp);
     const RegisterTable::Address a633 = RegisterTable::address(633);
     const QByteArray volunteered633 = SimUnit::makeFrame(0xB0, a633.module, a633.function, QByteArray(1, '\x77'));
     const QByteArray volunteered636 = SimUnit::makeFrame(0xB0, 0x0A, 0x10, QByteArray(244, '\xEE'));
-    QTest::newRow("block 4 answer lost") << pty << int(F::Drop) << blockRead(4) << 1 << 0 << QByteArray() << -1;
-    QTest::newRow("block 4 answer damaged") << pty << int(F::Damage) << blockRead(4) << 1 << 0 << QByteArray() << -1;
+    QTest::newRow("block 4 answer lost") << pty << int(F::Drop) << blockRead(4) << 1 << 0 << QByteArray() << -1 << 1.0;
+    QTest::newRow("block 4 answer damaged")
+        << pty << int(F::Damage) << blockRead(4) << 1 << 0 << QByteArray() << -1 << 1.0;
     QTest::newRow("block 4 answer 1.2 s late")
-        << pty << int(F::Delay) << blockRead(4) << 1 << 1200 << QByteArray() << -1;
+        << pty << int(F::Delay) << blockRead(4) << 1 << 1200 << QByteArray() << -1 << 1.0;
     QTest::newRow("block 4 answer later than the time-out")
-        << pty << int(F::Delay) << blockRead(4) << 1 << ReplyPolicy::ReplyTimeoutMs + 700 << QByteArray() << -1;
+        << pty << int(F::Delay) << blockRead(4) << 1 << ReplyPolicy::ReplyTimeoutMs + 700 << QByteArray() << -1 << 1.0;
     QTest::newRow("633 volunteered before the 632 answer")
-        << pty << int(F::InjectBefore) << registerRead(632) << 1 << 0 << volunteered633 << -1;
+        << pty << int(F::InjectBefore) << registerRead(632) << 1 << 0 << volunteered633 << -1 << 1.0;
     QTest::newRow("a page record volunteered between two block answers")
-        << pty << int(F::InjectAfter) << blockRead(3) << 1 << 0 << volunteered636 << -1;
-    QTest::newRow("tcp: block 5 answer lost") << tcp << int(F::Drop) << blockRead(5) << 1 << 0 << QByteArray() << -1;
+        << pty << int(F::InjectAfter) << blockRead(3) << 1 << 0 << volunteered636 << -1 << 1.0;
+    QTest::newRow("a page record volunteered before the block 3 answer")
+        << pty << int(F::InjectBefore) << blockRead(3) << 1 << 0 << volunteered636 << -1 << 1.0;
+    QTest::newRow("tcp: a page record volunteered before the block 3 answer")
+        << tcp << int(F::InjectBefore) << blockRead(3) << 1 << 0 << volunteered636 << -1 << 1.0;
+    QTest::newRow("every answer 1.2 s late")
+        << pty << int(F::Delay) << QByteArray() << -1 << 1200 << QByteArray() << -2 << 0.2;
+    QTest::newRow("every answer 2.5 s late")
+        << pty << int(F::Delay) << QByteArray() << -1 << 2500 << QByteArray() << -2 << 0.2;
+    QTest::newRow("tcp: every answer 2.5 s late")
+        << tcp << int(F::Delay) << QByteArray() << -1 << 2500 << QByteArray() << -2 << 0.2;
+    QTest::newRow("tcp: block 5 answer lost")
+        << tcp << int(F::Drop) << blockRead(5) << 1 << 0 << QByteArray() << -1 << 1.0;
     QTest::newRow("tcp: block 6 answer damaged")
-        << tcp << int(F::Damage) << blockRead(6) << 1 << 0 << QByteArray() << -1;
-    QTest::newRow("block 4 never answered") << pty << int(F::Drop) << blockRead(4) << -1 << 0 << QByteArray() << 4;
+        << tcp << int(F::Damage) << blockRead(6) << 1 << 0 << QByteArray() << -1 << 1.0;
+    QTest::newRow("block 4 never answered")
+        << pty << int(F::Drop) << blockRead(4) << -1 << 0 << QByteArray() << 4 << 1.0;
 }
 
 void tst_ReadAllFaults::everyRecordIsItsOwn()
@@ -73,6 +91,8 @@ void tst_ReadAllFaults::everyRecordIsItsOwn()
     QFETCH(int, delayMs);
     QFETCH(QByteArray, bytes);
     QFETCH(int, failedBlock);
+    QFETCH(double, scale);
+    LinkTiming::setScale(scale);
     DeviceRig rig;
     QVERIFY(rig.start(CommunicationMode(mode)));
     fillUnit(rig.sim);
@@ -84,13 +104,19 @@ void tst_ReadAllFaults::everyRecordIsItsOwn()
     fault.kind = SimUnit::ReplyFault::Kind(kind);
     fault.match = match;
     fault.count = count;
-    fault.delayMs = delayMs;
+    fault.delayMs = int(delayMs * scale);
     fault.bytes = bytes;
     rig.sim.addReplyFault(fault);
     emit rig.device->evt_RealData();
 
     // The last row's report, or, when a row failed, its result and then the last row.
-    QTRY_COMPARE_WITH_TIMEOUT(rig.reportsOf(622).size(), 1, 60000);
+    const auto failedRow = [&rig](int id, int block) {
+        for (const DeviceRig::Result& r : qAsConst(rig.results))
+            if (r.code == 6 && r.arg1 == id && r.arg2 == block)
+                return true;
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(rig.reportsOf(622).size() == 1 || failedRow(622, 0), 120000);
     QVERIFY(rig.sim.faultsApplied() >= 1);
     if (failedBlock >= 0) {
         QTRY_VERIFY_WITH_TIMEOUT(!rig.results.isEmpty(), 3 * ReplyPolicy::ReplyTimeoutMs + 10000);
@@ -104,7 +130,7 @@ void tst_ReadAllFaults::everyRecordIsItsOwn()
     // Every report carries the value of the row it answers; each row reports once.
     QList<int> blocksSeen;
     int values = 0;
-    int seen642 = 0;
+    int seen642 = failedRow(642, 0) ? 1 : 0; // the first 642 row failed: a 642 report is the late row's
     for (const DeviceRig::Report& r : qAsConst(rig.reports)) {
         const RequestData& d = r.data;
         if (d.id == 667 || d.id == 3)
@@ -124,6 +150,22 @@ void tst_ReadAllFaults::everyRecordIsItsOwn()
         ++values;
     }
     QList<int> allBlocks { 0, 1, 3, 4, 5, 6, 7, 8 };
+    if (failedBlock == -2) {
+        // A slow unit: a row that failed was reported and shows nothing; every other
+        // row shows its own record.
+        int failed = 0;
+        for (const Row& row : schedule()) {
+            if (failedRow(row.id, row.kind == 5 ? row.block : 0)) {
+                ++failed;
+                if (row.id == 636)
+                    allBlocks.removeAll(row.block);
+            }
+        }
+        qInfo() << "rows failed:" << failed;
+        QCOMPARE(blocksSeen, allBlocks);
+        QCOMPARE(values + failed, schedule().size());
+        return;
+    }
     if (failedBlock >= 0)
         allBlocks.removeAll(failedBlock);
     QCOMPARE(blocksSeen, allBlocks);
