@@ -141,10 +141,11 @@ bool CommunicationWorker::isWaitingForReply(int waitMs) const
 void CommunicationWorker::expireWaiting()
 {
     const qint64 now = m_clock.elapsed();
+    const int timeoutMs = ReplyPolicy::replyTimeoutMs();
     QList<SystemRequest*> again;
     QList<SystemRequest*> failed;
     for (auto it = m_waitingReply.begin(); it != m_waitingReply.end();) {
-        if (now - it->writtenAt <= replyWaitOf(it->request)) {
+        if (now - it->writtenAt <= timeoutMs) {
             ++it;
             continue;
         }
@@ -191,14 +192,10 @@ bool CommunicationWorker::keyIsFree(quint32 key)
     return true;
 }
 
-int CommunicationWorker::replyWaitOf(const SystemRequest* request)
-{
-    return request->replyWaitMs() > 0 ? request->replyWaitMs() : ReplyPolicy::replyTimeoutMs();
-}
-
 bool CommunicationWorker::owedMayStillCome(const Owed& owed, qint64 now) const
 {
-    return owed.count > 0 && now < owed.lastWrite + 2 * owed.waitMs + m_slowestAnswerMs;
+    const qint64 timeoutMs = ReplyPolicy::replyTimeoutMs();
+    return owed.count > 0 && now < owed.lastWrite + timeoutMs + qMax(timeoutMs, m_slowestAnswerMs);
 }
 
 void CommunicationWorker::addOwed(const SystemRequest* request, int count, qint64 lastWrite)
@@ -208,7 +205,6 @@ void CommunicationWorker::addOwed(const SystemRequest* request, int count, qint6
     Owed& owed = m_owed[replyKey(request->sendBuffer())];
     owed.count += count;
     owed.lastWrite = qMax(owed.lastWrite, lastWrite);
-    owed.waitMs = qMax<qint64>(owed.waitMs, replyWaitOf(request));
 }
 
 bool CommunicationWorker::takeOwed(quint32 key)
@@ -355,7 +351,7 @@ void CommunicationWorker::takeFrame(const QByteArray& frame)
         // Answered late, after its time-out and before it went out again: it is answered,
         // and its last write (about a reply wait ago) may still be answered too.
         SystemRequest* request = m_sendQueue.takeAt(resend);
-        addOwed(request, request->getSendCount() - 1, m_clock.elapsed() - replyWaitOf(request));
+        addOwed(request, request->getSendCount() - 1, m_clock.elapsed() - ReplyPolicy::replyTimeoutMs());
         request->setRecvData(bytes, frame.size());
         request->setStatus(SystemRequest::StatusReplied);
         emit evt_recvMessage(request);

@@ -57,7 +57,8 @@ struct WorkerStatus
 // and then given back with COMMUNICATION_ERROR_TIMEOUT. Every write of a request that
 // got no answer of its own (the resent ones, the unanswered ones) may still be answered
 // late: its address stays quiet until each such answer came and was dropped, or until
-// one can no longer come (twice the time-out plus the slowest answer seen).
+// one can no longer come (the time-out and then the longer of the time-out and the
+// slowest answer seen, after the last write).
 //
 // Only good frames count as hearing the unit: they set the status, g_isOnline and the
 // silence check's heard state.
@@ -168,7 +169,6 @@ private:
     {
         int count = 0;
         qint64 lastWrite = 0;
-        qint64 waitMs = 0; // how long the request waited for each answer
     };
 
     bool partialIsStale() const;
@@ -180,7 +180,6 @@ private:
     // True when an owed late answer of key was taken (and dropped).
     bool takeOwed(quint32 key);
     bool owedMayStillCome(const Owed& owed, qint64 now) const;
-    static int replyWaitOf(const SystemRequest* request);
     bool keyIsFree(quint32 key);
     void takeFrame(const QByteArray& frame);
     void pruneSuperseded(const SystemRequest* newer);

@@ -36,10 +36,6 @@ public:
     bool closesTransport() const { return m_closesTransport; }
     void setClosesTransport(bool closes) { m_closesTransport = closes; }
 
-    // How long a write waits for its answer before it is written again or given up
-    // (0: the link's reply time-out).
-    int replyWaitMs() const { return m_replyWaitMs; }
-    void setReplyWaitMs(int ms) { m_replyWaitMs = ms < 0 ? 0 : ms; }
     // The length an answer must have to be this request's (0: any length).
     int expectedReplyLength() const { return m_expectedReply; }
     void setExpectedReplyLength(int length) { m_expectedReply = length < 0 ? 0 : length; }
@@ -86,6 +82,5 @@ private:
     int32_t m_maxSends = 1;
     bool m_closesTransport = false;
     int32_t m_expectedReply = 0;
-    int32_t m_replyWaitMs = 0;
     WriteStamp m_writeStamp;
 };

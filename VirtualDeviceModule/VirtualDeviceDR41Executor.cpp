@@ -19,8 +19,7 @@
 namespace {
 
 // A mode-file chunk carries no offset: a second write of it would be taken as the next
-// chunk, so it is written once, waits as long as all writes of another step would, and
-// the upload starts again when its answer is lost.
+// chunk, so it is written once and the upload starts again when its answer is lost.
 bool isUploadChunk(const RequestData& d)
 {
     return d.id == 5 && d.kind == 21;
@@ -180,8 +179,6 @@ void VirtualDeviceDR41Executor::emitRequest(RequestData* data, int delayMs, bool
     request->setMaxSends(closesTransport ? 1 : attemptsFor(*data));
     request->setClosesTransport(closesTransport);
     request->setExpectedReplyLength(expectedReplyLength(*data));
-    if (isUploadChunk(*data))
-        request->setReplyWaitMs(ReplyPolicy::TransferAttempts * ReplyPolicy::replyTimeoutMs());
     if (!closesTransport && (isTransferStep(*data) || data->id == 640)) {
         auto stamp = std::make_shared<std::atomic<long long>>(0);
         request->setWriteStamp(stamp);
