@@ -34,6 +34,7 @@ private slots:
     void init();
     void cleanup();
 
+    void ticksOnlyWhilePortOpen();
     void firstWriteThirteenMsAfterHandIn();
     void laterWritesOnAttemptTicks();
     void twoRequestsCloseTogether_data();
@@ -115,6 +116,19 @@ void tst_SerialWorker::newWorker()
     connect(m_worker.get(), &CommunicationWorker::evt_recvMessage, this,
         [this](SystemRequest* request) { m_returned << request; });
     m_worker->on_startThread();
+}
+
+void tst_SerialWorker::ticksOnlyWhilePortOpen()
+{
+    QVERIFY(!m_worker->isTicking()); // started, no port
+    QVERIFY(openWorker());
+    QVERIFY(m_worker->isTicking());
+    m_worker->on_closeCommunication();
+    QVERIFY(!m_worker->isTicking());
+    QVERIFY(!m_worker->openPort(QStringLiteral("/nonexistent/tty-v9")));
+    QVERIFY(!m_worker->isTicking());
+    QVERIFY(openWorker());
+    QVERIFY(m_worker->isTicking());
 }
 
 void tst_SerialWorker::firstWriteThirteenMsAfterHandIn()

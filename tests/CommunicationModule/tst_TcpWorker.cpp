@@ -39,6 +39,7 @@ private slots:
     void cleanup();
 
     void connectsAndReportsInitFlag();
+    void ticksOnlyWhileConnectionWanted();
     void requestBeforeConnectWaitsForIt();
     void firstWriteTwentyMsAfterHandIn_data();
     void firstWriteTwentyMsAfterHandIn();
@@ -109,6 +110,15 @@ void tst_TcpWorker::newWorker()
     connect(m_worker.get(), &CommunicationWorker::evt_recvMessage, this,
         [this](SystemRequest* request) { m_returned << request; });
     m_worker->on_startThread();
+}
+
+void tst_TcpWorker::ticksOnlyWhileConnectionWanted()
+{
+    QVERIFY(!m_worker->isTicking()); // started, nothing to connect to
+    connectWorker();
+    QVERIFY(m_worker->isTicking());
+    m_worker->on_closeCommunication();
+    QVERIFY(!m_worker->isTicking());
 }
 
 void tst_TcpWorker::connectWorker(CommunicationTcpWorker* worker)
