@@ -95,8 +95,10 @@ private:
     std::unique_ptr<DeviceRig> m_rig;
 };
 
+// Lost answers and silent units on the link's timers at a quarter of their real figures.
 void tst_TransferFaults::init()
 {
+    LinkTiming::setScale(0.25);
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_rig = std::make_unique<DeviceRig>();
@@ -251,8 +253,8 @@ void tst_TransferFaults::uploadWithSlowAnswers_data()
     QTest::addColumn<int>("count"); // answers made late; -1 every one
     QTest::addColumn<double>("scale"); // of the link's timers and of delayMs
     QTest::newRow("four answers 1.2 s late") << 1200 << 4 << 1.0;
-    QTest::newRow("every answer 1.2 s late") << 1200 << -1 << 0.2;
-    QTest::newRow("every answer 2.5 s late") << 2500 << -1 << 0.2;
+    QTest::newRow("every answer 1.2 s late") << 1200 << -1 << 0.25;
+    QTest::newRow("every answer 2.5 s late") << 2500 << -1 << 0.25;
 }
 
 void tst_TransferFaults::uploadWithSlowAnswers()
