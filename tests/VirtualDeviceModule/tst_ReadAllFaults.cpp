@@ -9,8 +9,9 @@
 // Reading all parameters from a unit that loses, damages or delays an answer, or
 // volunteers a frame nobody asked for: every record the read-all reports is the one
 // its request asked for, and a row whose answer never comes is reported as failed.
-// The link's timers run at a quarter of their real figures, a late answer's delay with
-// them: what counts is the delay against the reply time-out.
+// The link's timers run at a quarter of their real figures (a tenth for a unit whose
+// every answer is late), a late answer's delay with them: what counts is the delay
+// against the reply time-out.
 namespace {
 
 using namespace ReadAllRows;
@@ -69,11 +70,11 @@ void tst_ReadAllFaults::everyRecordIsItsOwn_data()
     QTest::newRow("tcp: a page record volunteered before the block 3 answer")
         << tcp << int(F::InjectBefore) << blockRead(3) << 1 << 0 << volunteered636 << -1 << 0.25;
     QTest::newRow("every answer 1.2 s late")
-        << pty << int(F::Delay) << QByteArray() << -1 << 1200 << QByteArray() << -2 << 0.25;
+        << pty << int(F::Delay) << QByteArray() << -1 << 1200 << QByteArray() << -2 << 0.1;
     QTest::newRow("every answer 2.5 s late")
-        << pty << int(F::Delay) << QByteArray() << -1 << 2500 << QByteArray() << -2 << 0.25;
+        << pty << int(F::Delay) << QByteArray() << -1 << 2500 << QByteArray() << -2 << 0.1;
     QTest::newRow("tcp: every answer 2.5 s late")
-        << tcp << int(F::Delay) << QByteArray() << -1 << 2500 << QByteArray() << -2 << 0.25;
+        << tcp << int(F::Delay) << QByteArray() << -1 << 2500 << QByteArray() << -2 << 0.1;
     QTest::newRow("tcp: block 5 answer lost")
         << tcp << int(F::Drop) << blockRead(5) << 1 << 0 << QByteArray() << -1 << 0.25;
     QTest::newRow("tcp: block 6 answer damaged")
