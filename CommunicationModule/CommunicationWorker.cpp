@@ -419,13 +419,13 @@ void CommunicationWorker::armSilenceCheck()
     createSilenceTimers();
     m_heardState = 1;
     m_silentCount = 0;
-    m_heartStartTimer->start();
+    m_heartStartTimer->start(LinkTiming::ms(SilenceStartMs));
 }
 
 void CommunicationWorker::startSilenceCheckNow()
 {
     createSilenceTimers();
-    m_heartCheckTimer->start();
+    m_heartCheckTimer->start(LinkTiming::ms(SilenceCheckMs));
     on_Listen_Heart(); // the first check runs at the start
 }
 
