@@ -3,7 +3,7 @@
 #include "CommunicationModule/CommunicationWorker.h"
 #include "CommunicationModule/HidBackend.h"
 #include "UI/LanguageNum.h"
-#include "UI/PortScanReport.h"
+#include "UI/Model/PortScanReport.h"
 #include "UI/Widget.h"
 #include "VirtualDeviceModule/ModeFile.h"
 

@@ -5,7 +5,7 @@
 #include "UI/Dialog.h"
 #include "UI/DialogLogger.h"
 #include "UI/GlobalStyle.h"
-#include "UI/PortProbe.h"
+#include "UI/Model/PortProbe.h"
 #include "UI/WidgetTitle_2.h"
 #include "UI/WidgetTop_2.h"
 #include "UI/Widgets/Label.h"

@@ -1,7 +1,7 @@
 #include "UI/DR43_MainWindow.h"
 
 #include "CommunicationModule/SystemData.h"
-#include "UI/Curve/CrossoverRules.h"
+#include "UI/Model/CrossoverRules.h"
 #include "UI/Curve/CurveGlobals.h"
 #include "UI/Curve/WidgetCurveConfig.h"
 #include "UI/Curve/WidgetPass_2.h"

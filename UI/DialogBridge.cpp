@@ -1,6 +1,6 @@
 #include "UI/DialogBridge.h"
 
-#include "UI/BridgeData.h"
+#include "UI/Model/BridgeData.h"
 #include "UI/Curve/CurveGlobals.h"
 #include "UI/GlobalStyle.h"
 #include "UI/Widgets/Label.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UI/InputPageRecords.h"
+#include "UI/Model/InputPageRecords.h"
 #include "UI/Widget.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "UI/OutputPageRecord.h"
-#include "UI/OutputRules.h"
+#include "UI/Model/OutputPageRecord.h"
+#include "UI/Model/OutputRules.h"
 #include "UI/PageScaler.h"
 #include "UI/Widget.h"
 

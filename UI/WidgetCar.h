@@ -1,7 +1,7 @@
 #pragma once
 
 #include "UI/LanguageNum.h"
-#include "UI/SeatDelay.h"
+#include "UI/Model/SeatDelay.h"
 #include "UI/Widget.h"
 
 #include <QList>

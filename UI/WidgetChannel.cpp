@@ -4,7 +4,7 @@
 #include "UI/Curve/CurveDataManager.h"
 #include "UI/Curve/CurveGlobals.h"
 #include "UI/GlobalStyle.h"
-#include "UI/OutputChannels.h"
+#include "UI/Model/OutputChannels.h"
 #include "UI/WidgetChannelItem.h"
 #include "UI/Widgets/PushButtonSwitch.h"
 #include "VirtualDeviceModule/DeviceFlags.h"

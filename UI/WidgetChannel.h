@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UI/ChannelLinks.h"
+#include "UI/Model/ChannelLinks.h"
 #include "UI/LanguageNum.h"
 #include "UI/Widget.h"
 

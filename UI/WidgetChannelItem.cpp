@@ -4,7 +4,7 @@
 #include "UI/Curve/CurveDataManager.h"
 #include "UI/Curve/CurveGlobals.h"
 #include "UI/GlobalStyle.h"
-#include "UI/OutputChannels.h"
+#include "UI/Model/OutputChannels.h"
 #include "UI/Widgets/Combobox.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/LineEditNum.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UI/OutputPageRecord.h"
+#include "UI/Model/OutputPageRecord.h"
 #include "UI/PageScaler.h"
 #include "UI/Widget.h"
 

@@ -1,7 +1,7 @@
 #include "UI/WidgetRouteInput.h"
 
 #include "CommunicationModule/RequestData.h"
-#include "UI/MainWindowState.h"
+#include "UI/Model/MainWindowState.h"
 #include "UI/GlobalStyle.h"
 #include "UI/Widgets/LineEditNum.h"
 #include "config/UIGlobalConfig.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UI/InputPageRules.h"
+#include "UI/Model/InputPageRules.h"
 #include "UI/Widget.h"
 
 #include <QList>

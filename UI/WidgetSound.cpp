@@ -2,7 +2,7 @@
 
 #include "CommunicationModule/RequestData.h"
 #include "UI/GlobalStyle.h"
-#include "UI/InputPageRules.h"
+#include "UI/Model/InputPageRules.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/LineEditNum.h"
 #include "UI/Widgets/PushButton.h"

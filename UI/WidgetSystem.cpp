@@ -4,7 +4,7 @@
 #include "CommunicationModule/SystemData.h"
 #include "UI/Dialog.h"
 #include "UI/GlobalStyle.h"
-#include "UI/SystemPageRules.h"
+#include "UI/Model/SystemPageRules.h"
 #include "UI/Widgets/Combobox.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/LineEdit.h"

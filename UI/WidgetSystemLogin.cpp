@@ -2,7 +2,7 @@
 
 #include "CommunicationModule/LinkState.h"
 #include "UI/Dialog.h"
-#include "UI/SystemPageRules.h"
+#include "UI/Model/SystemPageRules.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/LineEdit.h"
 #include "UI/Widgets/PushButton.h"

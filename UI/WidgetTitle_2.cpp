@@ -4,7 +4,7 @@
 #include "CommunicationModule/SystemData.h"
 #include "UI/DialogMode.h"
 #include "UI/GlobalStyle.h"
-#include "UI/PortProbe.h"
+#include "UI/Model/PortProbe.h"
 #include "UI/Widgets/Combobox.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/PushButton.h"

@@ -2,7 +2,7 @@
 
 #include "CommunicationModule/CommunicationWorker.h"
 #include "UI/LanguageNum.h"
-#include "UI/PortScanReport.h"
+#include "UI/Model/PortScanReport.h"
 #include "UI/Widget.h"
 
 #include <QByteArray>

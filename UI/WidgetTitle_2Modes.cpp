@@ -1,6 +1,6 @@
 #include "UI/WidgetTitle_2.h"
 
-#include "UI/BridgeData.h"
+#include "UI/Model/BridgeData.h"
 #include "UI/DialogBridge.h"
 #include "UI/DialogMode.h"
 #include "UI/GlobalStyle.h"

@@ -2,7 +2,7 @@
 
 #include "CommunicationModule/RequestData.h"
 #include "UI/GlobalStyle.h"
-#include "UI/LogoSlot.h"
+#include "UI/Model/LogoSlot.h"
 #include "UI/Widgets/Combobox.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/PushButtonSwitch.h"

@@ -3,7 +3,7 @@
 #include "UI/DR43_MainWindow.h"
 #include "bench/PageSwitch.h"
 #include "UI/GlobalStyle.h"
-#include "UI/OutputPageRecord.h"
+#include "UI/Model/OutputPageRecord.h"
 #include "UI/WidgetCenter.h"
 #include "UI/WidgetChannel.h"
 #include "UI/WidgetChannelItem.h"

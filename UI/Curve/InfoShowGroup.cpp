@@ -1,7 +1,7 @@
 #include "UI/Curve/InfoShowGroup.h"
 
 #include "UI/Curve/CurveDataManager.h"
-#include "UI/Curve/EQPointInfo.h"
+#include "UI/Model/EQPointInfo.h"
 #include "UI/Curve/PushButtonEQ.h"
 #include "UI/Curve/PushButtonQ.h"
 #include "UI/GlobalStyle.h"

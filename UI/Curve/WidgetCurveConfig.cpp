@@ -4,7 +4,7 @@
 #include "CommunicationModule/SystemData.h"
 #include "UI/Curve/CurveData.h"
 #include "UI/Curve/CurveDataManager.h"
-#include "UI/Curve/PEQBandRules.h"
+#include "UI/Model/PEQBandRules.h"
 #include "UI/Curve/WidgetCurveConfigItem.h"
 #include "UI/GlobalStyle.h"
 #include "UI/Widgets/Label.h"

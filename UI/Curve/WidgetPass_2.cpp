@@ -2,7 +2,7 @@
 
 #include "CommunicationModule/RequestData.h"
 #include "CommunicationModule/SystemData.h"
-#include "UI/Curve/CrossoverRules.h"
+#include "UI/Model/CrossoverRules.h"
 #include "UI/Curve/CurveData.h"
 #include "UI/Curve/CurveDataManager.h"
 #include "UI/GlobalStyle.h"

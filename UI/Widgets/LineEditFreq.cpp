@@ -1,7 +1,7 @@
 #include "UI/Widgets/LineEditFreq.h"
 
-#include "UI/Curve/EQScales.h"
-#include "UI/Widgets/ValueRules.h"
+#include "UI/Model/EQScales.h"
+#include "UI/Model/ValueRules.h"
 #include "config/UIGlobalConfig.h"
 
 #include <QDebug>

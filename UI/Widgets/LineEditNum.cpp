@@ -1,6 +1,6 @@
 #include "UI/Widgets/LineEditNum.h"
 
-#include "UI/Widgets/ValueRules.h"
+#include "UI/Model/ValueRules.h"
 #include "config/UIGlobalConfig.h"
 
 #include <QFocusEvent>

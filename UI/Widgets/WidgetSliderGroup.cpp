@@ -5,7 +5,7 @@
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/LineEditNum.h"
 #include "UI/Widgets/Slider.h"
-#include "UI/Widgets/ValueRules.h"
+#include "UI/Model/ValueRules.h"
 
 #include <QDebug>
 

@@ -1,6 +1,6 @@
 #include "InputPagesTestSupport.h"
 
-#include "UI/MainWindowState.h"
+#include "UI/Model/MainWindowState.h"
 #include "UI/Dialog.h"
 #include "UI/WidgetRouteInput.h"
 #include "UI/WidgetRouteSetting.h"

@@ -2,7 +2,7 @@
 
 #include "CurveTestSupport.h"
 #include "UI/Curve/CurveGlobals.h"
-#include "UI/Curve/CurveSnap.h"
+#include "UI/Model/CurveSnap.h"
 #include "UI/Curve/InfoShowGroup.h"
 #include "UI/Curve/PushButtonEQ.h"
 #include "UI/Curve/PushButtonQ.h"
