@@ -2,7 +2,7 @@
 
 #include "CommunicationModule/RequestData.h"
 #include "UI/Curve/CurveGlobals.h"
-#include "UI/Dialog.h"
+#include "UI/Kit/Dialog.h"
 #include "UI/Model/MainWindowState.h"
 #include "UI/Model/PageRecordTransfer.h"
 #include "UI/Model/PageRecords.h"

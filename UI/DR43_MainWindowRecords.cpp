@@ -2,8 +2,8 @@
 
 #include "CommunicationModule/RequestData.h"
 #include "CommunicationModule/SystemData.h"
-#include "UI/Dialog.h"
-#include "UI/GlobalStyle.h"
+#include "UI/Kit/Dialog.h"
+#include "UI/Kit/GlobalStyle.h"
 #include "UI/Model/MainWindowState.h"
 #include "UI/Model/PageRecordTransfer.h"
 #include "UI/Model/PageRecords.h"

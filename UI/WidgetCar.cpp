@@ -1,7 +1,7 @@
 #include "UI/WidgetCar.h"
 
 #include "CommunicationModule/RequestData.h"
-#include "UI/GlobalStyle.h"
+#include "UI/Kit/GlobalStyle.h"
 #include "UI/Model/MainWindowState.h"
 #include "UI/Model/OutputChannels.h"
 #include "UI/Widgets/Label.h"

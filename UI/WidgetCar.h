@@ -1,8 +1,8 @@
 #pragma once
 
+#include "UI/Kit/Widget.h"
 #include "UI/LanguageNum.h"
 #include "UI/Model/SeatDelay.h"
-#include "UI/Widget.h"
 
 #include <QList>
 #include <QMap>

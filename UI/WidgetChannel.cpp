@@ -3,7 +3,7 @@
 #include "CommunicationModule/RequestData.h"
 #include "UI/Curve/CurveDataManager.h"
 #include "UI/Curve/CurveGlobals.h"
-#include "UI/GlobalStyle.h"
+#include "UI/Kit/GlobalStyle.h"
 #include "UI/Model/OutputChannels.h"
 #include "UI/WidgetChannelItem.h"
 #include "UI/Widgets/PushButtonSwitch.h"

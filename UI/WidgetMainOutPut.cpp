@@ -5,7 +5,7 @@
 #include "UI/Curve/WidgetCurve.h"
 #include "UI/Curve/WidgetCurveConfig.h"
 #include "UI/Curve/WidgetPass_2.h"
-#include "UI/GlobalStyle.h"
+#include "UI/Kit/GlobalStyle.h"
 #include "UI/Model/LimiterTexts.h"
 #include "UI/Model/MainOutputRules.h"
 #include "UI/Model/OutputRules.h"

@@ -4,7 +4,7 @@
 #include "UI/Curve/WidgetCurveConfig.h"
 #include "UI/Curve/WidgetOnPainting.h"
 #include "UI/Curve/WidgetPass_2.h"
-#include "UI/GlobalStyle.h"
+#include "UI/Kit/GlobalStyle.h"
 #include "UI/Model/InputPageRules.h"
 #include "UI/Model/LimiterTexts.h"
 #include "UI/Widgets/Combobox.h"

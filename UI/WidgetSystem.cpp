@@ -2,8 +2,8 @@
 
 #include "CommunicationModule/RequestData.h"
 #include "CommunicationModule/SystemData.h"
-#include "UI/Dialog.h"
-#include "UI/GlobalStyle.h"
+#include "UI/Kit/Dialog.h"
+#include "UI/Kit/GlobalStyle.h"
 #include "UI/Model/SystemPageRules.h"
 #include "UI/Widgets/Combobox.h"
 #include "UI/Widgets/Label.h"

@@ -1,7 +1,7 @@
 #include "UI/WidgetSystem.h"
 
 #include "CommunicationModule/LinkState.h"
-#include "UI/Dialog.h"
+#include "UI/Kit/Dialog.h"
 #include "UI/Model/SystemPageRules.h"
 #include "UI/Widgets/Combobox.h"
 #include "UI/Widgets/Label.h"

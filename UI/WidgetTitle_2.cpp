@@ -3,7 +3,7 @@
 #include "CommunicationModule/RequestData.h"
 #include "CommunicationModule/SystemData.h"
 #include "UI/DialogMode.h"
-#include "UI/GlobalStyle.h"
+#include "UI/Kit/GlobalStyle.h"
 #include "UI/Model/PortProbe.h"
 #include "UI/Widgets/Combobox.h"
 #include "UI/Widgets/Label.h"

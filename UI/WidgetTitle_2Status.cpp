@@ -1,7 +1,7 @@
 #include "UI/WidgetTitle_2.h"
 
 #include "CommunicationModule/RequestData.h"
-#include "UI/GlobalStyle.h"
+#include "UI/Kit/GlobalStyle.h"
 #include "UI/Model/LogoSlot.h"
 #include "UI/Widgets/Combobox.h"
 #include "UI/Widgets/Label.h"

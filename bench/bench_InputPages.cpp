@@ -1,7 +1,6 @@
 #include "CommunicationModule/RequestData.h"
 #include "UI/DR43_MainWindow.h"
-#include "bench/PageSwitch.h"
-#include "UI/GlobalStyle.h"
+#include "UI/Kit/GlobalStyle.h"
 #include "UI/Model/InputPageRecords.h"
 #include "UI/Model/PageRecords.h"
 #include "UI/WidgetEffect.h"
@@ -11,6 +10,7 @@
 #include "UI/WidgetRouteSetting.h"
 #include "UI/WidgetSound.h"
 #include "UI/Widgets/PushButtonSwitch.h"
+#include "bench/PageSwitch.h"
 #include "config/GlobalXMLConfiguration.h"
 #include "config/Resources.h"
 

@@ -1,8 +1,7 @@
 #include "CommunicationModule/RequestData.h"
 #include "UI/Curve/CurveDataManager.h"
 #include "UI/DR43_MainWindow.h"
-#include "bench/PageSwitch.h"
-#include "UI/GlobalStyle.h"
+#include "UI/Kit/GlobalStyle.h"
 #include "UI/Model/OutputPageRecord.h"
 #include "UI/WidgetCenter.h"
 #include "UI/WidgetChannel.h"
@@ -11,6 +10,7 @@
 #include "UI/WidgetSub.h"
 #include "UI/WidgetSurround.h"
 #include "UI/Widgets/PushButtonSwitch.h"
+#include "bench/PageSwitch.h"
 #include "config/GlobalXMLConfiguration.h"
 #include "config/Resources.h"
 

@@ -1,10 +1,10 @@
 #include "UI/Curve/WidgetCurveConfigItem.h"
 
 #include "UI/Curve/CurveDataManager.h"
+#include "UI/Kit/GlobalStyle.h"
 #include "UI/Model/EQScales.h"
-#include "UI/Model/PEQBandRules.h"
-#include "UI/GlobalStyle.h"
 #include "UI/Model/MainWindowState.h"
+#include "UI/Model/PEQBandRules.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/LineEditNum.h"
 #include "UI/Widgets/LineEditPEQFreq.h"

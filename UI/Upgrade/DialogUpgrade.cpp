@@ -2,7 +2,7 @@
 
 #include "CommunicationModule/DeviceChangeNotifier.h"
 #include "CommunicationModule/HidBackend.h"
-#include "UI/GlobalStyle.h"
+#include "UI/Kit/GlobalStyle.h"
 #include "UI/Model/FirmwareBuffer.h"
 #include "UI/Model/FirmwareFile.h"
 #include "UI/Widgets/Label.h"

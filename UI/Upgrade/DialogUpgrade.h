@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UI/Dialog.h"
+#include "UI/Kit/Dialog.h"
 #include "UI/Model/UpgradeTransfer.h"
 #include "UI/Model/mv_hid.h"
 

@@ -2,11 +2,11 @@
 
 #include "CommunicationModule/SystemData.h"
 #include "UI/AppStartup.h"
-#include "UI/Model/CrossoverRules.h"
 #include "UI/Curve/CurveDataManager.h"
 #include "UI/Curve/WidgetCurveConfig.h"
 #include "UI/Curve/WidgetPass_2.h"
-#include "UI/Dialog.h"
+#include "UI/Kit/Dialog.h"
+#include "UI/Model/CrossoverRules.h"
 #include "UI/Model/MainWindowState.h"
 #include "UI/WidgetTitle_2.h"
 #include "UI/WidgetTop_2.h"

@@ -1,4 +1,4 @@
-#include "UI/GlobalStyle.h"
+#include "UI/Kit/GlobalStyle.h"
 
 #include <QDebug>
 #include <QDir>

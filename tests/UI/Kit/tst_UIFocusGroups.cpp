@@ -1,4 +1,4 @@
-#include "config/UIGlobalConfig.h"
+#include "UI/Kit/UIFocusGroups.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -25,7 +25,7 @@ public:
 
 } // namespace
 
-class tst_UIGlobalConfig : public QObject
+class tst_UIFocusGroups : public QObject
 {
     Q_OBJECT
 private slots:
@@ -59,10 +59,10 @@ private:
     QList<QLineEdit*> m_edits;
     QLineEdit* m_outside = nullptr;
     FocusReasons m_reasons;
-    UIGlobalConfig* m_config = nullptr;
+    UIFocusGroups* m_config = nullptr;
 };
 
-QList<QWidget*> tst_UIGlobalConfig::edits(int first, int count) const
+QList<QWidget*> tst_UIFocusGroups::edits(int first, int count) const
 {
     QList<QWidget*> list;
     for (int i = first; i < first + count; ++i)
@@ -70,15 +70,15 @@ QList<QWidget*> tst_UIGlobalConfig::edits(int first, int count) const
     return list;
 }
 
-void tst_UIGlobalConfig::parkFocus()
+void tst_UIFocusGroups::parkFocus()
 {
     m_outside->setFocus(Qt::MouseFocusReason);
     QCOMPARE(focused(), m_outside);
 }
 
-void tst_UIGlobalConfig::init()
+void tst_UIFocusGroups::init()
 {
-    m_config = UIGlobalConfig::getInstance();
+    m_config = UIFocusGroups::getInstance();
     // Start with an empty current list and empty columns (the previous test's widgets are gone).
     m_config->saveFocusGroup(-1);
     m_window = std::make_unique<QWidget>();
@@ -101,13 +101,13 @@ void tst_UIGlobalConfig::init()
     m_reasons.reasons.clear();
 }
 
-void tst_UIGlobalConfig::cleanup()
+void tst_UIFocusGroups::cleanup()
 {
     m_window.reset();
     m_edits.clear();
 }
 
-void tst_UIGlobalConfig::switchFocusesFirst()
+void tst_UIFocusGroups::switchFocusesFirst()
 {
     m_config->setFocusGroup(101, edits(0, 3));
     m_config->switchFocusGroup(101);
@@ -118,7 +118,7 @@ void tst_UIGlobalConfig::switchFocusesFirst()
     QCOMPARE(m_reasons.reasons.last(), Qt::OtherFocusReason);
 }
 
-void tst_UIGlobalConfig::nextWrapsAround()
+void tst_UIFocusGroups::nextWrapsAround()
 {
     m_config->setFocusGroup(102, edits(0, 3));
     m_config->switchFocusGroup(102);
@@ -130,7 +130,7 @@ void tst_UIGlobalConfig::nextWrapsAround()
     QCOMPARE(walk, (QList<QWidget*> { m_edits[1], m_edits[2], m_edits[0], m_edits[1] }));
 }
 
-void tst_UIGlobalConfig::previousWrapsAround()
+void tst_UIFocusGroups::previousWrapsAround()
 {
     m_config->setFocusGroup(103, edits(0, 3));
     m_config->switchFocusGroup(103);
@@ -142,7 +142,7 @@ void tst_UIGlobalConfig::previousWrapsAround()
     QCOMPARE(walk, (QList<QWidget*> { m_edits[2], m_edits[1], m_edits[0], m_edits[2] }));
 }
 
-void tst_UIGlobalConfig::singleWidget()
+void tst_UIFocusGroups::singleWidget()
 {
     m_config->setFocusGroup(104, edits(5, 1));
     m_config->switchFocusGroup(104);
@@ -155,7 +155,7 @@ void tst_UIGlobalConfig::singleWidget()
     QCOMPARE(focused(), m_edits.at(5));
 }
 
-void tst_UIGlobalConfig::emptyAndUnknownGroups()
+void tst_UIFocusGroups::emptyAndUnknownGroups()
 {
     m_config->setFocusGroup(105, {});
     m_config->switchFocusGroup(105);
@@ -176,7 +176,7 @@ void tst_UIGlobalConfig::emptyAndUnknownGroups()
     QVERIFY(m_reasons.reasons.size() == 1);
 }
 
-void tst_UIGlobalConfig::setCurrentFocusOutsideList()
+void tst_UIFocusGroups::setCurrentFocusOutsideList()
 {
     m_config->setFocusGroup(106, edits(0, 4));
     m_config->switchFocusGroup(106);
@@ -190,7 +190,7 @@ void tst_UIGlobalConfig::setCurrentFocusOutsideList()
     QCOMPARE(focused(), m_edits.at(1));
 }
 
-void tst_UIGlobalConfig::setCurrentFocusInList()
+void tst_UIFocusGroups::setCurrentFocusInList()
 {
     m_config->setFocusGroup(107, edits(0, 4));
     m_config->switchFocusGroup(107);
@@ -206,7 +206,7 @@ void tst_UIGlobalConfig::setCurrentFocusInList()
     QCOMPARE(focused(), m_edits.at(1));
 }
 
-void tst_UIGlobalConfig::addFocusItemOrdersByColumn()
+void tst_UIFocusGroups::addFocusItemOrdersByColumn()
 {
     // Three bands of (Q, gain, frequency): edits 0-2, 3-5, 6-8.
     m_config->addFocusItem(edits(0, 3), false);
@@ -236,7 +236,7 @@ void tst_UIGlobalConfig::addFocusItemOrdersByColumn()
     QCOMPARE(focused(), m_edits.at(9));
 }
 
-void tst_UIGlobalConfig::addFocusItemTooFew()
+void tst_UIFocusGroups::addFocusItemTooFew()
 {
     m_config->addFocusItem(edits(0, 2), true);
     m_config->saveFocusGroup(110);
@@ -244,7 +244,7 @@ void tst_UIGlobalConfig::addFocusItemTooFew()
     QCOMPARE(focused(), m_outside);
 }
 
-void tst_UIGlobalConfig::saveFocusGroupEmptiesCurrent()
+void tst_UIFocusGroups::saveFocusGroupEmptiesCurrent()
 {
     m_config->setFocusGroup(111, edits(0, 3));
     m_config->switchFocusGroup(111);
@@ -257,7 +257,7 @@ void tst_UIGlobalConfig::saveFocusGroupEmptiesCurrent()
     QCOMPARE(focused(), m_outside);
 }
 
-void tst_UIGlobalConfig::saveFocusGroupReplaces()
+void tst_UIFocusGroups::saveFocusGroupReplaces()
 {
     m_config->setFocusGroup(113, edits(0, 3));
     m_config->addFocusItem(edits(6, 3), true);
@@ -268,7 +268,7 @@ void tst_UIGlobalConfig::saveFocusGroupReplaces()
     QCOMPARE(focused(), m_edits.at(8));
 }
 
-void tst_UIGlobalConfig::listsAreCopies()
+void tst_UIFocusGroups::listsAreCopies()
 {
     QList<QWidget*> list = edits(0, 2);
     m_config->setFocusGroup(114, list);
@@ -288,7 +288,7 @@ void tst_UIGlobalConfig::listsAreCopies()
     QCOMPARE(focused(), m_edits.at(2));
 }
 
-void tst_UIGlobalConfig::appendToFocusGroup()
+void tst_UIFocusGroups::appendToFocusGroup()
 {
     m_config->setFocusGroup(115, edits(0, 2));
     m_config->appendToFocusGroup(115, edits(2, 2));
@@ -304,7 +304,7 @@ void tst_UIGlobalConfig::appendToFocusGroup()
     QCOMPARE(focused(), m_edits.at(0));
 }
 
-void tst_UIGlobalConfig::appendToAllFocusGroups()
+void tst_UIFocusGroups::appendToAllFocusGroups()
 {
     m_config->setFocusGroup(117, edits(0, 1));
     m_config->setFocusGroup(118, edits(1, 1));
@@ -319,9 +319,9 @@ void tst_UIGlobalConfig::appendToAllFocusGroups()
     QCOMPARE(focused(), m_edits.at(11));
 }
 
-void tst_UIGlobalConfig::defaultGroup()
+void tst_UIFocusGroups::defaultGroup()
 {
-    const int base = UIGlobalConfig::DefaultFocusGroupId;
+    const int base = UIFocusGroups::DefaultFocusGroupId;
     m_config->setFocusGroup(base, edits(0, 2));
     m_config->setFocusGroup(base + 1, edits(2, 2));
     m_config->setFocusGroup(base + 2, edits(4, 2));
@@ -362,9 +362,9 @@ void tst_UIGlobalConfig::defaultGroup()
     QCOMPARE(focused(), m_edits.at(4));
 }
 
-void tst_UIGlobalConfig::defaultGroupOtherVariant()
+void tst_UIFocusGroups::defaultGroupOtherVariant()
 {
-    const int base = UIGlobalConfig::DefaultFocusGroupId;
+    const int base = UIFocusGroups::DefaultFocusGroupId;
     m_config->setFocusGroup(base, edits(0, 3));
     m_config->setFocusGroup(base + 1, edits(3, 3));
     m_config->selectDefaultFocusGroup(0);
@@ -382,7 +382,7 @@ void tst_UIGlobalConfig::defaultGroupOtherVariant()
     QCOMPARE(focused(), m_edits.at(2));
 }
 
-void tst_UIGlobalConfig::nullEntryIsSkipped()
+void tst_UIFocusGroups::nullEntryIsSkipped()
 {
     m_config->setFocusGroup(120, QList<QWidget*> { nullptr, m_edits.at(0) });
     m_config->switchFocusGroup(120);
@@ -393,5 +393,5 @@ void tst_UIGlobalConfig::nullEntryIsSkipped()
     QCOMPARE(focused(), m_edits.at(0));
 }
 
-QTEST_MAIN(tst_UIGlobalConfig)
-#include "tst_UIGlobalConfig.moc"
+QTEST_MAIN(tst_UIFocusGroups)
+#include "tst_UIFocusGroups.moc"

@@ -1,4 +1,4 @@
-#include "UI/Widget.h"
+#include "UI/Kit/Widget.h"
 
 #include <QDialog>
 #include <QImage>

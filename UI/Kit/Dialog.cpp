@@ -1,6 +1,6 @@
-#include "UI/Dialog.h"
+#include "UI/Kit/Dialog.h"
 
-#include "UI/GlobalStyle.h"
+#include "UI/Kit/GlobalStyle.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/PushButton.h"
 
