@@ -49,8 +49,6 @@ int VirtualDeviceDR41Executor::expectedReplyLength(const RequestData& data)
         const int n = pageBlockSize(data.u16(0));
         return n > 0 ? ReplyOverhead + n : 0;
     }
-    if (data.id == 620)
-        return ReplyOverhead + ModeNameSize;
     return 0;
 }
 
@@ -138,7 +136,7 @@ void VirtualDeviceDR41Executor::on_recvMsg(SystemRequest* request)
         }
         break;
     case 620:
-        if (value <= 15 && exactly(id, value, have, ModeNameSize))
+        if (value <= 15 && enough(id, have, ModeNameSize))
             emitReport(620, value, payload, ModeNameSize);
         break;
     case 632:

@@ -1,17 +1,11 @@
-#include "DeviceRig.h"
-#include "ReadAllRows.h"
-
-#include "CommunicationModule/LinkTiming.h"
-#include "CommunicationModule/ReplyPolicy.h"
-
-#include <QtTest>
+#include "ReadAllFaultRun.h"
 
 // Reading all parameters from a unit that loses, damages or delays an answer, or
 // volunteers a frame nobody asked for: every record the read-all reports is the one
 // its request asked for, and a row whose answer never comes is reported as failed.
-// The link's timers run at a quarter of their real figures (a tenth for a unit whose
-// every answer is late), a late answer's delay with them: what counts is the delay
-// against the reply time-out.
+// The link's timers run at a quarter of their real figures, a late answer's delay with
+// them: what counts is the delay against the reply time-out. A unit whose every answer
+// is late: tst_ReadAllSlowUnit.
 namespace {
 
 using namespace ReadAllRows;
@@ -40,14 +34,7 @@ private slots:
 
 void tst_ReadAllFaults::everyRecordIsItsOwn_data()
 {
-    QTest::addColumn<int>("mode");
-    QTest::addColumn<int>("kind");
-    QTest::addColumn<QByteArray>("match");
-    QTest::addColumn<int>("count");
-    QTest::addColumn<int>("delayMs");
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<int>("failedBlock"); // -1: nothing fails; -2: a row may fail, reported
-    QTest::addColumn<double>("scale"); // of the link's timers and of delayMs
+    addFaultColumns();
     using F = SimUnit::ReplyFault;
     const int pty = int(CommunicationModeCom);
     const int tcp = int(CommunicationModeTcp);
@@ -69,12 +56,6 @@ void tst_ReadAllFaults::everyRecordIsItsOwn_data()
         << pty << int(F::InjectBefore) << blockRead(3) << 1 << 0 << volunteered636 << -1 << 0.25;
     QTest::newRow("tcp: a page record volunteered before the block 3 answer")
         << tcp << int(F::InjectBefore) << blockRead(3) << 1 << 0 << volunteered636 << -1 << 0.25;
-    QTest::newRow("every answer 1.2 s late")
-        << pty << int(F::Delay) << QByteArray() << -1 << 1200 << QByteArray() << -2 << 0.1;
-    QTest::newRow("every answer 2.5 s late")
-        << pty << int(F::Delay) << QByteArray() << -1 << 2500 << QByteArray() << -2 << 0.1;
-    QTest::newRow("tcp: every answer 2.5 s late")
-        << tcp << int(F::Delay) << QByteArray() << -1 << 2500 << QByteArray() << -2 << 0.1;
     QTest::newRow("tcp: block 5 answer lost")
         << tcp << int(F::Drop) << blockRead(5) << 1 << 0 << QByteArray() << -1 << 0.25;
     QTest::newRow("tcp: block 6 answer damaged")
@@ -85,92 +66,7 @@ void tst_ReadAllFaults::everyRecordIsItsOwn_data()
 
 void tst_ReadAllFaults::everyRecordIsItsOwn()
 {
-    QFETCH(int, mode);
-    QFETCH(int, kind);
-    QFETCH(QByteArray, match);
-    QFETCH(int, count);
-    QFETCH(int, delayMs);
-    QFETCH(QByteArray, bytes);
-    QFETCH(int, failedBlock);
-    QFETCH(double, scale);
-    LinkTiming::setScale(scale);
-    DeviceRig rig;
-    QVERIFY(rig.start(CommunicationMode(mode)));
-    fillUnit(rig.sim);
-    rig.systemFunc(4);
-    rig.send(RequestData::read(0, 622)); // the link is up once this is answered
-    QTRY_COMPARE_WITH_TIMEOUT(rig.reportsOf(622).size(), 1, 10000);
-    rig.reports.clear();
-    SimUnit::ReplyFault fault;
-    fault.kind = SimUnit::ReplyFault::Kind(kind);
-    fault.match = match;
-    fault.count = count;
-    fault.delayMs = int(delayMs * scale);
-    fault.bytes = bytes;
-    rig.sim.addReplyFault(fault);
-    emit rig.device->evt_RealData();
-
-    // The last row's report, or, when a row failed, its result and then the last row.
-    const auto failedRow = [&rig](int id, int block) {
-        for (const DeviceRig::Result& r : qAsConst(rig.results))
-            if (r.code == 6 && r.arg1 == id && r.arg2 == block)
-                return true;
-        return false;
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(rig.reportsOf(622).size() == 1 || failedRow(622, 0), 120000);
-    QVERIFY(rig.sim.faultsApplied() >= 1);
-    if (failedBlock >= 0) {
-        QTRY_VERIFY_WITH_TIMEOUT(!rig.results.isEmpty(), 3 * ReplyPolicy::ReplyTimeoutMs + 10000);
-        QCOMPARE(rig.results.size(), 1);
-        QCOMPARE(rig.results[0].code, 6);
-        QCOMPARE(rig.results[0].value, -2);
-        QCOMPARE(rig.results[0].arg1, 636);
-        QCOMPARE(rig.results[0].arg2, failedBlock);
-    }
-
-    // Every report carries the value of the row it answers; each row reports once.
-    QList<int> blocksSeen;
-    int values = 0;
-    int seen642 = failedRow(642, 0) ? 1 : 0; // the first 642 row failed: a 642 report is the late row's
-    for (const DeviceRig::Report& r : qAsConst(rig.reports)) {
-        const RequestData& d = r.data;
-        if (d.id == 667 || d.id == 3)
-            continue;
-        Row row { 0, d.id, 0, 0 };
-        if (d.id == 636 || d.id == 620) {
-            row.kind = 5;
-            row.block = d.function;
-        }
-        if (d.id == 636)
-            blocksSeen << row.block;
-        if (d.id == 641 || (d.id == 642 && seen642++ == 1))
-            row = { 0, d.id, 5, 14 }; // the late rows read block 14
-        const QByteArray want = expectedValue(row);
-        QVERIFY2(QByteArray(reinterpret_cast<const char*>(d.payload), want.size()) == want,
-            qPrintable(QString("report id %1 block %2 carries another value").arg(d.id).arg(row.block)));
-        ++values;
-    }
-    QList<int> allBlocks { 0, 1, 3, 4, 5, 6, 7, 8 };
-    if (failedBlock == -2) {
-        // A slow unit: a row that failed was reported and shows nothing; every other
-        // row shows its own record.
-        int failed = 0;
-        for (const Row& row : schedule()) {
-            if (failedRow(row.id, row.kind == 5 ? row.block : 0)) {
-                ++failed;
-                if (row.id == 636)
-                    allBlocks.removeAll(row.block);
-            }
-        }
-        qInfo() << "rows failed:" << failed;
-        QCOMPARE(blocksSeen, allBlocks);
-        QCOMPARE(values + failed, schedule().size());
-        return;
-    }
-    if (failedBlock >= 0)
-        allBlocks.removeAll(failedBlock);
-    QCOMPARE(blocksSeen, allBlocks);
-    QCOMPARE(values, schedule().size() - (failedBlock >= 0 ? 1 : 0));
+    readAllWithFault();
 }
 
 QTEST_GUILESS_MAIN(tst_ReadAllFaults)
