@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSocketNotifier>
 
+#ifdef V9_WITH_UDEV
 #include <libudev.h>
 
 namespace {
@@ -67,6 +68,14 @@ std::unique_ptr<UeventSource> openUdevUsbSource()
         return nullptr;
     return source;
 }
+#else
+// Built without libudev: USB arrivals and removals are not watched.
+std::unique_ptr<UeventSource> openUdevUsbSource()
+{
+    qWarning() << "libudev was not built in: USB arrivals and removals are not watched";
+    return nullptr;
+}
+#endif
 
 bool parseUsbProduct(const QByteArray& product, quint16* vid, quint16* pid)
 {

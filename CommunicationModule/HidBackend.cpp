@@ -2,12 +2,16 @@
 
 #include <QDebug>
 
+#ifdef V9_WITH_HID
 #include <hidapi.h>
+#endif
 
 #include <atomic>
 #include <mutex>
 
 namespace {
+
+#ifdef V9_WITH_HID
 
 // hidapi keeps a per-device error text that every call replaces: calls on one device
 // are made one at a time.
@@ -90,6 +94,24 @@ private:
     bool m_ready = false;
     std::mutex m_globalMutex; // hidapi's error text for calls without a device is global
 };
+using PlatformBackend = HidapiBackend;
+#else
+// Built without hidapi: no interface is ever found.
+class UnavailableBackend final : public HidBackend
+{
+public:
+    QList<HidInterfaceInfo> enumerate() override
+    {
+        std::call_once(m_once, [] { qWarning() << "HID access was not built in: no USB HID device can be reached"; });
+        return {};
+    }
+    std::unique_ptr<HidConnection> open(const QString&) override { return nullptr; }
+
+private:
+    std::once_flag m_once;
+};
+using PlatformBackend = UnavailableBackend;
+#endif
 
 std::atomic<HidBackend*> g_installed { nullptr };
 
@@ -99,7 +121,7 @@ HidBackend* HidBackend::instance()
 {
     if (HidBackend* backend = g_installed.load())
         return backend;
-    static HidapiBackend platform;
+    static PlatformBackend platform;
     return &platform;
 }
 

@@ -5,7 +5,7 @@
 #include "CommunicationModule/SystemData.h"
 #include "CommunicationModule/SystemRequest.h"
 #include "UI/DR43_MainWindow.h"
-#include "UI/GlobalStyle.h"
+#include "UI/Kit/GlobalStyle.h"
 #include "UI/SkinFonts.h"
 #include "VirtualDeviceModule/VirtualDeviceManager.h"
 #include "config/Environment.h"

@@ -3,12 +3,13 @@
 #include "CommunicationModule/DeviceChangeNotifier.h"
 #include "CommunicationModule/RequestData.h"
 #include "CommunicationModule/SystemData.h"
-#include "UI/Dialog.h"
-#include "UI/GlobalStyle.h"
+#include "UI/Kit/Dialog.h"
+#include "UI/Kit/GlobalStyle.h"
+#include "UI/Kit/UIFocusGroups.h"
 #include "UI/WidgetBottom_2.h"
+#include "UI/WidgetScroll.h"
 #include "UI/WidgetTitle_2.h"
 #include "UI/WidgetTitle_3.h"
-#include "UI/WidgetScroll.h"
 #include "UI/WidgetTop_2.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/PushButton.h"
@@ -137,7 +138,7 @@ DR43_MainWindow::DR43_MainWindow(Widget* parent)
 DR43_MainWindow::~DR43_MainWindow()
 {
     // The focus groups hold the editors of the channel areas, which go with us.
-    UIGlobalConfig* ui = UIGlobalConfig::getInstance();
+    UIFocusGroups* ui = UIFocusGroups::getInstance();
     for (int n = 1; n <= ChannelCount; ++n)
         ui->removeFocusGroup(n);
     ui->switchFocusGroup(1);
@@ -233,8 +234,8 @@ void DR43_MainWindow::buildBars()
     connect(m_titleBar, &WidgetTitle_2::evt_bridgeChanged, m_bottomBar, &WidgetBottom_2::evt_bridgeChanged);
 
     // 8. Keyboard focus: the bar's edits follow every channel's editors.
-    UIGlobalConfig::getInstance()->appendToAllFocusGroups(m_bottomBar->getFocusWidgets());
-    UIGlobalConfig::getInstance()->switchFocusGroup(1);
+    UIFocusGroups::getInstance()->appendToAllFocusGroups(m_bottomBar->getFocusWidgets());
+    UIFocusGroups::getInstance()->switchFocusGroup(1);
     m_currentChannel = 1;
 
     // 9. Speaker types reach every area. Each channel item of the strip takes its area's

@@ -2,9 +2,9 @@
 
 #include "CommunicationModule/CommunicationWorker.h"
 #include "CommunicationModule/HidBackend.h"
+#include "UI/Kit/Widget.h"
 #include "UI/LanguageNum.h"
-#include "UI/PortScanReport.h"
-#include "UI/Widget.h"
+#include "UI/Model/PortScanReport.h"
 #include "VirtualDeviceModule/ModeFile.h"
 
 #include <QByteArray>

@@ -4,19 +4,19 @@
 #include "CommunicationModule/SystemData.h"
 #include "UI/Curve/CurveData.h"
 #include "UI/Curve/CurveDataManager.h"
-#include "UI/Curve/PEQBandRules.h"
 #include "UI/Curve/WidgetCurve.h"
 #include "UI/Curve/WidgetCurveConfig.h"
 #include "UI/Curve/WidgetCurveConfigItem.h"
 #include "UI/Curve/WidgetPass_2.h"
-#include "UI/MainWindowState.h"
+#include "UI/Kit/UIFocusGroups.h"
+#include "UI/Model/MainWindowState.h"
+#include "UI/Model/PEQBandRules.h"
 #include "UI/WidgetBalanceShow.h"
 #include "UI/WidgetBottom_2.h"
 #include "UI/WidgetTitle_2.h"
 #include "UI/WidgetTop_2.h"
 #include "UI/Widgets/PushButtonSwitch.h"
 #include "VirtualDeviceModule/ModeFile.h"
-#include "config/UIGlobalConfig.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -81,9 +81,9 @@ void DR43_MainWindow::constructAsAtStart(const std::function<void()>& construct)
     // As at start-up: a band editor registers its channel's focus group from an empty
     // working list, the texts are the sources until a relabelling (which the caller
     // replays), and the editors take the curve model as it stands.
-    UIGlobalConfig* ui = UIGlobalConfig::getInstance();
-    const UIGlobalConfig::FocusState focus = ui->saveFocusState();
-    ui->restoreFocusState(UIGlobalConfig::FocusState());
+    UIFocusGroups* ui = UIFocusGroups::getInstance();
+    const UIFocusGroups::FocusState focus = ui->saveFocusState();
+    ui->restoreFocusState(UIFocusGroups::FocusState());
     QTranslator* translator = m_titleBar ? m_titleBar->installedTranslator() : nullptr;
     if (translator)
         QCoreApplication::removeTranslator(translator);
@@ -99,13 +99,13 @@ void DR43_MainWindow::constructAsAtStart(const std::function<void()>& construct)
 WidgetTop_2* DR43_MainWindow::buildChannelArea(int channel)
 {
     qDebug() << "建立通道区域" << channel;
-    UIGlobalConfig* ui = UIGlobalConfig::getInstance();
-    const UIGlobalConfig::FocusState focus = ui->saveFocusState();
+    UIFocusGroups* ui = UIFocusGroups::getInstance();
+    const UIFocusGroups::FocusState focus = ui->saveFocusState();
     const bool hadGroup = ui->hasFocusGroup(channel);
     const QList<QWidget*> oldGroup = ui->focusGroup(channel);
 
     // The band editor registers its group in an empty working list, as at start-up.
-    ui->restoreFocusState(UIGlobalConfig::FocusState());
+    ui->restoreFocusState(UIFocusGroups::FocusState());
     // Built as at start-up, before any translation was installed: its texts are the
     // sources until a relabelling of the areas, which is replayed below.
     QTranslator* translator = m_titleBar ? m_titleBar->installedTranslator() : nullptr;

@@ -3,14 +3,14 @@
 #include "UI/Curve/CurveDataManager.h"
 #include "UI/Curve/CurveGlobals.h"
 #include "UI/Curve/WidgetCurve.h"
-#include "UI/OutputChannels.h"
-#include "UI/PageRecords.h"
+#include "UI/Kit/UIFocusGroups.h"
+#include "UI/Model/OutputChannels.h"
+#include "UI/Model/PageRecords.h"
 #include "UI/WidgetScroll.h"
 #include "UI/WidgetTop_2.h"
 #include "UI/Widgets/PushButtonSwitch.h"
 #include "VirtualDeviceModule/DeviceFlags.h"
 #include "config/GlobalXMLConfiguration.h"
-#include "config/UIGlobalConfig.h"
 
 #include <QDebug>
 #include <QPushButton>
@@ -74,7 +74,7 @@ void DR43_MainWindow::on_channelChecked(int num)
         m_currentWidget->hide();
     m_currentWidget = top;
     top->show();
-    UIGlobalConfig::getInstance()->switchFocusGroup(num);
+    UIFocusGroups::getInstance()->switchFocusGroup(num);
     m_currentChannel = num;
     CurveDataManager::getInstance()->setCurrentChannel(num);
 }
@@ -106,7 +106,7 @@ void DR43_MainWindow::on_routeSwitch(bool value)
     for (PushButtonSwitch* button : qAsConst(m_channelButtons))
         button->setVisible(!value);
     showRoutePage(value);
-    UIGlobalConfig::getInstance()->switchFocusGroup(value ? UIGlobalConfig::DefaultFocusGroupId : m_currentChannel);
+    UIFocusGroups::getInstance()->switchFocusGroup(value ? UIFocusGroups::DefaultFocusGroupId : m_currentChannel);
 }
 
 void DR43_MainWindow::on_routeDisabled(bool value)
@@ -116,7 +116,7 @@ void DR43_MainWindow::on_routeDisabled(bool value)
     for (PushButtonSwitch* button : qAsConst(m_channelButtons))
         button->show();
     showRoutePage(false);
-    UIGlobalConfig::getInstance()->switchFocusGroup(m_currentChannel);
+    UIFocusGroups::getInstance()->switchFocusGroup(m_currentChannel);
 }
 
 void DR43_MainWindow::on_balanceClicked(bool flag)

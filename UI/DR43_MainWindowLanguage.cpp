@@ -4,7 +4,7 @@
 #include "UI/Curve/CurveGlobals.h"
 #include "UI/Curve/WidgetCurveConfig.h"
 #include "UI/Curve/WidgetPass_2.h"
-#include "UI/Dialog.h"
+#include "UI/Kit/Dialog.h"
 #include "UI/WidgetBalanceShow.h"
 #include "UI/WidgetBottom_2.h"
 #include "UI/WidgetMainValume_2.h"

@@ -5,7 +5,7 @@
 #include "UI/Curve/CurveDataManager.h"
 #include "UI/Curve/WidgetCurve.h"
 #include "UI/Curve/WidgetCurveConfig.h"
-#include "UI/Dialog.h"
+#include "UI/Kit/Dialog.h"
 #include "UI/WidgetBottom_2.h"
 #include "UI/WidgetTitle_2.h"
 #include "UI/WidgetTop_2.h"

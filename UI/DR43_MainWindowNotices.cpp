@@ -2,10 +2,10 @@
 
 #include "UI/Curve/CurveGlobals.h"
 #include "UI/Curve/WidgetCurve.h"
-#include "UI/Dialog.h"
 #include "UI/DialogLogger.h"
-#include "UI/GlobalStyle.h"
-#include "UI/PortProbe.h"
+#include "UI/Kit/Dialog.h"
+#include "UI/Kit/GlobalStyle.h"
+#include "UI/Model/PortProbe.h"
 #include "UI/WidgetTitle_2.h"
 #include "UI/WidgetTop_2.h"
 #include "UI/Widgets/Label.h"

@@ -7,7 +7,7 @@
 #include "UI/Curve/WidgetOnPainting.h"
 #include "UI/InputPage.h"
 #include "UI/OutputPage.h"
-#include "UI/PageRecords.h"
+#include "UI/Model/PageRecords.h"
 #include "UI/WidgetBottom_2.h"
 #include "UI/WidgetCar.h"
 #include "UI/WidgetChannel.h"

@@ -6,8 +6,9 @@
 #include "UI/Curve/PushButtonEQ.h"
 #include "UI/Curve/WidgetCurve.h"
 #include "UI/Curve/WidgetOnPainting.h"
-#include "UI/InputPageRules.h"
-#include "UI/PageRecords.h"
+#include "UI/Kit/UIFocusGroups.h"
+#include "UI/Model/InputPageRules.h"
+#include "UI/Model/PageRecords.h"
 #include "UI/WidgetEffect.h"
 #include "UI/WidgetMainOutPut.h"
 #include "UI/WidgetMic.h"
@@ -16,7 +17,6 @@
 #include "UI/WidgetRouteSetting.h"
 #include "UI/WidgetSound.h"
 #include "UI/WidgetTitle_2.h"
-#include "config/UIGlobalConfig.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -45,9 +45,9 @@ void DR43_MainWindow::buildInputPages()
 {
     // The music page is on show at start; the microphone, effect and sound-field pages
     // are built when first needed (page(index)).
-    UIGlobalConfig* ui = UIGlobalConfig::getInstance();
-    const UIGlobalConfig::FocusState focus = ui->saveFocusState();
-    ui->restoreFocusState(UIGlobalConfig::FocusState());
+    UIFocusGroups* ui = UIFocusGroups::getInstance();
+    const UIFocusGroups::FocusState focus = ui->saveFocusState();
+    ui->restoreFocusState(UIFocusGroups::FocusState());
     m_widgetMusic = new WidgetMusic(this);
     m_pages[0] = m_widgetMusic;
     ui->restoreFocusState(focus);

@@ -2,17 +2,17 @@
 
 #include "CommunicationModule/RequestData.h"
 #include "CommunicationModule/SystemData.h"
-#include "UI/ChannelLinks.h"
 #include "UI/Curve/CurveDataManager.h"
-#include "UI/Curve/EQScales.h"
-#include "UI/Curve/PEQBandRules.h"
 #include "UI/Curve/WidgetCurve.h"
 #include "UI/Curve/WidgetCurveConfig.h"
 #include "UI/Curve/WidgetOnPainting.h"
-#include "UI/MainWindowState.h"
-#include "UI/OutputChannels.h"
-#include "UI/PageRecordTransfer.h"
-#include "UI/PageRecords.h"
+#include "UI/Model/ChannelLinks.h"
+#include "UI/Model/EQScales.h"
+#include "UI/Model/MainWindowState.h"
+#include "UI/Model/OutputChannels.h"
+#include "UI/Model/PEQBandRules.h"
+#include "UI/Model/PageRecordTransfer.h"
+#include "UI/Model/PageRecords.h"
 #include "UI/WidgetBottom_2.h"
 #include "UI/WidgetCar.h"
 #include "UI/WidgetCenter.h"
@@ -26,7 +26,6 @@
 #include "UI/WidgetTop_2.h"
 #include "UI/Widgets/PushButtonSwitch.h"
 #include "VirtualDeviceModule/DeviceFlags.h"
-#include "config/UIGlobalConfig.h"
 
 #include <QCoreApplication>
 #include <QDebug>

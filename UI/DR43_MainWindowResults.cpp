@@ -1,11 +1,11 @@
 #include "UI/DR43_MainWindow.h"
 
 #include "CommunicationModule/SystemData.h"
-#include "UI/Curve/CrossoverRules.h"
 #include "UI/Curve/CurveGlobals.h"
 #include "UI/Curve/WidgetCurveConfig.h"
 #include "UI/Curve/WidgetPass_2.h"
-#include "UI/Dialog.h"
+#include "UI/Kit/Dialog.h"
+#include "UI/Model/CrossoverRules.h"
 #include "UI/WidgetBottom_2.h"
 #include "UI/WidgetTitle_2.h"
 #include "UI/WidgetTop_2.h"

@@ -1,8 +1,8 @@
 #include "UI/DialogBridge.h"
 
-#include "UI/BridgeData.h"
 #include "UI/Curve/CurveGlobals.h"
-#include "UI/GlobalStyle.h"
+#include "UI/Kit/GlobalStyle.h"
+#include "UI/Model/BridgeData.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/PushButtonSwitch.h"
 #include "config/GlobalXMLConfiguration.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UI/Dialog.h"
+#include "UI/Kit/Dialog.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "UI/DialogMode.h"
 
-#include "UI/GlobalStyle.h"
+#include "UI/Kit/GlobalStyle.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/PushButton.h"
 #include "UI/Widgets/PushButtonChoose.h"

@@ -1,6 +1,6 @@
 #include "UI/DialogNoise.h"
 
-#include "UI/GlobalStyle.h"
+#include "UI/Kit/GlobalStyle.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/PushButtonSwitch.h"
 

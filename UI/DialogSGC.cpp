@@ -1,7 +1,7 @@
 #include "UI/DialogSGC.h"
 
 #include "CommunicationModule/RequestData.h"
-#include "UI/GlobalStyle.h"
+#include "UI/Kit/GlobalStyle.h"
 #include "UI/Widgets/PushButtonConnect.h"
 #include "UI/Widgets/PushButtonSwitch.h"
 #include "config/GlobalXMLConfiguration.h"

@@ -2,7 +2,7 @@
 
 #include "CommunicationModule/RequestData.h"
 #include "CommunicationModule/SystemData.h"
-#include "UI/Curve/DR43EQInfo.h"
+#include "UI/Model/DR43EQInfo.h"
 #include "UI/Curve/PushButtonEQ.h"
 #include "UI/Curve/WidgetCurve.h"
 #include "UI/Curve/WidgetCurveConfig.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "UI/InputPageRecords.h"
-#include "UI/Widget.h"
+#include "UI/Kit/Widget.h"
+#include "UI/Model/InputPageRecords.h"
 
 #include <QList>
 #include <QRect>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "UI/OutputPageRecord.h"
-#include "UI/OutputRules.h"
+#include "UI/Kit/Widget.h"
+#include "UI/Model/OutputPageRecord.h"
+#include "UI/Model/OutputRules.h"
 #include "UI/PageScaler.h"
-#include "UI/Widget.h"
 
 #include <QList>
 #include <QRect>

@@ -1,6 +1,6 @@
 #include "UI/WidgetBalanceShow.h"
 
-#include "UI/GlobalStyle.h"
+#include "UI/Kit/GlobalStyle.h"
 #include "UI/Widgets/Label.h"
 
 namespace {

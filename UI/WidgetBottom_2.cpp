@@ -2,7 +2,7 @@
 
 #include "CommunicationModule/RequestData.h"
 #include "CommunicationModule/SystemData.h"
-#include "UI/Dialog.h"
+#include "UI/Kit/Dialog.h"
 #include "UI/WidgetCar.h"
 #include "UI/WidgetChannel.h"
 #include "UI/WidgetMainValume_2.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "UI/Kit/Widget.h"
 #include "UI/LanguageNum.h"
-#include "UI/Widget.h"
 
 #include <QList>
 

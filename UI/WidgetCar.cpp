@@ -1,9 +1,9 @@
 #include "UI/WidgetCar.h"
 
 #include "CommunicationModule/RequestData.h"
-#include "UI/GlobalStyle.h"
-#include "UI/MainWindowState.h"
-#include "UI/OutputChannels.h"
+#include "UI/Kit/GlobalStyle.h"
+#include "UI/Model/MainWindowState.h"
+#include "UI/Model/OutputChannels.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/LineEditNum.h"
 #include "UI/Widgets/PushButtonChoose.h"

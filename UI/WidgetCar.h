@@ -1,8 +1,8 @@
 #pragma once
 
+#include "UI/Kit/Widget.h"
 #include "UI/LanguageNum.h"
-#include "UI/SeatDelay.h"
-#include "UI/Widget.h"
+#include "UI/Model/SeatDelay.h"
 
 #include <QList>
 #include <QMap>

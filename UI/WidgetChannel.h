@@ -1,8 +1,8 @@
 #pragma once
 
-#include "UI/ChannelLinks.h"
+#include "UI/Kit/Widget.h"
 #include "UI/LanguageNum.h"
-#include "UI/Widget.h"
+#include "UI/Model/ChannelLinks.h"
 
 #include <QList>
 #include <QMap>

@@ -1,7 +1,7 @@
 #include "UI/WidgetChannel.h"
 
 #include "CommunicationModule/RequestData.h"
-#include "UI/BridgeData.h"
+#include "UI/Model/BridgeData.h"
 #include "UI/Curve/CurveDataManager.h"
 #include "UI/Curve/WidgetCurveConfig.h"
 #include "UI/WidgetChannelItem.h"

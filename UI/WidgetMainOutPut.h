@@ -1,8 +1,8 @@
 #pragma once
 
-#include "UI/OutputPageRecord.h"
+#include "UI/Kit/Widget.h"
+#include "UI/Model/OutputPageRecord.h"
 #include "UI/PageScaler.h"
-#include "UI/Widget.h"
 
 #include <QList>
 #include <QPixmap>

@@ -1,7 +1,7 @@
 #include "UI/WidgetMainValume_2.h"
 
 #include "CommunicationModule/RequestData.h"
-#include "UI/GlobalStyle.h"
+#include "UI/Kit/GlobalStyle.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/LineEditNum.h"
 #include "UI/Widgets/PushButtonSwitch.h"

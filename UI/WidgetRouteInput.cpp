@@ -1,10 +1,10 @@
 #include "UI/WidgetRouteInput.h"
 
 #include "CommunicationModule/RequestData.h"
-#include "UI/MainWindowState.h"
-#include "UI/GlobalStyle.h"
+#include "UI/Kit/GlobalStyle.h"
+#include "UI/Kit/UIFocusGroups.h"
+#include "UI/Model/MainWindowState.h"
 #include "UI/Widgets/LineEditNum.h"
-#include "config/UIGlobalConfig.h"
 
 #include <QDebug>
 #include <QMetaMethod>
@@ -94,9 +94,9 @@ WidgetRouteInput::WidgetRouteInput(QWidget* parent)
 {
     resize(1200, 336);
     std::memset(g_routeTable, 100, sizeof g_routeTable);
-    UIGlobalConfig* ui = UIGlobalConfig::getInstance();
+    UIFocusGroups* ui = UIFocusGroups::getInstance();
     for (int v = 0; v < 3; ++v)
-        ui->setFocusGroup(UIGlobalConfig::DefaultFocusGroupId + v, {});
+        ui->setFocusGroup(UIFocusGroups::DefaultFocusGroupId + v, {});
 }
 
 void WidgetRouteInput::showEvent(QShowEvent* event)
@@ -138,10 +138,10 @@ void WidgetRouteInput::ensureBuilt()
                 cell->show();
     }
     // The edits go before whatever joined the groups meanwhile (the bottom bar's).
-    UIGlobalConfig* ui = UIGlobalConfig::getInstance();
+    UIFocusGroups* ui = UIFocusGroups::getInstance();
     const QList<QWidget*>* lists[3] = { &m_focusA, &m_focusB, &m_focusC };
     for (int v = 0; v < 3; ++v) {
-        const int id = UIGlobalConfig::DefaultFocusGroupId + v;
+        const int id = UIFocusGroups::DefaultFocusGroupId + v;
         ui->setFocusGroup(id, *lists[v] + ui->focusGroup(id));
     }
     ui->selectDefaultFocusGroup(m_variant);
@@ -191,7 +191,7 @@ void WidgetRouteInput::setVoiceSource(int source)
     if (variant != m_variant) {
         m_variant = variant;
         // Before the cells exist their groups are empty; building them selects this variant.
-        UIGlobalConfig::getInstance()->selectDefaultFocusGroup(variant);
+        UIFocusGroups::getInstance()->selectDefaultFocusGroup(variant);
     }
     for (const QList<WidgetRouteInputItem*>& cells : qAsConst(m_rows))
         for (int c = 0; c < 8 && c < cells.size(); ++c)

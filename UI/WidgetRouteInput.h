@@ -1,7 +1,7 @@
 #pragma once
 
-#include "UI/InputPageRules.h"
-#include "UI/Widget.h"
+#include "UI/Kit/Widget.h"
+#include "UI/Model/InputPageRules.h"
 
 #include <QList>
 #include <QMap>

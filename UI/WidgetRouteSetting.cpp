@@ -2,13 +2,13 @@
 
 #include "CommunicationModule/RequestData.h"
 #include "CommunicationModule/SystemData.h"
-#include "UI/Dialog.h"
-#include "UI/GlobalStyle.h"
+#include "UI/Kit/Dialog.h"
+#include "UI/Kit/GlobalStyle.h"
+#include "UI/Kit/UIFocusGroups.h"
 #include "UI/WidgetRouteInput.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/PushButton.h"
 #include "VirtualDeviceModule/DeviceFlags.h"
-#include "config/UIGlobalConfig.h"
 
 #include <QDebug>
 #include <QMetaMethod>
@@ -28,7 +28,7 @@ WidgetRouteSetting::WidgetRouteSetting(QWidget* parent)
     connect(m_resetButton, &QAbstractButton::clicked, this, &WidgetRouteSetting::on_resetClick);
 
     // The matrix registers its focus groups (filled when its cells are built).
-    UIGlobalConfig::getInstance()->selectDefaultFocusGroup(0);
+    UIFocusGroups::getInstance()->selectDefaultFocusGroup(0);
 }
 
 void WidgetRouteSetting::retranslateUi()

@@ -1,6 +1,6 @@
 #include "UI/WidgetScroll.h"
 
-#include "UI/InputPageRules.h"
+#include "UI/Model/InputPageRules.h"
 
 #include <QDebug>
 

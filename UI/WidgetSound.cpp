@@ -1,8 +1,8 @@
 #include "UI/WidgetSound.h"
 
 #include "CommunicationModule/RequestData.h"
-#include "UI/GlobalStyle.h"
-#include "UI/InputPageRules.h"
+#include "UI/Kit/GlobalStyle.h"
+#include "UI/Model/InputPageRules.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/LineEditNum.h"
 #include "UI/Widgets/PushButton.h"

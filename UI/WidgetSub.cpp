@@ -1,7 +1,7 @@
 #include "UI/WidgetSub.h"
 
 #include "UI/Curve/WidgetCurveConfig.h"
-#include "UI/MainWindowState.h"
+#include "UI/Model/MainWindowState.h"
 #include "UI/Widgets/Combobox.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/LineEditHlFreq.h"

@@ -1,9 +1,9 @@
 #include "UI/WidgetSub.h"
 
-#include "UI/Curve/EQScales.h"
 #include "UI/Curve/WidgetPass_2.h"
-#include "UI/GlobalStyle.h"
-#include "UI/MainWindowState.h"
+#include "UI/Kit/GlobalStyle.h"
+#include "UI/Model/EQScales.h"
+#include "UI/Model/MainWindowState.h"
 #include "UI/Widgets/Combobox.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/LineEditHlFreq.h"

@@ -2,7 +2,7 @@
 
 #include "UI/Curve/WidgetCurveConfig.h"
 #include "UI/Curve/WidgetPass_2.h"
-#include "UI/MainWindowState.h"
+#include "UI/Model/MainWindowState.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/LineEditHlFreq.h"
 #include "UI/Widgets/LineEditNum.h"

@@ -2,9 +2,9 @@
 
 #include "CommunicationModule/RequestData.h"
 #include "CommunicationModule/SystemData.h"
-#include "UI/Dialog.h"
-#include "UI/GlobalStyle.h"
-#include "UI/SystemPageRules.h"
+#include "UI/Kit/Dialog.h"
+#include "UI/Kit/GlobalStyle.h"
+#include "UI/Model/SystemPageRules.h"
 #include "UI/Widgets/Combobox.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/LineEdit.h"

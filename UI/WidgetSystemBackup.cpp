@@ -1,9 +1,9 @@
 #include "UI/WidgetSystem.h"
 
 #include "CommunicationModule/LinkState.h"
-#include "UI/Dialog.h"
-#include "UI/PageRecords.h"
-#include "UI/SystemPageRules.h"
+#include "UI/Kit/Dialog.h"
+#include "UI/Model/PageRecords.h"
+#include "UI/Model/SystemPageRules.h"
 #include "UI/Widgets/LineEdit.h"
 #include "UI/Widgets/LineEditNum.h"
 #include "config/GlobalState.h"

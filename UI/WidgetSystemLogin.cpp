@@ -1,8 +1,8 @@
 #include "UI/WidgetSystem.h"
 
 #include "CommunicationModule/LinkState.h"
-#include "UI/Dialog.h"
-#include "UI/SystemPageRules.h"
+#include "UI/Kit/Dialog.h"
+#include "UI/Model/SystemPageRules.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/LineEdit.h"
 #include "UI/Widgets/PushButton.h"

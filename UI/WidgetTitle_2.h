@@ -1,9 +1,9 @@
 #pragma once
 
 #include "CommunicationModule/CommunicationWorker.h"
+#include "UI/Kit/Widget.h"
 #include "UI/LanguageNum.h"
-#include "UI/PortScanReport.h"
-#include "UI/Widget.h"
+#include "UI/Model/PortScanReport.h"
 
 #include <QByteArray>
 #include <QList>

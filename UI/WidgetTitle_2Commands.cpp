@@ -4,7 +4,7 @@
 #include "CommunicationModule/SystemData.h"
 #include "UI/DialogMode.h"
 #include "UI/DialogSGC.h"
-#include "UI/GlobalStyle.h"
+#include "UI/Kit/GlobalStyle.h"
 #include "UI/Upgrade/DialogUpgrade.h"
 #include "UI/Upgrade/dialogupgradev2.h"
 #include "UI/Widgets/Label.h"

@@ -2,7 +2,7 @@
 
 #include "CommunicationModule/CommunicationManager.h"
 #include "UI/Curve/CurveGlobals.h"
-#include "UI/PortProbe.h"
+#include "UI/Model/PortProbe.h"
 #include "UI/Widgets/Combobox.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/PushButton.h"

@@ -1,9 +1,9 @@
 #include "UI/WidgetTitle_2.h"
 
-#include "UI/BridgeData.h"
 #include "UI/DialogBridge.h"
 #include "UI/DialogMode.h"
-#include "UI/GlobalStyle.h"
+#include "UI/Kit/GlobalStyle.h"
+#include "UI/Model/BridgeData.h"
 #include "UI/Widgets/PushButton.h"
 #include "VirtualDeviceModule/DeviceFlags.h"
 

@@ -2,7 +2,7 @@
 
 #include "CommunicationModule/RequestData.h"
 #include "UI/DialogNoise.h"
-#include "UI/GlobalStyle.h"
+#include "UI/Kit/GlobalStyle.h"
 #include "UI/Widgets/Combobox.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/LineEditNum.h"

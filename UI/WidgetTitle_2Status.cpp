@@ -1,8 +1,8 @@
 #include "UI/WidgetTitle_2.h"
 
 #include "CommunicationModule/RequestData.h"
-#include "UI/GlobalStyle.h"
-#include "UI/LogoSlot.h"
+#include "UI/Kit/GlobalStyle.h"
+#include "UI/Model/LogoSlot.h"
 #include "UI/Widgets/Combobox.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/PushButtonSwitch.h"

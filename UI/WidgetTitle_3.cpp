@@ -1,6 +1,6 @@
 #include "UI/WidgetTitle_3.h"
 
-#include "UI/GlobalStyle.h"
+#include "UI/Kit/GlobalStyle.h"
 #include "UI/Widgets/PushButton.h"
 
 #include <QApplication>

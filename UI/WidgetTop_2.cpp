@@ -7,12 +7,12 @@
 #include "UI/Curve/WidgetCurveConfig.h"
 #include "UI/Curve/WidgetOnPainting.h"
 #include "UI/Curve/WidgetPass_2.h"
-#include "UI/GlobalStyle.h"
+#include "UI/Kit/GlobalStyle.h"
+#include "UI/Kit/UIFocusGroups.h"
 #include "UI/WidgetBalanceShow.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/PushButtonSwitch.h"
 #include "UI/Widgets/SwitchSheet.h"
-#include "config/UIGlobalConfig.h"
 
 #include <QPainter>
 #include <QShowEvent>
@@ -37,7 +37,7 @@ WidgetTop_2::WidgetTop_2(int paramBase, int channel, int bandCount, QWidget* par
     m_curveConfig->move(10, 227);
 
     // The crossover edits follow the band edits in the channel's focus group.
-    UIGlobalConfig::getInstance()->appendToFocusGroup(channel, m_passWidget->getFocusWidgets());
+    UIFocusGroups::getInstance()->appendToFocusGroup(channel, m_passWidget->getFocusWidgets());
 
     m_curve = new WidgetCurve(channel, this);
     m_curve->move(13, 10);

@@ -1,6 +1,6 @@
 #include "CommunicationModule/RequestData.h"
 #include "UI/DR43_MainWindow.h"
-#include "UI/GlobalStyle.h"
+#include "UI/Kit/GlobalStyle.h"
 #include "UI/Widgets/Slider.h"
 #include "config/GlobalXMLConfiguration.h"
 #include "config/Resources.h"

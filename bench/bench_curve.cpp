@@ -4,12 +4,12 @@
 #include "UI/Curve/CurveDataManager.h"
 #include "UI/Curve/CurveGlobals.h"
 #include "UI/Curve/CurveLayout.h"
-#include "UI/Curve/EQPointInfo.h"
-#include "UI/Curve/EQScales.h"
 #include "UI/Curve/PushButtonEQ.h"
 #include "UI/Curve/WidgetCurve.h"
 #include "UI/Curve/WidgetOnPainting.h"
-#include "UI/GlobalStyle.h"
+#include "UI/Kit/GlobalStyle.h"
+#include "UI/Model/EQPointInfo.h"
+#include "UI/Model/EQScales.h"
 #include "config/Resources.h"
 
 #include <benchmark/benchmark.h>

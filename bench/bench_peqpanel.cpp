@@ -3,7 +3,7 @@
 // the style polish that showing them costs.
 #include "UI/Curve/WidgetCurveConfig.h"
 #include "UI/Curve/WidgetPass_2.h"
-#include "UI/GlobalStyle.h"
+#include "UI/Kit/GlobalStyle.h"
 #include "config/GlobalXMLConfiguration.h"
 #include "config/Resources.h"
 

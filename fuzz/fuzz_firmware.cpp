@@ -1,6 +1,6 @@
 // libFuzzer target: the firmware file parser reads nothing outside the file and
 // what it accepts lies wholly within it.
-#include "UI/Upgrade/FirmwareFile.h"
+#include "UI/Model/FirmwareFile.h"
 
 #include <cstdlib>
 

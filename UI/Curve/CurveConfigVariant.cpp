@@ -4,14 +4,14 @@
 #include "UI/Curve/CurveData.h"
 #include "UI/Curve/CurveDataManager.h"
 #include "UI/Curve/WidgetCurveConfigItem.h"
-#include "UI/Dialog.h"
-#include "UI/GlobalStyle.h"
-#include "UI/Widget.h"
+#include "UI/Kit/Dialog.h"
+#include "UI/Kit/GlobalStyle.h"
+#include "UI/Kit/UIFocusGroups.h"
+#include "UI/Kit/Widget.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/PushButton.h"
 #include "UI/Widgets/PushButtonSwitch.h"
 #include "config/GlobalXMLConfiguration.h"
-#include "config/UIGlobalConfig.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -58,7 +58,7 @@ Controls build(Widget* owner, int firstIndex, int channel, const Layout& layout)
     CurveData* curve = manager->getCurveData(channel);
     if (!curve)
         curve = manager->addCurveData(channel);
-    UIGlobalConfig* ui = UIGlobalConfig::getInstance();
+    UIFocusGroups* ui = UIFocusGroups::getInstance();
     const QString slider = globalStyle(QStringLiteral("Slider_vertical"));
     const QString edit = globalStyle(QStringLiteral("LineEditSystemPass"));
     const QString sliderOn = globalStyle(QStringLiteral("Slider_vertical_on"));

@@ -1,8 +1,8 @@
 #include "UI/Curve/CurveData.h"
 
-#include "UI/Curve/CoordinatePointInfo.h"
+#include "UI/Model/CoordinatePointInfo.h"
 #include "UI/Curve/CurveSimplify.h"
-#include "UI/Curve/EQFilter.h"
+#include "UI/Model/EQFilter.h"
 
 #include <QDebug>
 #include <QFontMetrics>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UI/Curve/EQPointInfo.h"
+#include "UI/Model/EQPointInfo.h"
 
 #include <QList>
 #include <QMap>

@@ -4,7 +4,7 @@
 #include "UI/Curve/CurveDataManager.h"
 #include "UI/Curve/InfoShowGroup.h"
 #include "UI/Curve/PushButtonEQ.h"
-#include "UI/GlobalStyle.h"
+#include "UI/Kit/GlobalStyle.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "UI/Curve/CurveLayout.h"
 
-#include "UI/Curve/CoordinatePointInfo.h"
+#include "UI/Model/CoordinatePointInfo.h"
 #include "UI/Curve/CurveData.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include "UI/Curve/InfoShowGroup.h"
 
 #include "UI/Curve/CurveDataManager.h"
-#include "UI/Curve/EQPointInfo.h"
 #include "UI/Curve/PushButtonEQ.h"
 #include "UI/Curve/PushButtonQ.h"
-#include "UI/GlobalStyle.h"
+#include "UI/Kit/GlobalStyle.h"
+#include "UI/Model/EQPointInfo.h"
 #include "UI/Widgets/Label.h"
 #include "config/GlobalXMLConfiguration.h"
 

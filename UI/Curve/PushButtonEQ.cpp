@@ -1,6 +1,6 @@
 #include "UI/Curve/PushButtonEQ.h"
 
-#include "UI/Curve/EQPointInfo.h"
+#include "UI/Model/EQPointInfo.h"
 
 #include <QMouseEvent>
 

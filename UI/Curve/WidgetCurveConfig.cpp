@@ -4,15 +4,15 @@
 #include "CommunicationModule/SystemData.h"
 #include "UI/Curve/CurveData.h"
 #include "UI/Curve/CurveDataManager.h"
-#include "UI/Curve/PEQBandRules.h"
 #include "UI/Curve/WidgetCurveConfigItem.h"
-#include "UI/GlobalStyle.h"
+#include "UI/Kit/GlobalStyle.h"
+#include "UI/Kit/UIFocusGroups.h"
+#include "UI/Model/PEQBandRules.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/PushButton.h"
 #include "UI/Widgets/PushButtonSwitch.h"
 #include "VirtualDeviceModule/DeviceFlags.h"
 #include "config/GlobalXMLConfiguration.h"
-#include "config/UIGlobalConfig.h"
 
 #include <QDebug>
 #include <QPalette>
@@ -148,7 +148,7 @@ WidgetCurveConfig::WidgetCurveConfig(int firstIndex, int channel, int bandCount,
     for (Label* l : { m_labelType, m_labelQ, m_labelGain, m_labelFreq })
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    UIGlobalConfig* ui = UIGlobalConfig::getInstance();
+    UIFocusGroups* ui = UIFocusGroups::getInstance();
     for (auto it = m_items.cbegin(); it != m_items.cend(); ++it)
         ui->addFocusItem(*it.value()->getFocusEdits(), it.key() == m_bandCount);
     ui->saveFocusGroup(m_channel);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UI/Widget.h"
+#include "UI/Kit/Widget.h"
 
 #include <QList>
 #include <QMap>

@@ -2,9 +2,9 @@
 
 #include "UI/Curve/CurveData.h"
 #include "UI/Curve/CurveDataManager.h"
-#include "UI/Curve/DR43EQInfo.h"
-#include "UI/Curve/EQScales.h"
-#include "UI/Curve/PEQBandRules.h"
+#include "UI/Model/DR43EQInfo.h"
+#include "UI/Model/EQScales.h"
+#include "UI/Model/PEQBandRules.h"
 #include "UI/Curve/WidgetCurveConfigItem.h"
 #include "UI/Widgets/PushButtonSwitch.h"
 #include "UI/Widgets/Slider.h"

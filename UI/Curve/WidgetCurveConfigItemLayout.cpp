@@ -2,8 +2,8 @@
 
 #include "CommunicationModule/RequestData.h"
 #include "UI/Curve/CurveDataManager.h"
-#include "UI/Curve/EQScales.h"
-#include "UI/Curve/PEQBandRules.h"
+#include "UI/Model/EQScales.h"
+#include "UI/Model/PEQBandRules.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/LineEditNum.h"
 #include "UI/Widgets/LineEditPEQFreq.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "UI/Curve/CurveConfigVariant.h"
-#include "UI/Widget.h"
+#include "UI/Kit/Widget.h"
 
 class WidgetCurveConfigItem;
 

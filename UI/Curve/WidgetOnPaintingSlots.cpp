@@ -5,7 +5,7 @@
 #include "UI/Curve/CurveData.h"
 #include "UI/Curve/CurveDataManager.h"
 #include "UI/Curve/CurveGlobals.h"
-#include "UI/Curve/CurveSnap.h"
+#include "UI/Model/CurveSnap.h"
 #include "UI/Curve/InfoShowGroup.h"
 #include "UI/Curve/PushButtonEQ.h"
 

@@ -1,9 +1,9 @@
 #include "UI/Curve/WidgetPass_2.h"
 
-#include "UI/Curve/CrossoverRules.h"
+#include "UI/Model/CrossoverRules.h"
 #include "UI/Curve/CurveDataManager.h"
 #include "UI/Curve/CurveGlobals.h"
-#include "UI/MainWindowState.h"
+#include "UI/Model/MainWindowState.h"
 #include "UI/Widgets/Combobox.h"
 #include "UI/Widgets/PushButtonChoose.h"
 #include "UI/Widgets/WidgetSliderGroup.h"

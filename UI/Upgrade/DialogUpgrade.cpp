@@ -2,9 +2,9 @@
 
 #include "CommunicationModule/DeviceChangeNotifier.h"
 #include "CommunicationModule/HidBackend.h"
-#include "UI/GlobalStyle.h"
-#include "UI/Upgrade/FirmwareBuffer.h"
-#include "UI/Upgrade/FirmwareFile.h"
+#include "UI/Kit/GlobalStyle.h"
+#include "UI/Model/FirmwareBuffer.h"
+#include "UI/Model/FirmwareFile.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/LineEdit.h"
 #include "UI/Widgets/PushButton.h"

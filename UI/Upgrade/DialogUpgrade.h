@@ -1,8 +1,8 @@
 #pragma once
 
-#include "UI/Dialog.h"
-#include "UI/Upgrade/UpgradeTransfer.h"
-#include "UI/Upgrade/mv_hid.h"
+#include "UI/Kit/Dialog.h"
+#include "UI/Model/UpgradeTransfer.h"
+#include "UI/Model/mv_hid.h"
 
 #include <QProgressBar>
 #include <QString>

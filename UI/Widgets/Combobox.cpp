@@ -1,8 +1,8 @@
 #include "UI/Widgets/Combobox.h"
 
-#include "UI/GlobalStyle.h"
+#include "UI/Kit/GlobalStyle.h"
+#include "UI/Kit/UIFocusGroups.h"
 #include "UI/Widgets/StyleRescale.h"
-#include "config/UIGlobalConfig.h"
 
 #include <QDebug>
 #include <QKeyEvent>
@@ -77,10 +77,10 @@ void Combobox::keyPressEvent(QKeyEvent* event)
 {
     QComboBox::keyPressEvent(event);
     if (event->key() == Qt::Key_Right) {
-        UIGlobalConfig::getInstance()->focusNext();
+        UIFocusGroups::getInstance()->focusNext();
         event->accept();
     } else if (event->key() == Qt::Key_Left) {
-        UIGlobalConfig::getInstance()->focusPrevious();
+        UIFocusGroups::getInstance()->focusPrevious();
         event->accept();
     }
 }

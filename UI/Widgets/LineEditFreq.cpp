@@ -1,8 +1,8 @@
 #include "UI/Widgets/LineEditFreq.h"
 
-#include "UI/Curve/EQScales.h"
-#include "UI/Widgets/ValueRules.h"
-#include "config/UIGlobalConfig.h"
+#include "UI/Kit/UIFocusGroups.h"
+#include "UI/Model/EQScales.h"
+#include "UI/Model/ValueRules.h"
 
 #include <QDebug>
 #include <QFocusEvent>
@@ -192,7 +192,7 @@ void LineEditFreq::wheelEvent(QWheelEvent* event)
 void LineEditFreq::focusInEvent(QFocusEvent* event)
 {
     LineEdit::focusInEvent(event);
-    UIGlobalConfig::getInstance()->setCurrentFocus(this);
+    UIFocusGroups::getInstance()->setCurrentFocus(this);
     emit evt_itemActivate(true);
 }
 

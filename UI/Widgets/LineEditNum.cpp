@@ -1,7 +1,7 @@
 #include "UI/Widgets/LineEditNum.h"
 
-#include "UI/Widgets/ValueRules.h"
-#include "config/UIGlobalConfig.h"
+#include "UI/Kit/UIFocusGroups.h"
+#include "UI/Model/ValueRules.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -234,7 +234,7 @@ void LineEditNum::keyPressEvent(QKeyEvent* event)
 void LineEditNum::focusInEvent(QFocusEvent* event)
 {
     LineEdit::focusInEvent(event);
-    UIGlobalConfig::getInstance()->setCurrentFocus(this);
+    UIFocusGroups::getInstance()->setCurrentFocus(this);
     emit evt_itemActivate(true);
 }
 

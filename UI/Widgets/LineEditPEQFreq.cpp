@@ -1,6 +1,6 @@
 #include "UI/Widgets/LineEditPEQFreq.h"
 
-#include "UI/Curve/EQScales.h"
+#include "UI/Model/EQScales.h"
 
 #include <QDebug>
 

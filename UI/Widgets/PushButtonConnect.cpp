@@ -1,7 +1,7 @@
 #include "UI/Widgets/PushButtonConnect.h"
 
 #include "CommunicationModule/SystemData.h"
-#include "UI/GlobalStyle.h"
+#include "UI/Kit/GlobalStyle.h"
 #include "config/UIGlobalConfig.h"
 
 #include <QDebug>

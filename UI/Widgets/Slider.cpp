@@ -1,7 +1,7 @@
 #include "UI/Widgets/Slider.h"
 
 #include "UI/Widgets/StyleRescale.h"
-#include "UI/Widgets/ValueRules.h"
+#include "UI/Model/ValueRules.h"
 
 #include <QDebug>
 #include <QKeyEvent>

@@ -1,11 +1,11 @@
 #include "UI/Widgets/WidgetSliderGroup.h"
 
 #include "CommunicationModule/RequestData.h"
-#include "UI/GlobalStyle.h"
+#include "UI/Kit/GlobalStyle.h"
+#include "UI/Model/ValueRules.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/LineEditNum.h"
 #include "UI/Widgets/Slider.h"
-#include "UI/Widgets/ValueRules.h"
 
 #include <QDebug>
 

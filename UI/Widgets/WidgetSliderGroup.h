@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UI/Widget.h"
+#include "UI/Kit/Widget.h"
 #include "UI/Widgets/ValueAttributes.h"
 
 #include <QList>

@@ -5,8 +5,8 @@
 
 #include "CommunicationModule/RequestData.h"
 #include "CommunicationModule/SystemData.h"
-#include "UI/GlobalStyle.h"
-#include "UI/Widget.h"
+#include "UI/Kit/GlobalStyle.h"
+#include "UI/Kit/Widget.h"
 #include "config/GlobalXMLConfiguration.h"
 #include "config/Resources.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "CommunicationModule/RequestData.h"
-#include "UI/Dialog.h"
-#include "UI/GlobalStyle.h"
+#include "UI/Kit/Dialog.h"
+#include "UI/Kit/GlobalStyle.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/PushButton.h"
 #include "config/GlobalXMLConfiguration.h"

@@ -2,8 +2,8 @@
 
 #include "CommunicationModule/RequestData.h"
 #include "UI/OutputPage.h"
-#include "UI/OutputPageRecord.h"
-#include "UI/OutputRules.h"
+#include "UI/Model/OutputPageRecord.h"
+#include "UI/Model/OutputRules.h"
 #include "UI/Widgets/LineEditNum.h"
 #include "UI/Widgets/PushButtonSwitch.h"
 #include "UI/Widgets/Slider.h"

@@ -2,7 +2,7 @@
 
 #include "CommunicationModule/RequestData.h"
 #include "CommunicationModule/SystemData.h"
-#include "UI/Dialog.h"
+#include "UI/Kit/Dialog.h"
 #include "UI/WidgetSystem.h"
 #include "UI/Widgets/Label.h"
 #include "config/ProgramSettings.h"

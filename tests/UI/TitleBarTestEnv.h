@@ -7,7 +7,7 @@
 
 #include "CommunicationModule/RequestData.h"
 #include "CommunicationModule/SystemData.h"
-#include "UI/GlobalStyle.h"
+#include "UI/Kit/GlobalStyle.h"
 #include "config/GlobalXMLConfiguration.h"
 #include "config/Resources.h"
 

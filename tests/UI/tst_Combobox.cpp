@@ -1,7 +1,7 @@
-#include "UI/GlobalStyle.h"
+#include "UI/Kit/GlobalStyle.h"
+#include "UI/Kit/UIFocusGroups.h"
 #include "UI/Widgets/Combobox.h"
 #include "UI/Widgets/LineEditNum.h"
-#include "config/UIGlobalConfig.h"
 
 #include <QListView>
 #include <QSignalSpy>
@@ -136,7 +136,7 @@ void tst_Combobox::arrowKeysWalkTheFocusGroup()
     QApplication::setActiveWindow(&top);
     QVERIFY(QTest::qWaitForWindowActive(&top));
 
-    UIGlobalConfig* config = UIGlobalConfig::getInstance();
+    UIFocusGroups* config = UIFocusGroups::getInstance();
     config->setFocusGroup(815, edits);
     config->switchFocusGroup(815);
     QTRY_VERIFY_WITH_TIMEOUT(edits[0]->hasFocus(), 10000);

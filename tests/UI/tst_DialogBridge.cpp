@@ -1,6 +1,6 @@
 #include "TitleBarTestEnv.h"
 
-#include "UI/BridgeData.h"
+#include "UI/Model/BridgeData.h"
 #include "UI/Curve/CurveGlobals.h"
 #include "UI/DialogBridge.h"
 #include "UI/Widgets/Label.h"

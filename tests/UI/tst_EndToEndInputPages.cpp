@@ -3,7 +3,7 @@
 #include "CommunicationModule/SystemRequest.h"
 #include "UI/AppStartup.h"
 #include "UI/DR43_MainWindow.h"
-#include "UI/InputPageRecords.h"
+#include "UI/Model/InputPageRecords.h"
 #include "UI/WidgetEffect.h"
 #include "UI/WidgetMic.h"
 #include "UI/WidgetMusic.h"

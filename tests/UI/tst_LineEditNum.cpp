@@ -1,6 +1,6 @@
+#include "UI/Kit/UIFocusGroups.h"
 #include "UI/Widgets/LineEditNum.h"
 #include "UI/Widgets/ValueAttributes.h"
-#include "config/UIGlobalConfig.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -354,7 +354,7 @@ void tst_LineEditNum::focusInSelectsAndReports()
     top.show();
     QApplication::setActiveWindow(&top);
     QVERIFY(QTest::qWaitForWindowActive(&top));
-    UIGlobalConfig* config = UIGlobalConfig::getInstance();
+    UIFocusGroups* config = UIFocusGroups::getInstance();
     config->setFocusGroup(4711, edits);
     config->switchFocusGroup(4711);
     QTRY_VERIFY_WITH_TIMEOUT(edits[0]->hasFocus(), 10000);

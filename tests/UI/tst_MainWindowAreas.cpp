@@ -2,7 +2,6 @@
 
 #include "CommunicationModule/RequestData.h"
 #include "CommunicationModule/SystemData.h"
-#include "UI/Curve/CrossoverRules.h"
 #include "UI/Curve/CurveData.h"
 #include "UI/Curve/CurveDataManager.h"
 #include "UI/Curve/WidgetCurve.h"
@@ -10,8 +9,10 @@
 #include "UI/Curve/WidgetCurveConfigItem.h"
 #include "UI/Curve/WidgetPass_2.h"
 #include "UI/DR43_MainWindow.h"
-#include "UI/MainWindowState.h"
-#include "UI/PageRecords.h"
+#include "UI/Kit/UIFocusGroups.h"
+#include "UI/Model/CrossoverRules.h"
+#include "UI/Model/MainWindowState.h"
+#include "UI/Model/PageRecords.h"
 #include "UI/WidgetBalanceShow.h"
 #include "UI/WidgetBottom_2.h"
 #include "UI/WidgetTop_2.h"
@@ -22,7 +23,6 @@
 #include "UI/Widgets/WidgetSliderGroup.h"
 #include "VirtualDeviceModule/DeviceFlags.h"
 #include "VirtualDeviceModule/ModeFile.h"
-#include "config/UIGlobalConfig.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -268,15 +268,15 @@ void tst_MainWindowAreas::modeFileAndBackupDoNotDependOnShownAreas()
 void tst_MainWindowAreas::lateAreaKeepsFocusGroupsAsAtStart()
 {
     DR43_MainWindow window(nullptr);
-    UIGlobalConfig* ui = UIGlobalConfig::getInstance();
+    UIFocusGroups* ui = UIFocusGroups::getInstance();
     // Channel 9 has no page of its own (the surround, centre and subwoofer pages hold 5 to 7).
     QVERIFY(!ui->hasFocusGroup(9));
     const QList<QWidget*> bar = window.bottomBar()->getFocusWidgets();
-    const UIGlobalConfig::FocusState before = ui->saveFocusState();
+    const UIFocusGroups::FocusState before = ui->saveFocusState();
 
     WidgetTop_2* top = window.channelArea(9);
     // Built while channel 1's group is in use: the user's list stays.
-    const UIGlobalConfig::FocusState after = ui->saveFocusState();
+    const UIFocusGroups::FocusState after = ui->saveFocusState();
     QCOMPARE(after.current, before.current);
     QCOMPARE(after.index, before.index);
     // Columns Q, gain, frequency over the 31 bands, the crossover fields, the bar's fields.

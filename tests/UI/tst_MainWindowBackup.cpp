@@ -1,8 +1,8 @@
 #include "FakePagesWindow.h"
 
-#include "UI/MainWindowState.h"
-#include "UI/PageRecordTransfer.h"
-#include "UI/PageRecords.h"
+#include "UI/Model/MainWindowState.h"
+#include "UI/Model/PageRecordTransfer.h"
+#include "UI/Model/PageRecords.h"
 #include "UI/Widgets/PushButtonSwitch.h"
 
 #include <QDir>

@@ -5,11 +5,12 @@
 #include "UI/Curve/CurveDataManager.h"
 #include "UI/Curve/WidgetCurve.h"
 #include "UI/DR43_MainWindow.h"
-#include "UI/InputPageRecords.h"
-#include "UI/InputPageRules.h"
-#include "UI/MainWindowState.h"
-#include "UI/PageRecordTransfer.h"
-#include "UI/PageRecords.h"
+#include "UI/Kit/UIFocusGroups.h"
+#include "UI/Model/InputPageRecords.h"
+#include "UI/Model/InputPageRules.h"
+#include "UI/Model/MainWindowState.h"
+#include "UI/Model/PageRecordTransfer.h"
+#include "UI/Model/PageRecords.h"
 #include "UI/WidgetEffect.h"
 #include "UI/WidgetMainOutPut.h"
 #include "UI/WidgetMic.h"
@@ -19,7 +20,6 @@
 #include "UI/Widgets/LineEditNum.h"
 #include "UI/Widgets/PushButtonSwitch.h"
 #include "UI/Widgets/Slider.h"
-#include "config/UIGlobalConfig.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -165,7 +165,7 @@ QStringList pagesFace(DR43_MainWindow* w)
         }
         face << QStringLiteral("focus group %1: %2")
                     .arg(channel)
-                    .arg(UIGlobalConfig::getInstance()->focusGroup(channel).size());
+                    .arg(UIFocusGroups::getInstance()->focusGroup(channel).size());
     }
     face << QStringLiteral("output delays %1 %2").arg(w->mainOutPut()->m_leftDelay).arg(w->mainOutPut()->m_rightDelay);
     face << "store " + slot(0, PageRecords::MainOutOffset);

@@ -10,8 +10,8 @@
 #include "UI/Widgets/PushButtonSwitch.h"
 #include "UI/Widgets/Slider.h"
 
-#include "UI/PageRecordTransfer.h"
-#include "UI/PageRecords.h"
+#include "UI/Model/PageRecordTransfer.h"
+#include "UI/Model/PageRecords.h"
 
 #include <QDir>
 #include <QElapsedTimer>

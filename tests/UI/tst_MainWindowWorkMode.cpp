@@ -2,9 +2,9 @@
 
 #include "UI/Curve/CurveDataManager.h"
 #include "UI/Curve/WidgetCurveConfig.h"
-#include "UI/MainWindowState.h"
-#include "UI/PageRecordTransfer.h"
-#include "UI/PageRecords.h"
+#include "UI/Model/MainWindowState.h"
+#include "UI/Model/PageRecordTransfer.h"
+#include "UI/Model/PageRecords.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/LineEditNum.h"
 #include "UI/Widgets/PushButton.h"

@@ -5,9 +5,10 @@
 #include "UI/Curve/WidgetCurve.h"
 #include "UI/Curve/WidgetCurveConfig.h"
 #include "UI/DR43_MainWindow.h"
-#include "UI/MainWindowState.h"
-#include "UI/PageRecordTransfer.h"
-#include "UI/PageRecords.h"
+#include "UI/Kit/UIFocusGroups.h"
+#include "UI/Model/MainWindowState.h"
+#include "UI/Model/PageRecordTransfer.h"
+#include "UI/Model/PageRecords.h"
 #include "UI/WidgetCenter.h"
 #include "UI/WidgetMainOutPut.h"
 #include "UI/WidgetSub.h"
@@ -17,7 +18,6 @@
 #include "UI/Widgets/LineEditNum.h"
 #include "UI/Widgets/PushButtonSwitch.h"
 #include "UI/Widgets/Slider.h"
-#include "config/UIGlobalConfig.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -170,7 +170,7 @@ QStringList pagesFace(DR43_MainWindow* w)
         face << "geometry " + rect(page->geometry()) + " curve " + rect(page->curve()->geometry());
         face << QStringLiteral("focus group %1: %2")
                     .arg(page->channel())
-                    .arg(UIGlobalConfig::getInstance()->focusGroup(page->channel()).size());
+                    .arg(UIFocusGroups::getInstance()->focusGroup(page->channel()).size());
     }
     auto* sub = static_cast<WidgetSub*>(w->page(6));
     face << QStringLiteral("sub filters %1 %2")

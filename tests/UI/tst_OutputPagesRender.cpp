@@ -1,6 +1,6 @@
 #include "MainWindowTestSupport.h"
 
-#include "UI/MainWindowState.h"
+#include "UI/Model/MainWindowState.h"
 #include "UI/WidgetCenter.h"
 #include "UI/WidgetSub.h"
 #include "UI/WidgetSurround.h"

@@ -8,8 +8,9 @@
 #include "UI/Curve/WidgetCurveConfigItem.h"
 #include "UI/Curve/WidgetOnPainting.h"
 #include "UI/DR43_MainWindow.h"
-#include "UI/MainWindowState.h"
-#include "UI/PageRecords.h"
+#include "UI/Kit/UIFocusGroups.h"
+#include "UI/Model/MainWindowState.h"
+#include "UI/Model/PageRecords.h"
 #include "UI/WidgetCenter.h"
 #include "UI/WidgetSub.h"
 #include "UI/WidgetSurround.h"
@@ -18,7 +19,6 @@
 #include "UI/Widgets/LineEditNum.h"
 #include "UI/Widgets/PushButtonSwitch.h"
 #include "UI/Widgets/Slider.h"
-#include "config/UIGlobalConfig.h"
 
 #include <QtTest>
 
@@ -340,7 +340,7 @@ void tst_OutputPagesWindow::pageFocusGroupsStayWhenAreasComeLater()
 {
     // Built after the channel areas, each page's band editor holds its channel's group,
     // and a channel area built on first use leaves it so.
-    UIGlobalConfig* ui = UIGlobalConfig::getInstance();
+    UIFocusGroups* ui = UIFocusGroups::getInstance();
     const QList<QWidget*> group = ui->focusGroup(6);
     QVERIFY(group.contains(m_centre->curveConfig()->item(1)->m_editGain));
     QVERIFY(ui->focusGroup(7).contains(m_sub->curveConfig()->item(3)->m_editQ));

@@ -4,7 +4,7 @@
 #include "BarsTestSupport.h"
 
 #include "UI/Curve/CurveDataManager.h"
-#include "UI/Dialog.h"
+#include "UI/Kit/Dialog.h"
 #include "UI/WidgetBottom_2.h"
 #include "UI/WidgetCar.h"
 #include "UI/WidgetChannel.h"

@@ -1,5 +1,5 @@
 #include "CommunicationModule/RequestData.h"
-#include "UI/Widget.h"
+#include "UI/Kit/Widget.h"
 #include "UI/Widgets/PushButton.h"
 #include "UI/Widgets/PushButtonChoose.h"
 #include "UI/Widgets/PushButtonSwitch.h"

@@ -1,5 +1,5 @@
 #include "CommunicationModule/SystemData.h"
-#include "UI/GlobalStyle.h"
+#include "UI/Kit/GlobalStyle.h"
 #include "UI/Widgets/PushButtonConnect.h"
 #include "config/Resources.h"
 #include "config/UIGlobalConfig.h"

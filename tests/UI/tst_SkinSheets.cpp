@@ -1,4 +1,4 @@
-#include "UI/GlobalStyle.h"
+#include "UI/Kit/GlobalStyle.h"
 #include "UI/SkinFonts.h"
 #include "UI/Widgets/Combobox.h"
 #include "UI/Widgets/Label.h"

@@ -1,5 +1,5 @@
-#include "UI/LogoSlot.h"
-#include "UI/PortProbe.h"
+#include "UI/Model/LogoSlot.h"
+#include "UI/Model/PortProbe.h"
 #include "UI/WidgetTitle_2.h"
 #include "config/Environment.h"
 

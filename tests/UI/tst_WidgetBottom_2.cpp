@@ -1,6 +1,6 @@
 #include "BarsTestSupport.h"
 
-#include "UI/Dialog.h"
+#include "UI/Kit/Dialog.h"
 #include "UI/WidgetBottom_2.h"
 #include "UI/WidgetMainValume_2.h"
 #include "UI/Widgets/Label.h"

@@ -2,7 +2,7 @@
 // the unit, seat selection both ways, the views and the language.
 #include "BarsTestSupport.h"
 
-#include "UI/MainWindowState.h"
+#include "UI/Model/MainWindowState.h"
 #include "UI/WidgetCar.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/LineEditNum.h"

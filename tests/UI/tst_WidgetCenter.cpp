@@ -1,11 +1,11 @@
 #include "MainWindowTestSupport.h"
 #include "OutputPageTestSupport.h"
 
-#include "UI/Curve/EQScales.h"
+#include "UI/Model/EQScales.h"
 #include "UI/Curve/WidgetCurveConfig.h"
 #include "UI/Curve/WidgetCurveConfigItem.h"
 #include "UI/Curve/WidgetPass_2.h"
-#include "UI/MainWindowState.h"
+#include "UI/Model/MainWindowState.h"
 #include "UI/WidgetCenter.h"
 #include "UI/Widgets/Combobox.h"
 #include "UI/Widgets/Label.h"

@@ -2,7 +2,7 @@
 // linked group, links and their blocks, bridging, solo, the pass copy, unit data.
 #include "BarsTestSupport.h"
 
-#include "UI/BridgeData.h"
+#include "UI/Model/BridgeData.h"
 #include "UI/Curve/CurveDataManager.h"
 #include "UI/Curve/CurveGlobals.h"
 #include "UI/Curve/WidgetCurveConfig.h"

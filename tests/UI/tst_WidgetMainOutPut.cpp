@@ -9,7 +9,7 @@
 #include "UI/Curve/WidgetCurveConfigItem.h"
 #include "UI/Curve/WidgetOnPainting.h"
 #include "UI/Curve/WidgetPass_2.h"
-#include "UI/MainWindowState.h"
+#include "UI/Model/MainWindowState.h"
 #include "UI/WidgetMainOutPut.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/LineEditNum.h"

@@ -5,7 +5,7 @@
 #include "UI/Curve/WidgetCurveConfig.h"
 #include "UI/Curve/WidgetOnPainting.h"
 #include "UI/Curve/WidgetPass_2.h"
-#include "UI/MainWindowState.h"
+#include "UI/Model/MainWindowState.h"
 #include "UI/WidgetMic.h"
 #include "UI/Widgets/Combobox.h"
 #include "UI/Widgets/Label.h"

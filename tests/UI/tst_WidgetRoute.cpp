@@ -1,13 +1,13 @@
 #include "InputPagesTestSupport.h"
 
-#include "UI/MainWindowState.h"
-#include "UI/Dialog.h"
+#include "UI/Kit/Dialog.h"
+#include "UI/Kit/UIFocusGroups.h"
+#include "UI/Model/MainWindowState.h"
 #include "UI/WidgetRouteInput.h"
 #include "UI/WidgetRouteSetting.h"
 #include "UI/Widgets/LineEditNum.h"
 #include "UI/Widgets/PushButton.h"
 #include "VirtualDeviceModule/DeviceFlags.h"
-#include "config/UIGlobalConfig.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -193,8 +193,8 @@ void tst_WidgetRoute::voiceSource()
     WidgetRouteInput* input = m_page->routeInput();
     QCOMPARE(input->focusListA().size(), 306);
     QCOMPARE(input->focusListB().size(), 170);
-    UIGlobalConfig* ui = UIGlobalConfig::getInstance();
-    ui->switchFocusGroup(UIGlobalConfig::DefaultFocusGroupId);
+    UIFocusGroups* ui = UIFocusGroups::getInstance();
+    ui->switchFocusGroup(UIFocusGroups::DefaultFocusGroupId);
     QCOMPARE(QApplication::focusWidget(), input->focusListA().first());
 
     for (int priority : { 0, 3 }) {
@@ -208,7 +208,7 @@ void tst_WidgetRoute::voiceSource()
     QCOMPARE(input->focusVariant(), 1);
     QVERIFY(input->item(0, 0)->isEnabled());
     // The default group now holds the BT-L .. USB-R edits: focus walks them.
-    ui->switchFocusGroup(UIGlobalConfig::DefaultFocusGroupId);
+    ui->switchFocusGroup(UIFocusGroups::DefaultFocusGroupId);
     QCOMPARE(QApplication::focusWidget(), input->focusListB().first());
     input->setVoiceSource(1);
     QCOMPARE(input->focusVariant(), 1);

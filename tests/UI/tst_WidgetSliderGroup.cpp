@@ -1,5 +1,5 @@
 #include "CommunicationModule/RequestData.h"
-#include "UI/GlobalStyle.h"
+#include "UI/Kit/GlobalStyle.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/LineEditNum.h"
 #include "UI/Widgets/Slider.h"

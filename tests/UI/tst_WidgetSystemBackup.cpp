@@ -2,7 +2,7 @@
 #include "SystemPageTestSupport.h"
 
 #include "CommunicationModule/LinkState.h"
-#include "UI/PageRecords.h"
+#include "UI/Model/PageRecords.h"
 #include "UI/Widgets/LineEdit.h"
 #include "config/GlobalState.h"
 

@@ -2,7 +2,7 @@
 
 #include "UI/Curve/CurveData.h"
 #include "UI/Curve/CurveDataManager.h"
-#include "UI/Curve/EQPointInfo.h"
+#include "UI/Model/EQPointInfo.h"
 #include "UI/Curve/WidgetCurve.h"
 #include "UI/Curve/WidgetCurveConfig.h"
 #include "UI/Curve/WidgetCurveConfigItem.h"

@@ -4,8 +4,8 @@
 
 #include "UI/Curve/CurveData.h"
 #include "UI/Curve/CurveDataManager.h"
-#include "UI/Curve/EQPointInfo.h"
-#include "UI/Curve/EQScales.h"
+#include "UI/Model/EQPointInfo.h"
+#include "UI/Model/EQScales.h"
 
 #include <QApplication>
 #include <QMouseEvent>

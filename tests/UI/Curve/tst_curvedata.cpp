@@ -1,9 +1,9 @@
 #include <QtTest>
 
-#include "UI/Curve/CoordinatePointInfo.h"
+#include "UI/Model/CoordinatePointInfo.h"
 #include "UI/Curve/CurveData.h"
 #include "UI/Curve/CurveLayout.h"
-#include "UI/Curve/EQFilter.h"
+#include "UI/Model/EQFilter.h"
 
 #include <QImage>
 #include <QPolygonF>

@@ -2,13 +2,13 @@
 
 #include "CurveTestSupport.h"
 #include "UI/Curve/CurveGlobals.h"
-#include "UI/Curve/CurveSnap.h"
 #include "UI/Curve/InfoShowGroup.h"
 #include "UI/Curve/PushButtonEQ.h"
 #include "UI/Curve/PushButtonQ.h"
 #include "UI/Curve/WidgetCurve.h"
 #include "UI/Curve/WidgetOnPainting.h"
-#include "UI/GlobalStyle.h"
+#include "UI/Kit/GlobalStyle.h"
+#include "UI/Model/CurveSnap.h"
 #include "UI/Widgets/Label.h"
 #include "config/Resources.h"
 

@@ -4,7 +4,7 @@
 #include "UI/Curve/InfoShowGroup.h"
 #include "UI/Curve/PushButtonEQ.h"
 #include "UI/Curve/PushButtonQ.h"
-#include "UI/GlobalStyle.h"
+#include "UI/Kit/GlobalStyle.h"
 #include "UI/Widgets/Label.h"
 #include "config/Resources.h"
 

@@ -3,12 +3,13 @@
 #include "CommunicationModule/LinkState.h"
 #include "UI/Curve/CurveData.h"
 #include "UI/Curve/CurveDataManager.h"
-#include "UI/Curve/DR43EQInfo.h"
-#include "UI/Curve/EQScales.h"
-#include "UI/Curve/PEQBandRules.h"
 #include "UI/Curve/WidgetCurveConfig.h"
 #include "UI/Curve/WidgetCurveConfigItem.h"
-#include "UI/MainWindowState.h"
+#include "UI/Kit/UIFocusGroups.h"
+#include "UI/Model/DR43EQInfo.h"
+#include "UI/Model/EQScales.h"
+#include "UI/Model/MainWindowState.h"
+#include "UI/Model/PEQBandRules.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/LineEditNum.h"
 #include "UI/Widgets/LineEditPEQFreq.h"
@@ -16,7 +17,6 @@
 #include "UI/Widgets/PushButtonSwitch.h"
 #include "UI/Widgets/Slider.h"
 #include "VirtualDeviceModule/DeviceFlags.h"
-#include "config/UIGlobalConfig.h"
 
 #include <QSignalSpy>
 #include <QTranslator>
@@ -207,7 +207,7 @@ void tst_WidgetCurveConfig::focusGroupOfTheChannel()
     panel->show();
     QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
     panel->activateWindow();
-    UIGlobalConfig::getInstance()->switchFocusGroup(6);
+    UIFocusGroups::getInstance()->switchFocusGroup(6);
     // The group is the Q column, then the gain column, then the frequency column.
     QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(panel->item(1)->m_editQ), 10000);
 }

@@ -2,9 +2,9 @@
 
 #include "UI/Curve/CurveData.h"
 #include "UI/Curve/CurveDataManager.h"
-#include "UI/Curve/EQScales.h"
+#include "UI/Model/EQScales.h"
 #include "UI/Curve/WidgetCurveConfigItem.h"
-#include "UI/MainWindowState.h"
+#include "UI/Model/MainWindowState.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/LineEditNum.h"
 #include "UI/Widgets/LineEditPEQFreq.h"

@@ -2,7 +2,7 @@
 
 #include "UI/Curve/CurveData.h"
 #include "UI/Curve/CurveDataManager.h"
-#include "UI/Curve/EQScales.h"
+#include "UI/Model/EQScales.h"
 #include "UI/Curve/WidgetCurveConfigItem.h"
 #include "UI/Curve/WidgetCurveConfig_2.h"
 #include "UI/Curve/WidgetCurveConfig_3.h"

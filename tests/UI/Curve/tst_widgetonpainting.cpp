@@ -8,7 +8,7 @@
 #include "UI/Curve/PushButtonQ.h"
 #include "UI/Curve/WidgetCurve.h"
 #include "UI/Curve/WidgetOnPainting.h"
-#include "UI/GlobalStyle.h"
+#include "UI/Kit/GlobalStyle.h"
 #include "config/Resources.h"
 
 #include <QImage>

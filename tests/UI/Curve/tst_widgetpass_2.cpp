@@ -1,11 +1,11 @@
 #include "PeqTestSupport.h"
 
-#include "UI/Curve/CrossoverRules.h"
+#include "UI/Model/CrossoverRules.h"
 #include "UI/Curve/CurveData.h"
 #include "UI/Curve/CurveDataManager.h"
 #include "UI/Curve/CurveGlobals.h"
 #include "UI/Curve/WidgetPass_2.h"
-#include "UI/MainWindowState.h"
+#include "UI/Model/MainWindowState.h"
 #include "UI/Widgets/Combobox.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/LineEditNum.h"

@@ -4,7 +4,7 @@
 // queued (an empty path or none left cancels), message boxes and prompts by
 // closing them; records what each showed. Dialogs listed in `leave` are left open.
 
-#include "UI/Dialog.h"
+#include "UI/Kit/Dialog.h"
 #include "UI/Widgets/Label.h"
 
 #include <QApplication>

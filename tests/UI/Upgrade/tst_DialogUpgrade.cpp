@@ -2,11 +2,11 @@
 // the reboot request to the running unit, the transfer when the loader is there or
 // arrives, the pending state and the UI-wide upgrade flag.
 #include "CommunicationModule/DeviceChangeNotifier.h"
-#include "UI/GlobalStyle.h"
+#include "UI/Kit/GlobalStyle.h"
+#include "UI/Model/FirmwareTestFiles.h"
+#include "UI/Model/UpgradeTestRig.h"
 #include "UI/Upgrade/DialogUpgrade.h"
-#include "UI/Upgrade/FirmwareTestFiles.h"
 #include "UI/Upgrade/ModalAnswerer.h"
-#include "UI/Upgrade/UpgradeTestRig.h"
 #include "UI/Widgets/LineEdit.h"
 #include "UI/Widgets/PushButton.h"
 #include "config/Resources.h"

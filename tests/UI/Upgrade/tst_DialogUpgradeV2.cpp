@@ -2,7 +2,7 @@
 // image choice remembered in "Setting.ini", the creeping progress, the firmware
 // request with the whole path, the results, and the HID dialog's entry.
 #include "CommunicationModule/SystemData.h"
-#include "UI/GlobalStyle.h"
+#include "UI/Kit/GlobalStyle.h"
 #include "UI/Upgrade/DialogUpgrade.h"
 #include "UI/Upgrade/ModalAnswerer.h"
 #include "UI/Upgrade/dialogupgradev2.h"

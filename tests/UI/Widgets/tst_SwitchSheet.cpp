@@ -1,5 +1,5 @@
 #include "UI/DR43_MainWindow.h"
-#include "UI/GlobalStyle.h"
+#include "UI/Kit/GlobalStyle.h"
 #include "UI/Widgets/PushButtonSwitch.h"
 #include "UI/Widgets/StyleRescale.h"
 #include "UI/Widgets/SwitchSheet.h"

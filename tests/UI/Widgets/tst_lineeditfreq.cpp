@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "UI/Curve/EQScales.h"
+#include "UI/Model/EQScales.h"
 #include "UI/Widgets/LineEditHlFreq.h"
 #include "UI/Widgets/LineEditPEQFreq.h"
 

@@ -1,3 +1,0 @@
-#include "UI/BridgeData.h"
-
-BridgeData g_bridgeData;

@@ -1,0 +1,121 @@
+#include "UI/Kit/UIFocusGroups.h"
+
+#include <QDebug>
+#include <QWidget>
+
+UIFocusGroups* UIFocusGroups::getInstance()
+{
+    // Lives until the process ends.
+    static UIFocusGroups* const instance = new UIFocusGroups;
+    return instance;
+}
+
+static void giveFocus(QWidget* widget)
+{
+    if (widget)
+        widget->setFocus(Qt::OtherFocusReason);
+}
+
+void UIFocusGroups::focusNext()
+{
+    const int n = m_currentFocusList.size();
+    if (n == 0)
+        return;
+    if (m_focusIndex < n - 1)
+        ++m_focusIndex;
+    else
+        m_focusIndex = 0; // past the last one, or no longer a valid position
+    giveFocus(m_currentFocusList.at(m_focusIndex));
+}
+
+void UIFocusGroups::focusPrevious()
+{
+    const int n = m_currentFocusList.size();
+    if (n == 0)
+        return;
+    if (m_focusIndex <= 0)
+        m_focusIndex = n - 1;
+    else
+        --m_focusIndex;
+    if (m_focusIndex < n)
+        giveFocus(m_currentFocusList.at(m_focusIndex));
+}
+
+void UIFocusGroups::switchFocusGroup(int id)
+{
+    if (id == DefaultFocusGroupId) {
+        m_currentFocusList = m_defaultFocusList;
+        m_defaultGroupActive = true;
+    } else {
+        m_currentFocusList = m_focusGroups[id];
+        m_defaultGroupActive = false;
+    }
+    m_focusIndex = 0;
+    if (!m_currentFocusList.isEmpty())
+        giveFocus(m_currentFocusList.first());
+}
+
+void UIFocusGroups::setCurrentFocus(QWidget* widget)
+{
+    m_focusIndex = qMax(0, m_currentFocusList.indexOf(widget));
+}
+
+// One band's three editors go to the three columns; after the last band the current
+// list gets the first column, then the second, then the third.
+void UIFocusGroups::addFocusItem(const QList<QWidget*>& widgets, bool last)
+{
+    if (widgets.size() < int(m_focusColumns.size())) {
+        qWarning() << "addFocusItem: expected three editors, got" << widgets.size();
+        return;
+    }
+    for (int i = 0; i < int(m_focusColumns.size()); ++i)
+        m_focusColumns[i].append(widgets.at(i));
+    if (last) {
+        for (const QList<QWidget*>& column : m_focusColumns)
+            m_currentFocusList.append(column);
+    }
+}
+
+void UIFocusGroups::saveFocusGroup(int id)
+{
+    m_focusGroups.insert(id, m_currentFocusList);
+    m_currentFocusList.clear();
+    for (QList<QWidget*>& column : m_focusColumns)
+        column.clear();
+}
+
+void UIFocusGroups::restoreFocusState(const FocusState& state)
+{
+    m_currentFocusList = state.current;
+    m_focusIndex = state.index;
+    m_focusColumns = state.columns;
+    m_defaultGroupActive = state.defaultActive;
+}
+
+void UIFocusGroups::setFocusGroup(int id, const QList<QWidget*>& widgets)
+{
+    m_focusGroups.insert(id, widgets);
+}
+
+void UIFocusGroups::appendToFocusGroup(int id, const QList<QWidget*>& widgets)
+{
+    const auto it = m_focusGroups.find(id);
+    if (it != m_focusGroups.end())
+        it->append(widgets);
+}
+
+void UIFocusGroups::appendToAllFocusGroups(const QList<QWidget*>& widgets)
+{
+    for (QList<QWidget*>& group : m_focusGroups)
+        group.append(widgets);
+}
+
+void UIFocusGroups::selectDefaultFocusGroup(int variant)
+{
+    if (variant >= 0 && variant <= 2)
+        m_defaultFocusList = m_focusGroups[DefaultFocusGroupId + variant];
+    if (m_defaultGroupActive) {
+        m_currentFocusList = m_defaultFocusList;
+        m_focusIndex = 0;
+    }
+}

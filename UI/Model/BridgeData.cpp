@@ -1,0 +1,3 @@
+#include "UI/Model/BridgeData.h"
+
+BridgeData g_bridgeData;

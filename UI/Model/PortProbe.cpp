@@ -1,0 +1,196 @@
+#include "UI/Model/PortProbe.h"
+
+#include <QDebug>
+#include <QSerialPort>
+#include <QTcpSocket>
+#include <QTimer>
+
+PortProbe::PortProbe(QObject* parent)
+    : QObject(parent)
+{
+    m_serialPort = new QSerialPort(this);
+    m_clientSocket = new QTcpSocket(this);
+    m_timer = new QTimer(this);
+    m_timer->setSingleShot(true);
+    m_timer->setTimerType(Qt::PreciseTimer);
+    connect(m_timer, &QTimer::timeout, this, &PortProbe::onTimeout);
+    connect(m_clientSocket, &QTcpSocket::connected, this, [this] { m_tcpConnected = true; });
+    connect(m_clientSocket, &QAbstractSocket::errorOccurred, this, [this] {
+        if (!m_tcpConnected && m_report.tcpError.isEmpty())
+            m_report.tcpError = m_clientSocket->errorString();
+    });
+}
+
+PortProbe::~PortProbe()
+{
+    abort();
+}
+
+QByteArray PortProbe::probeFrame()
+{
+    return QByteArray::fromHex("E0A206B70A201100D2");
+}
+
+void PortProbe::startStage(Stage stage, int ms)
+{
+    m_stage = stage;
+    m_timer->start(ms);
+}
+
+void PortProbe::onTimeout()
+{
+    switch (m_stage) {
+    case Stage::SerialAnswer:
+        serialAnswerDue();
+        break;
+    case Stage::SerialSettle: {
+        m_stage = Stage::Idle;
+        const QString name = m_ports.value(m_portIndex);
+        qDebug() << " open_com " << name;
+        emit evt_serialFound(name);
+        break;
+    }
+    case Stage::TcpFlush:
+        tcpWriteDue();
+        break;
+    case Stage::TcpAnswer:
+        tcpAnswerDue();
+        break;
+    case Stage::TcpRefused:
+        finishTcp(false);
+        break;
+    case Stage::Idle:
+        break;
+    }
+}
+
+bool PortProbe::probeSerial(const QStringList& ports)
+{
+    if (isBusy())
+        return false;
+    m_serialPort->setBaudRate(QSerialPort::Baud115200, QSerialPort::AllDirections);
+    m_serialPort->setDataBits(QSerialPort::Data8);
+    m_serialPort->setParity(QSerialPort::NoParity);
+    m_serialPort->setStopBits(QSerialPort::OneStop);
+    m_serialPort->setFlowControl(QSerialPort::NoFlowControl);
+    m_ports = ports;
+    m_portIndex = -1;
+    m_report = PortScanReport();
+    qDebug() << "m_PortIndexALL:" << m_ports.size();
+    m_stage = Stage::SerialAnswer; // busy from here on
+    nextSerialPort();
+    return true;
+}
+
+void PortProbe::nextSerialPort()
+{
+    while (++m_portIndex < m_ports.size()) {
+        if (m_serialPort->isOpen())
+            m_serialPort->close();
+        const QString name = m_ports.at(m_portIndex);
+        qDebug() << " COMx : " << name;
+        m_serialPort->setPortName(name);
+        PortScanReport::SerialAttempt attempt;
+        attempt.name = name;
+        if (!m_serialPort->open(QIODevice::ReadWrite)) {
+            qDebug() << "open  error" << name;
+            attempt.error = m_serialPort->errorString();
+            m_report.serial.append(attempt);
+            continue;
+        }
+        attempt.opened = true;
+        attempt.probeSent = m_serialPort->write(probeFrame()) == probeFrame().size();
+        m_report.serial.append(attempt);
+        startStage(Stage::SerialAnswer, SerialAnswerMs);
+        return;
+    }
+    if (!m_ports.isEmpty())
+        qDebug() << "All Com Not Find";
+    m_stage = Stage::Idle;
+    emit evt_serialNotFound();
+}
+
+void PortProbe::serialAnswerDue()
+{
+    const QByteArray answer = m_serialPort->readAll();
+    if (!m_report.serial.isEmpty())
+        m_report.serial.last().answerBytes = answer.size();
+    if (answer.size() == SerialAnswerLength) {
+        qDebug() << "Find COM port is" << m_ports.at(m_portIndex);
+        startStage(Stage::SerialSettle, SerialSettleMs);
+        return;
+    }
+    nextSerialPort();
+}
+
+void PortProbe::closeSerial()
+{
+    if (m_serialPort->isOpen())
+        m_serialPort->close();
+}
+
+bool PortProbe::probeTcp(const QString& address, quint16 port)
+{
+    if (isBusy())
+        return false;
+    if (m_clientSocket->isOpen()) {
+        m_clientSocket->disconnectFromHost();
+        m_clientSocket->close();
+    }
+    m_report.tcpAddress = address;
+    m_report.tcpPort = port;
+    m_report.tcp = PortScanReport::Tcp::NotConnected;
+    m_report.tcpError.clear();
+    m_tcpConnected = false;
+    m_clientSocket->connectToHost(address, port, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
+    if (!m_clientSocket->isOpen()) {
+        qDebug() << "m_clientSocket notOpen";
+        m_report.tcpError = m_clientSocket->errorString();
+        m_clientSocket->disconnectFromHost();
+        m_clientSocket->close();
+        // Reported from the event loop, as an answered probe is.
+        startStage(Stage::TcpRefused, 0);
+        return true;
+    }
+    m_clientSocket->readAll();
+    startStage(Stage::TcpFlush, TcpFlushMs);
+    return true;
+}
+
+void PortProbe::tcpWriteDue()
+{
+    const qint64 written = m_clientSocket->write(probeFrame());
+    qDebug() << "_clientSocket->write" << written;
+    startStage(Stage::TcpAnswer, TcpAnswerMs);
+}
+
+void PortProbe::tcpAnswerDue()
+{
+    const QByteArray reply = m_clientSocket->readAll();
+    qDebug() << "read : " << reply.size();
+    const bool answered = !reply.isEmpty();
+    if (answered)
+        qDebug() << "Find TCP port connect" << reply.toHex(' ');
+    if (answered)
+        m_report.tcp = PortScanReport::Tcp::Answered;
+    else if (m_tcpConnected)
+        m_report.tcp = PortScanReport::Tcp::NoAnswer;
+    m_clientSocket->disconnectFromHost();
+    m_clientSocket->close();
+    finishTcp(answered);
+}
+
+void PortProbe::finishTcp(bool answered)
+{
+    m_stage = Stage::Idle;
+    emit evt_tcpDone(answered);
+}
+
+void PortProbe::abort()
+{
+    m_timer->stop();
+    m_stage = Stage::Idle;
+    closeSerial();
+    m_clientSocket->abort();
+    m_clientSocket->close();
+}

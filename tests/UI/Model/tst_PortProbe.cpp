@@ -1,0 +1,188 @@
+#include "UI/Model/PortProbe.h"
+#include "support/SimUnit.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QtTest>
+
+// The probe's I/O against simulated units on pseudo-terminals and loopback.
+class TestPortProbe : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void serialAnswerLength_data();
+    void serialAnswerLength();
+    void firstOfTwoAnsweringPortsIsTaken();
+    void unopenablePortIsSkipped();
+    void oneProbeAtATime();
+    void tcp_data();
+    void tcp();
+    void refusedTcpIsNotConnected();
+    void abortReportsNothing();
+
+private:
+    SimUnit m_a;
+    SimUnit m_b;
+    QTcpServer m_silent;
+};
+
+void TestPortProbe::initTestCase()
+{
+    QVERIFY(m_a.start());
+    QVERIFY(m_b.start());
+    QVERIFY(m_silent.listen(QHostAddress::LocalHost, 0));
+}
+
+void TestPortProbe::cleanupTestCase()
+{
+    m_a.stop();
+    m_b.stop();
+}
+
+void TestPortProbe::init()
+{
+    m_a.clearLog();
+    m_b.clearLog();
+    m_a.setProbeAnswerLength(2);
+    m_b.setProbeAnswerLength(2);
+}
+
+void TestPortProbe::serialAnswerLength_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("two bytes: found") << 2 << true;
+    QTest::newRow("three bytes: passed over") << 3 << false;
+    QTest::newRow("silent: passed over") << 0 << false;
+}
+
+void TestPortProbe::serialAnswerLength()
+{
+    QFETCH(int, length);
+    QFETCH(bool, found);
+    m_a.setProbeAnswerLength(length);
+    PortProbe probe;
+    QSignalSpy yes(&probe, &PortProbe::evt_serialFound);
+    QSignalSpy no(&probe, &PortProbe::evt_serialNotFound);
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(probe.probeSerial({ m_a.serialPath() }));
+    QTRY_COMPARE_WITH_TIMEOUT(yes.count() + no.count(), 1, 10000);
+    // 1.2 s for the answer (plus 0.12 s after a find).
+    QVERIFY2(clock.elapsed() >= 1150, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(yes.count(), found ? 1 : 0);
+    if (found)
+        QCOMPARE(yes.at(0).at(0).toString(), m_a.serialPath());
+    QVERIFY(!probe.isBusy());
+    QCOMPARE(m_a.received().size(), 1);
+    QCOMPARE(m_a.received().at(0).bytes, QByteArray::fromHex("E0A206B70A201100D2"));
+    probe.closeSerial();
+}
+
+void TestPortProbe::firstOfTwoAnsweringPortsIsTaken()
+{
+    PortProbe probe;
+    QSignalSpy yes(&probe, &PortProbe::evt_serialFound);
+    QVERIFY(probe.probeSerial({ m_b.serialPath(), m_a.serialPath() }));
+    QVERIFY(yes.wait(4000));
+    QCOMPARE(yes.at(0).at(0).toString(), m_b.serialPath());
+    QTest::qWait(200);
+    QCOMPARE(m_a.received().size(), 0);
+    probe.closeSerial();
+}
+
+void TestPortProbe::unopenablePortIsSkipped()
+{
+    PortProbe probe;
+    QSignalSpy yes(&probe, &PortProbe::evt_serialFound);
+    const QString missing = QDir::temp().filePath("v9pc-no-such-port");
+    QVERIFY(probe.probeSerial({ missing, m_a.serialPath() }));
+    QVERIFY(yes.wait(4000));
+    QCOMPARE(yes.at(0).at(0).toString(), m_a.serialPath());
+    // The report keeps what happened: no probe to the port that did not open.
+    const PortScanReport& report = probe.report();
+    QCOMPARE(report.serial.size(), 2);
+    QCOMPARE(report.serial[0].name, missing);
+    QVERIFY(!report.serial[0].opened);
+    QVERIFY(!report.serial[0].probeSent);
+    QVERIFY(!report.serial[0].error.isEmpty());
+    QVERIFY(report.serial[1].opened);
+    QVERIFY(report.serial[1].probeSent);
+    QCOMPARE(report.serial[1].answerBytes, 2);
+    QCOMPARE(report.tcp, PortScanReport::Tcp::NotTried);
+    probe.closeSerial();
+}
+
+void TestPortProbe::oneProbeAtATime()
+{
+    PortProbe probe;
+    QSignalSpy done(&probe, &PortProbe::evt_serialFound);
+    QVERIFY(probe.probeSerial({ m_a.serialPath() }));
+    QVERIFY(probe.isBusy());
+    QVERIFY(!probe.probeSerial({ m_b.serialPath() }));
+    QVERIFY(!probe.probeTcp("127.0.0.1", m_silent.serverPort()));
+    QVERIFY(done.wait(4000));
+    QCOMPARE(m_b.received().size(), 0);
+    probe.closeSerial();
+}
+
+void TestPortProbe::tcp_data()
+{
+    QTest::addColumn<bool>("answering");
+    QTest::newRow("unit echoes the probe") << true;
+    QTest::newRow("peer that never answers") << false;
+}
+
+void TestPortProbe::tcp()
+{
+    QFETCH(bool, answering);
+    PortProbe probe;
+    QSignalSpy done(&probe, &PortProbe::evt_tcpDone);
+    QVERIFY(probe.probeTcp("127.0.0.1", answering ? m_a.tcpPort() : m_silent.serverPort()));
+    QVERIFY(done.wait(3000));
+    QCOMPARE(done.at(0).at(0).toBool(), answering);
+    QCOMPARE(probe.report().tcpPort, answering ? m_a.tcpPort() : m_silent.serverPort());
+    QCOMPARE(probe.report().tcp, answering ? PortScanReport::Tcp::Answered : PortScanReport::Tcp::NoAnswer);
+    if (answering) {
+        QCOMPARE(m_a.received().size(), 1);
+        QCOMPARE(m_a.received().at(0).bytes, QByteArray::fromHex("E0A206B70A201100D2"));
+        QVERIFY(m_a.received().at(0).viaTcp);
+        QTRY_COMPARE_WITH_TIMEOUT(m_a.tcpClientCount(), 0, 10000);
+    }
+}
+
+void TestPortProbe::refusedTcpIsNotConnected()
+{
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    PortProbe probe;
+    QSignalSpy done(&probe, &PortProbe::evt_tcpDone);
+    QVERIFY(probe.probeTcp("127.0.0.1", port));
+    QVERIFY(done.wait(3000));
+    QCOMPARE(done.at(0).at(0).toBool(), false);
+    QCOMPARE(probe.report().tcp, PortScanReport::Tcp::NotConnected);
+    QCOMPARE(probe.report().tcpPort, port);
+    QVERIFY(!probe.report().tcpError.isEmpty());
+}
+
+void TestPortProbe::abortReportsNothing()
+{
+    PortProbe probe;
+    QSignalSpy yes(&probe, &PortProbe::evt_serialFound);
+    QSignalSpy no(&probe, &PortProbe::evt_serialNotFound);
+    QVERIFY(probe.probeSerial({ m_a.serialPath() }));
+    probe.abort();
+    QVERIFY(!probe.isBusy());
+    QTest::qWait(1500);
+    QCOMPARE(yes.count() + no.count(), 0);
+}
+
+QTEST_MAIN(TestPortProbe)
+#include "tst_PortProbe.moc"
