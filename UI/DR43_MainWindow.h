@@ -12,6 +12,7 @@
 #include <QList>
 #include <QMap>
 #include <QPixmap>
+#include <QPointer>
 #include <QRect>
 #include <QSet>
 #include <QString>
@@ -79,7 +80,10 @@ public:
     static constexpr int PagesHideMs = 400;
     // After this long the input pages not built yet are built while the window idles.
     static constexpr int IdleBuildMs = 1500;
-    static constexpr int IdlePageCount = 6;
+    // Six pages built while idling, then the main output and system pages and the
+    // routing view (RoutingIdleStep), which are built with the window, drawn once.
+    static constexpr int IdlePageCount = 9;
+    static constexpr int RoutingIdleStep = 100;
     static constexpr int LinkEnableMs = 5000;
     static constexpr int TipShowMs = 7250;
     static constexpr int BankLockMs = 2000;
@@ -274,6 +278,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -318,6 +323,9 @@ protected:
     virtual void applyRouteRow(int channel, const uint8_t* row);
     // Places a page in the page list (buildPages; tests).
     void setPage(int index, Widget* page);
+    // Records the proportions of a page built after start: against the present size when
+    // it was placed for it, else against the design size, where it then is placed anew.
+    void recordLatePage(QWidget* page, bool placedForPresentSize);
 
 private:
     // Construction steps (DR43_MainWindow.cpp).
@@ -570,6 +578,8 @@ private:
 
     // Transfer boxes: windows of their own, owned here.
     std::unique_ptr<DialogReset> m_loadingDialog;
+    // The message box on screen (showMessage), while it is open.
+    QPointer<DialogReset> m_openMessage;
     Label* m_loadingLabel = nullptr;
     std::unique_ptr<DialogReset> m_viewLoadingDialog;
     Label* m_viewLoadingLabel = nullptr;

@@ -92,8 +92,21 @@ Widget* DR43_MainWindow::buildInputPage(int index)
         page->stackUnder(m_widgetMainOutPut);
     m_pages[index] = page;
     applyKeptInputState(index);
+    recordLatePage(page, index != 7 && m_pagesPlaced);
     connectInputPage(page);
     return page;
+}
+
+void DR43_MainWindow::recordLatePage(QWidget* page, bool placedForPresentSize)
+{
+    if (placedForPresentSize) {
+        RadioUSerData::record(page, width(), height());
+        return;
+    }
+    RadioUSerData::record(page, DesignWidth, DesignHeight);
+    if (size() != QSize(DesignWidth, DesignHeight))
+        if (const RadioUSerData* r = RadioUSerData::of(page))
+            page->setGeometry(proportionalGeometry(*r, width(), height()));
 }
 
 void DR43_MainWindow::applyKeptInputState(int index)

@@ -16,12 +16,17 @@ cmake --build build -j"$jobs"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure --no-tests=error -j"$jobs"
 
-# The firmware parser under libFuzzer for a bounded time (CI, or V9_FUZZ=1).
-if [[ "${V9_FUZZ:-${CI:+1}}" == "1" ]]; then
-  if [[ ! -x build/fuzz/fuzz_firmware ]]; then
-    echo "== no fuzz target was built (clang with its fuzzer runtime is needed: scripts/deps.sh --fuzz)" >&2
-    exit 1
-  fi
+# The firmware parser, the page records and the backup file under libFuzzer for a
+# bounded time each (CI, or V9_FUZZ=1); a target that was not built fails the run.
+fuzzing=0
+[[ "${V9_FUZZ:-${CI:+1}}" == "1" ]] && fuzzing=1
+if ((fuzzing)); then
+  for name in firmware page_records backup; do
+    if [[ ! -x build/fuzz/fuzz_$name ]]; then
+      echo "== fuzz target fuzz_$name was not built (clang with its fuzzer runtime is needed: scripts/deps.sh --fuzz)" >&2
+      exit 1
+    fi
+  done
   echo "== firmware parser fuzzing, ${V9_FUZZ_SECONDS:-60} s"
   corpus=build/fuzz/corpus
   rm -rf "$corpus" && mkdir -p "$corpus"
@@ -29,6 +34,21 @@ if [[ "${V9_FUZZ:-${CI:+1}}" == "1" ]]; then
   build/fuzz/fuzz_firmware -max_total_time="${V9_FUZZ_SECONDS:-60}" -max_len=140000 -timeout=10 \
     -print_final_stats=1 "$corpus"
 fi
+for target in page_records:300 backup:1400; do
+  name=${target%%:*}
+  if ((fuzzing)); then
+    echo "== $name fuzzing, ${V9_FUZZ_RECORD_SECONDS:-30} s"
+    corpus=build/fuzz/corpus_$name
+    rm -rf "$corpus" && mkdir -p "$corpus"
+    # A zero record of each block, and a whole backup file of zeros.
+    for block in 0 1 3 4 5 6 7 8; do
+      { printf "\\x$(printf %02x "$block")"; head -c 244 /dev/zero; } >"$corpus/block$block"
+    done
+    head -c 1358 /dev/zero >"$corpus/backup"
+    build/fuzz/fuzz_$name -max_total_time="${V9_FUZZ_RECORD_SECONDS:-30}" -max_len="${target##*:}" -timeout=10 \
+      -print_final_stats=1 "$corpus"
+  fi
+done
 
 # The tests labelled "link" need no widgets: only they, the libraries under them and
 # nothing else are built with the sanitizers.
