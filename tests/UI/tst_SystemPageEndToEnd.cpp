@@ -1,7 +1,9 @@
 #include "MainWindowTestSupport.h"
 #include "SystemPageTestSupport.h"
 
+#include "CommunicationModule/CommunicationManager.h"
 #include "CommunicationModule/LinkState.h"
+#include "CommunicationModule/SystemData.h"
 #include "CommunicationModule/SystemRequest.h"
 #include "UI/AppStartup.h"
 #include "UI/DR43_MainWindow.h"
@@ -13,6 +15,7 @@
 #include "UI/Widgets/PushButtonSwitch.h"
 #include "VirtualDeviceModule/RegisterTable.h"
 #include "config/GlobalState.h"
+#include "config/UIGlobalConfig.h"
 #include "support/SimUnit.h"
 
 #include <QElapsedTimer>
@@ -123,11 +126,19 @@ void tst_SystemPageEndToEnd::initTestCase()
 
     m_link = AppStartup::startDeviceLink();
     m_window = std::make_unique<DR43_MainWindow>(nullptr);
+    // Not the port scan, whose probe answer has a time limit of its own: what the
+    // title bar does once the scan found the unit over TCP.
+    m_window->titleBar()->scanTimer()->stop();
     AppStartup::connectMainWindow(m_window.get(), m_link);
     m_window->show();
     // The page pointed the link at the unit the environment names.
     QCOMPARE(tcpEndpoint().address, QStringLiteral("127.0.0.1"));
     QCOMPARE(tcpEndpoint().port, m_unit.tcpPort());
+    UIGlobalConfig::getInstance()->setPortName(QStringLiteral("TCP"));
+    QVERIFY(CommunicationManager::getInstance()->changeCommunicationMode(CommunicationModeTcp));
+    // As the connect button does: connect, then read everything.
+    m_window->relaySystemFunc(new SystemData(4, 0), false);
+    m_window->relaySystemFunc(new SystemData(6), false);
     QTRY_VERIFY_WITH_TIMEOUT(m_window->titleBar()->isConnected(), 30000);
     QVERIFY(g_isOnline);
     // The read-all reported the passwords and the slots; 622 comes last.
