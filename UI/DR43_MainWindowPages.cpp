@@ -6,16 +6,17 @@
 #include "UI/Curve/WidgetCurveConfig.h"
 #include "UI/Curve/WidgetOnPainting.h"
 #include "UI/InputPage.h"
-#include "UI/OutputPage.h"
 #include "UI/Model/PageRecords.h"
+#include "UI/Model/StripRecord.h"
+#include "UI/OutputPage.h"
 #include "UI/WidgetBottom_2.h"
 #include "UI/WidgetCar.h"
 #include "UI/WidgetChannel.h"
 #include "UI/WidgetMainOutPut.h"
 #include "UI/WidgetRouteInput.h"
 #include "UI/WidgetRouteSetting.h"
-#include "UI/Widgets/PushButtonSwitch.h"
 #include "UI/WidgetSystem.h"
+#include "UI/Widgets/PushButtonSwitch.h"
 
 #include <QDebug>
 #include <QPixmap>
@@ -271,15 +272,14 @@ void DR43_MainWindow::applyRouteRow(int channel, const uint8_t* row)
 
 void DR43_MainWindow::stripRecordOf(int channel, uint8_t* record)
 {
-    // Mute 0, phase 1, gain (float) 2, delay (float) 6, frequency type 23.
     const WidgetChannel_2* strip = m_bottomBar->channelStrip();
-    record[0] = uint8_t(strip->getMute(channel));
-    record[1] = uint8_t(strip->getPhase(channel));
-    const float gain = strip->getGain(channel);
-    const float delay = m_bottomBar->carPage()->getDelay(channel);
-    std::memcpy(record + 2, &gain, sizeof gain);
-    std::memcpy(record + 6, &delay, sizeof delay);
-    record[23] = uint8_t(strip->getFreqType(channel));
+    StripRecord fields;
+    fields.mute = uint8_t(strip->getMute(channel));
+    fields.phase = uint8_t(strip->getPhase(channel));
+    fields.gain = strip->getGain(channel);
+    fields.delay = m_bottomBar->carPage()->getDelay(channel);
+    fields.freqType = uint8_t(strip->getFreqType(channel));
+    fields.encode(RecordWriter(record, StripRecord::Size));
 }
 
 void DR43_MainWindow::retranslateRouting()
