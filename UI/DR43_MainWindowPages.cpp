@@ -7,7 +7,6 @@
 #include "UI/Curve/WidgetOnPainting.h"
 #include "UI/InputPage.h"
 #include "UI/Model/PageRecords.h"
-#include "UI/Model/StripRecord.h"
 #include "UI/OutputPage.h"
 #include "UI/WidgetBottom_2.h"
 #include "UI/WidgetCar.h"
@@ -17,6 +16,7 @@
 #include "UI/WidgetRouteSetting.h"
 #include "UI/WidgetSystem.h"
 #include "UI/Widgets/PushButtonSwitch.h"
+#include "VirtualDeviceModule/ModeFile.h"
 
 #include <QDebug>
 #include <QPixmap>
@@ -272,14 +272,17 @@ void DR43_MainWindow::applyRouteRow(int channel, const uint8_t* row)
 
 void DR43_MainWindow::stripRecordOf(int channel, uint8_t* record)
 {
+    // The strip's fields of a channel record; its other fields stay.
     const WidgetChannel_2* strip = m_bottomBar->channelStrip();
-    StripRecord fields;
+    QByteArray bytes(reinterpret_cast<const char*>(record), ModeFile::InputRecordSize);
+    ModeFile::ChannelRecord fields = ModeFile::ChannelRecord::fromBytes(bytes);
     fields.mute = uint8_t(strip->getMute(channel));
     fields.phase = uint8_t(strip->getPhase(channel));
     fields.gain = strip->getGain(channel);
     fields.delay = m_bottomBar->carPage()->getDelay(channel);
     fields.freqType = uint8_t(strip->getFreqType(channel));
-    fields.encode(RecordWriter(record, StripRecord::Size));
+    bytes = fields.toBytes();
+    std::memcpy(record, bytes.constData(), size_t(bytes.size()));
 }
 
 void DR43_MainWindow::retranslateRouting()

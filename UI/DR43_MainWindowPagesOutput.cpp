@@ -8,12 +8,12 @@
 #include "UI/Curve/WidgetOnPainting.h"
 #include "UI/Model/ChannelLinks.h"
 #include "UI/Model/EQScales.h"
+#include "UI/Model/GeneralRecordHead.h"
 #include "UI/Model/MainWindowState.h"
 #include "UI/Model/OutputChannels.h"
 #include "UI/Model/PEQBandRules.h"
 #include "UI/Model/PageRecordTransfer.h"
 #include "UI/Model/PageRecords.h"
-#include "UI/Model/StripRecord.h"
 #include "UI/WidgetBottom_2.h"
 #include "UI/WidgetCar.h"
 #include "UI/WidgetCenter.h"
@@ -27,6 +27,7 @@
 #include "UI/WidgetTop_2.h"
 #include "UI/Widgets/PushButtonSwitch.h"
 #include "VirtualDeviceModule/DeviceFlags.h"
+#include "VirtualDeviceModule/ModeFile.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -441,7 +442,8 @@ void DR43_MainWindow::linkPassSwitch(int channel)
 
 void DR43_MainWindow::applyStripRecord(int channel, const uint8_t* record)
 {
-    const StripRecord fields = StripRecord::decode(RecordView(record, StripRecord::Size));
+    const ModeFile::ChannelRecord fields = ModeFile::ChannelRecord::fromBytes(
+        QByteArray::fromRawData(reinterpret_cast<const char*>(record), ModeFile::InputRecordSize));
     WidgetChannel_2* strip = m_bottomBar->channelStrip();
     strip->setFreqType(channel, fields.freqType);
     strip->setMute(channel, fields.mute);

@@ -178,9 +178,9 @@ void VirtualDeviceDR41Executor::onUnanswered(const RequestData& data)
         return;
     // The read-all says which row failed; the records shown so far stay as they are.
     auto* result = new SystemData(6, SystemData::ResultFailed);
-    result->setInt(4, data.id);
-    result->setInt(8, data.kind == 5 ? data.u16(0) : 0);
-    qWarning() << "读取全部参数: 无应答" << data.id << result->intAt(8);
+    result->writer().setI32(4, data.id);
+    result->writer().setI32(8, data.kind == 5 ? data.u16(0) : 0);
+    qWarning() << "读取全部参数: 无应答" << data.id << result->view().i32(8);
     emit evt_systemResult(result);
 }
 

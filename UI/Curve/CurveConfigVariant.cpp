@@ -12,6 +12,7 @@
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/PushButton.h"
 #include "UI/Widgets/PushButtonSwitch.h"
+#include "VirtualDeviceModule/ModeFile.h"
 #include "config/GlobalXMLConfiguration.h"
 
 #include <QCoreApplication>
@@ -124,15 +125,15 @@ void loadRecords14(int channel, const Controls& controls, const unsigned char* r
 {
     for (int n = 1; records && n <= count; ++n) {
         const FloatBandRecord r = FloatBandRecord::decode(records + FloatBandRecord::Size * (n - 1));
-        loadBand(channel, controls, n, r.hz, (r.gain - 120.0f) / 10.0f, r.q / 10.0f);
+        loadBand(channel, controls, n, r.frequency, (r.gain - 120.0f) / 10.0f, r.q / 10.0f);
     }
 }
 
 void loadRecords6(int channel, const Controls& controls, const unsigned char* records, int count)
 {
     for (int n = 1; records && n <= count; ++n) {
-        const ShortBandRecord r = ShortBandRecord::decode(records + ShortBandRecord::Size * (n - 1));
-        loadBand(channel, controls, n, r.hz, (float(r.gainCode) - 120.0f) / 10.0f, float(r.qCode) / 10.0f);
+        const ModeFile::Band r = ModeFile::Band::decode(RecordView(records, ModeFile::Band::Size * n), ModeFile::Band::Size * (n - 1));
+        loadBand(channel, controls, n, r.frequency, (float(r.gain) - 120.0f) / 10.0f, float(r.q) / 10.0f);
     }
 }
 

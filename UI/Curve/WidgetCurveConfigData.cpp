@@ -9,6 +9,7 @@
 #include "UI/Model/PEQBandRules.h"
 #include "UI/Widgets/PushButtonSwitch.h"
 #include "UI/Widgets/Slider.h"
+#include "VirtualDeviceModule/ModeFile.h"
 
 #include <QDebug>
 
@@ -60,9 +61,9 @@ void WidgetCurveConfig::updateModuleInfo(DR43EQInfo* info, bool pass)
 void WidgetCurveConfig::updateEQInfo(const uchar* bands, bool pass)
 {
     for (int n = 1; bands && n <= RecordBands; ++n) {
-        const ShortBandRecord rec = ShortBandRecord::decode(bands + ShortBandRecord::Size * (n - 1));
-        const float db = float(int(rec.gainCode) * 2 - 240) / 10.0f;
-        loadPoint(n, 0, 1.0f, db, rec.hz);
+        const ModeFile::Band rec = ModeFile::Band::decode(RecordView(bands, ModeFile::Band::Size * n), ModeFile::Band::Size * (n - 1));
+        const float db = float(int(rec.gain) * 2 - 240) / 10.0f;
+        loadPoint(n, 0, 1.0f, db, rec.frequency);
         if (WidgetCurveConfigItem* editor = m_items.value(n, nullptr))
             editor->on_CurveChanged(false);
         emit evt_ConfigChanged(n);
@@ -101,12 +102,12 @@ void WidgetCurveConfig::updateEQInfo1Model(int channel, const uchar* bands, uint
     // band editors' pass switches are the bits of passMask.
     CurveDataManager* manager = CurveDataManager::getInstance();
     for (int n = 1; bands && n <= MaxBands; ++n) {
-        const ShortBandRecord rec = ShortBandRecord::decode(bands + ShortBandRecord::Size * (n - 1));
+        const ModeFile::Band rec = ModeFile::Band::decode(RecordView(bands, ModeFile::Band::Size * n), ModeFile::Band::Size * (n - 1));
         EQPointParam p;
         p.filterType = 0;
-        p.Q = float(rec.qCode) / 10.0f;
-        p.gain = (float(rec.gainCode) - 120.0f) / 10.0f;
-        p.freq = rec.hz;
+        p.Q = float(rec.q) / 10.0f;
+        p.gain = (float(rec.gain) - 120.0f) / 10.0f;
+        p.freq = rec.frequency;
         p.pass = (passMask >> (n - 1)) & 1u;
         manager->setEQParam(channel, n, p);
     }
@@ -199,8 +200,8 @@ void WidgetCurveConfig::updateModuleInfo1(DR43EQInfo* info, bool pass)
 void WidgetCurveConfig::updateEQInfo1(const uchar* bands, bool pass)
 {
     for (int n = 1; bands && n <= m_bandCount; ++n) {
-        const ShortBandRecord rec = ShortBandRecord::decode(bands + ShortBandRecord::Size * (n - 1));
-        loadPoint(n, 0, float(rec.qCode) / 10.0f, (float(rec.gainCode) - 120.0f) / 10.0f, rec.hz);
+        const ModeFile::Band rec = ModeFile::Band::decode(RecordView(bands, ModeFile::Band::Size * n), ModeFile::Band::Size * (n - 1));
+        loadPoint(n, 0, float(rec.q) / 10.0f, (float(rec.gain) - 120.0f) / 10.0f, rec.frequency);
         if (WidgetCurveConfigItem* editor = m_items.value(n, nullptr))
             editor->on_CurveChanged(false);
         emit evt_ConfigChanged(n);
@@ -214,7 +215,7 @@ void WidgetCurveConfig::updateEQInfo2(const uchar* bands, bool pass)
 {
     for (int n = 1; bands && n <= m_bandCount; ++n) {
         const FloatBandRecord rec = FloatBandRecord::decode(bands + FloatBandRecord::Size * (n - 1));
-        loadPoint(n, 0, rec.q, rec.gain, rec.hz);
+        loadPoint(n, 0, rec.q, rec.gain, rec.frequency);
         if (WidgetCurveConfigItem* editor = m_items.value(n, nullptr))
             editor->on_CurveChanged(false);
         emit evt_ConfigChanged(n);

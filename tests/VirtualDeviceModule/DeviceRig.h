@@ -67,7 +67,7 @@ public:
         });
         connect(device, &VirtualDeviceManager::evt_systemResult, this, [this](SystemData* d) {
             results.append(
-                { sim.elapsed(), d->functionCode, d->value(), d->byteAt(0), d->content, d->intAt(4), d->intAt(8) });
+                { sim.elapsed(), d->functionCode, d->value(), d->byteAt(0), d->content, d->view().i32(4), d->view().i32(8) });
             delete d;
         });
         if (mode == CommunicationModeTcp) {
