@@ -18,7 +18,6 @@
 #include <QCoreApplication>
 #include <QDebug>
 
-
 namespace CurveConfigVariant {
 
 namespace {
@@ -132,7 +131,8 @@ void loadRecords14(int channel, const Controls& controls, const unsigned char* r
 void loadRecords6(int channel, const Controls& controls, const unsigned char* records, int count)
 {
     for (int n = 1; records && n <= count; ++n) {
-        const ModeFile::Band r = ModeFile::Band::decode(RecordView(records, ModeFile::Band::Size * n), ModeFile::Band::Size * (n - 1));
+        const ModeFile::Band r
+            = ModeFile::Band::decode(RecordView(records, ModeFile::Band::Size * n), ModeFile::Band::Size * (n - 1));
         loadBand(channel, controls, n, r.frequency, (float(r.gain) - 120.0f) / 10.0f, float(r.q) / 10.0f);
     }
 }

@@ -13,7 +13,6 @@
 
 #include <QDebug>
 
-
 using namespace PEQBandRules;
 
 namespace {
@@ -61,7 +60,8 @@ void WidgetCurveConfig::updateModuleInfo(DR43EQInfo* info, bool pass)
 void WidgetCurveConfig::updateEQInfo(const uchar* bands, bool pass)
 {
     for (int n = 1; bands && n <= RecordBands; ++n) {
-        const ModeFile::Band rec = ModeFile::Band::decode(RecordView(bands, ModeFile::Band::Size * n), ModeFile::Band::Size * (n - 1));
+        const ModeFile::Band rec
+            = ModeFile::Band::decode(RecordView(bands, ModeFile::Band::Size * n), ModeFile::Band::Size * (n - 1));
         const float db = float(int(rec.gain) * 2 - 240) / 10.0f;
         loadPoint(n, 0, 1.0f, db, rec.frequency);
         if (WidgetCurveConfigItem* editor = m_items.value(n, nullptr))
@@ -102,7 +102,8 @@ void WidgetCurveConfig::updateEQInfo1Model(int channel, const uchar* bands, uint
     // band editors' pass switches are the bits of passMask.
     CurveDataManager* manager = CurveDataManager::getInstance();
     for (int n = 1; bands && n <= MaxBands; ++n) {
-        const ModeFile::Band rec = ModeFile::Band::decode(RecordView(bands, ModeFile::Band::Size * n), ModeFile::Band::Size * (n - 1));
+        const ModeFile::Band rec
+            = ModeFile::Band::decode(RecordView(bands, ModeFile::Band::Size * n), ModeFile::Band::Size * (n - 1));
         EQPointParam p;
         p.filterType = 0;
         p.Q = float(rec.q) / 10.0f;
@@ -200,7 +201,8 @@ void WidgetCurveConfig::updateModuleInfo1(DR43EQInfo* info, bool pass)
 void WidgetCurveConfig::updateEQInfo1(const uchar* bands, bool pass)
 {
     for (int n = 1; bands && n <= m_bandCount; ++n) {
-        const ModeFile::Band rec = ModeFile::Band::decode(RecordView(bands, ModeFile::Band::Size * n), ModeFile::Band::Size * (n - 1));
+        const ModeFile::Band rec
+            = ModeFile::Band::decode(RecordView(bands, ModeFile::Band::Size * n), ModeFile::Band::Size * (n - 1));
         loadPoint(n, 0, float(rec.q) / 10.0f, (float(rec.gain) - 120.0f) / 10.0f, rec.frequency);
         if (WidgetCurveConfigItem* editor = m_items.value(n, nullptr))
             editor->on_CurveChanged(false);
