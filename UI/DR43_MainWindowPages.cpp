@@ -27,7 +27,7 @@
 // Where the pages of the input, output and system subsystems meet the window.
 //
 // Each page's own code builds the page here and fills in its calls; while a page is
-// absent (its pointer null) every hook below leaves it out and does nothing else. The
+// not built (its pointer null) every hook below leaves it out and does nothing else. The
 // window's own logic (page store, bank switch, backups, send-all, mode-file cache) is
 // built on these hooks and needs nothing more from a page.
 //
