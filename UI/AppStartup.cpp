@@ -13,8 +13,9 @@
 #include "config/GlobalXMLConfiguration.h"
 #include "config/Resources.h"
 
-#include <QCoreApplication>
 #include <QDebug>
+#include <QGuiApplication>
+#include <QPixmapCache>
 
 namespace AppStartup {
 
@@ -32,6 +33,9 @@ void prepareApplication()
 {
     qRegisterMetaType<SystemRequest*>("SystemRequest*");
     installSkinFontSubstitutes();
+    // The skin's decoded pictures all fit, so none is decoded twice.
+    const qreal ratio = qApp->devicePixelRatio();
+    QPixmapCache::setCacheLimit(int(PixmapCacheKb * ratio * ratio));
     reloadGlobalStyle();
 }
 

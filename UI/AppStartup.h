@@ -21,6 +21,9 @@ void prepareProcess();
 // signals, the skin's font stand-ins and the style map, before the first widget.
 void prepareApplication();
 
+// Room for the skin's decoded pictures at the design size (Qt's default holds 10 MiB).
+constexpr int PixmapCacheKb = 64 * 1024;
+
 // Creates the communication manager on the serial transport and the virtual device
 // manager with its device thread, and connects the two.
 DeviceLink startDeviceLink();

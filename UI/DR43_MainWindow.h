@@ -79,7 +79,10 @@ public:
     static constexpr int PagesHideMs = 400;
     // After this long the input pages not built yet are built while the window idles.
     static constexpr int IdleBuildMs = 1500;
-    static constexpr int IdlePageCount = 6;
+    // Six pages built while idling, then the main output and system pages and the
+    // routing view (RoutingIdleStep), which are built with the window, drawn once.
+    static constexpr int IdlePageCount = 9;
+    static constexpr int RoutingIdleStep = 100;
     static constexpr int LinkEnableMs = 5000;
     static constexpr int TipShowMs = 7250;
     static constexpr int BankLockMs = 2000;

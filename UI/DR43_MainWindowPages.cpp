@@ -6,6 +6,7 @@
 #include "UI/Curve/WidgetCurveConfig.h"
 #include "UI/Curve/WidgetOnPainting.h"
 #include "UI/InputPage.h"
+#include "UI/Kit/UIFocusGroups.h"
 #include "UI/Model/PageRecords.h"
 #include "UI/OutputPage.h"
 #include "UI/WidgetBottom_2.h"
@@ -81,18 +82,25 @@ void DR43_MainWindow::buildPagesWhenIdle()
         QTimer::singleShot(IdleBuildMs, this, &DR43_MainWindow::buildPagesWhenIdle);
         return;
     }
-    // Microphone, effect, sound field, then surround, centre and subwoofer: one step per
-    // turn of the event loop, a build and then a drawing off screen, which lays the page
-    // out and decodes its pictures so that its first switch costs what a later one does.
-    static constexpr int kIdlePages[IdlePageCount] = { 1, 2, 7, 4, 5, 6 };
+    // Microphone, effect, sound field, then surround, centre and subwoofer, then the
+    // main output and system pages and the routing view: one step per turn of the event
+    // loop, a build and then a drawing off screen, which lays the page out, polishes it
+    // and decodes its pictures so that its first switch costs what a later one does.
+    static constexpr int kIdlePages[IdlePageCount] = { 1, 2, 7, 4, 5, 6, 3, 8, RoutingIdleStep };
     for (int index : kIdlePages) {
         if (m_pagesWarmed.contains(index))
             continue;
-        if (!isPageBuilt(index)) {
+        if (index == RoutingIdleStep && m_routeSetting && !m_routeSetting->routeInput()->isBuilt()) {
+            // The user's focus walk stays as it is until the view is shown.
+            UIFocusGroups* ui = UIFocusGroups::getInstance();
+            const UIFocusGroups::FocusState focus = ui->saveFocusState();
+            m_routeSetting->routeInput()->ensureBuilt();
+            ui->restoreFocusState(focus);
+        } else if (index != RoutingIdleStep && !isPageBuilt(index)) {
             page(index);
         } else {
-            QWidget* built = page(index);
-            if (built->isHidden() && !built->size().isEmpty()) {
+            QWidget* built = index == RoutingIdleStep ? static_cast<QWidget*>(m_routeSetting) : page(index);
+            if (built && built->isHidden() && !built->size().isEmpty()) {
                 QPixmap sink(built->size());
                 built->render(&sink);
             }

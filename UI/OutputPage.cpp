@@ -12,6 +12,8 @@
 #include "UI/Model/EQScales.h"
 #include "UI/Model/LimiterTexts.h"
 #include "UI/Model/MainWindowState.h"
+#include "UI/Model/RecordClamp.h"
+#include "UI/RecordShow.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/LineEditHlFreq.h"
 #include "UI/Widgets/LineEditNum.h"
@@ -504,10 +506,13 @@ void OutputPage::on_H_L_PF_Data(bool fals, float value)
 
 // --- set-data and get-data ------------------------------------------------------------
 
-void OutputPage::showDelay(int output, int code)
+void OutputPage::showDelay(int output, int code, RecordClamp& clamp)
 {
-    const float ms = float(code) / 10.0f;
-    if (Slider* slider = delaySlider(output))
+    Slider* slider = delaySlider(output);
+    float ms = float(code) / 10.0f;
+    if (slider)
+        ms = RecordShow::inSliderRange(clamp, "delay", slider, ms);
+    if (slider)
         slider->on_updateUi(ms);
     if (LineEditNum* edit = delayEdit(output))
         edit->on_updateUi(ms);
@@ -519,31 +524,32 @@ void OutputPage::resetPassDisplay()
     m_curveConfig->passSwitch()->setOffStyle();
 }
 
-void OutputPage::showSources(const OutputRecord::Half& bank, bool anyNonZeroIsNormal)
+void OutputPage::showSources(const OutputRecord::Half& bank, bool anyNonZeroIsNormal, RecordClamp& clamp)
 {
     for (int s = 0; s < m_phaseButtons.size() && s < 4; ++s) {
         const int16_t phase = bank.phase[size_t(s)];
         m_phaseButtons.at(s)->setValue(anyNonZeroIsNormal ? uint8_t(phase != 0 ? 1 : 0) : uint8_t(phase));
     }
     for (int s = 0; s < 4; ++s) {
-        if (!m_levelSliders[size_t(s)])
+        Slider* slider = m_levelSliders[size_t(s)];
+        if (!slider)
             continue;
-        const int level = bank.level[size_t(s)];
+        const int level = int(RecordShow::inSliderRange(clamp, "level", slider, float(bank.level[size_t(s)])));
         m_levelEdits[size_t(s)]->setText(levelText(level));
-        m_levelSliders[size_t(s)]->on_updateUi(float(level));
+        slider->on_updateUi(float(level));
     }
 }
 
-void OutputPage::showLimiter(const OutputRecord::Half& bank)
+void OutputPage::showLimiter(const OutputRecord::Half& bank, RecordClamp& clamp)
 {
-    m_startEdit->setText(startLevelText(bank.limitLevel - 20));
-    m_startSlider->on_updateUi(float(bank.limitLevel - 20));
+    const int start = int(RecordShow::inSliderRange(clamp, "start level", m_startSlider, float(bank.limitLevel - 20)));
+    m_startEdit->setText(startLevelText(start));
+    m_startSlider->on_updateUi(float(start));
     const int16_t indexes[3] = { bank.attack, bank.release, bank.ratio };
     const QStringList* lists[3] = { &m_attackTexts, &m_releaseTexts, &m_ratioTexts };
-    for (int i = 0; i < 3; ++i) {
-        m_indexSliders[size_t(i)]->setValue(indexes[i]);
-        m_indexEdits[size_t(i)]->setText(LimiterTexts::at(*lists[i], indexes[i]));
-    }
+    const char* fields[3] = { "attack", "release", "ratio" };
+    for (size_t i = 0; i < 3; ++i)
+        RecordShow::showListIndex(clamp, fields[i], m_indexSliders[i], m_indexEdits[i], *lists[i], indexes[i]);
 }
 
 void OutputPage::showBands(const OutputRecord::Half& bank)
@@ -561,18 +567,25 @@ void OutputPage::showFirstBandInfo()
     m_curve->m_painting->on_Move_ShowInfoTips();
 }
 
-const OutputRecord::Half& OutputPage::showSharedHalf(const OutputRecord::Record& record, bool anyNonZeroIsNormal)
+const OutputRecord::Half& OutputPage::showSharedHalf(
+    const OutputRecord::Record& record, bool anyNonZeroIsNormal, RecordClamp& clamp)
 {
     const OutputRecord::Half& bank = record.half(g_isDiscoMode);
-    showSources(bank, anyNonZeroIsNormal);
-    showLimiter(bank);
+    showSources(bank, anyNonZeroIsNormal, clamp);
+    showLimiter(bank, clamp);
     return bank;
 }
 
-void OutputPage::showHighPassOn(Slider* slider, LineEditHLFreq* edit, int position)
+void OutputPage::showFilterOn(Slider* slider, LineEditHLFreq* edit, int position, const char* field, RecordClamp& clamp)
 {
-    slider->on_updateUi(float(position));
-    edit->on_updateUi(float(position));
+    const float shown = RecordShow::inSliderRange(clamp, field, slider, float(position));
+    slider->on_updateUi(shown);
+    edit->on_updateUi(shown);
+}
+
+void OutputPage::showHighPassOn(Slider* slider, LineEditHLFreq* edit, int position, RecordClamp& clamp)
+{
+    showFilterOn(slider, edit, position, "high-pass", clamp);
     m_crossover->on_HzChanged_1(double(edit->getFreq()));
 }
 

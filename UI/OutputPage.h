@@ -16,6 +16,7 @@ class Label;
 class LineEditHLFreq;
 class LineEditNum;
 class PushButtonSwitch;
+class RecordClamp;
 class QLineEdit;
 class Slider;
 class WidgetCurve;
@@ -168,20 +169,24 @@ protected:
     void send(int id, int value);
     void sendBanked(int singId, int value);
 
-    // Set-data steps the pages share.
-    void showDelay(int output, int code);
+    // Set-data steps the pages share. Values outside a control's range are shown as the
+    // value they clamp to, noted in clamp.
+    void showDelay(int output, int code, RecordClamp& clamp);
     void connectIndexSlots(bool on);
     void connectPhaseSlots(bool on);
     void resetPassDisplay();
-    void showSources(const OutputRecord::Half& bank, bool anyNonZeroIsNormal);
-    void showLimiter(const OutputRecord::Half& bank);
+    void showSources(const OutputRecord::Half& bank, bool anyNonZeroIsNormal, RecordClamp& clamp);
+    void showLimiter(const OutputRecord::Half& bank, RecordClamp& clamp);
     void showBands(const OutputRecord::Half& bank);
     void showFirstBandInfo();
     void scheduleFocusAfterSet();
     // The bank of the work mode with its sources and limiter shown.
-    const OutputRecord::Half& showSharedHalf(const OutputRecord::Record& record, bool anyNonZeroIsNormal);
+    const OutputRecord::Half& showSharedHalf(
+        const OutputRecord::Record& record, bool anyNonZeroIsNormal, RecordClamp& clamp);
+    // A filter position on its slider and edit, clamped to the slider's range.
+    void showFilterOn(Slider* slider, LineEditHLFreq* edit, int position, const char* field, RecordClamp& clamp);
     // A high-pass position on its slider and edit, and the crossover's point at the edit's frequency.
-    void showHighPassOn(Slider* slider, LineEditHLFreq* edit, int position);
+    void showHighPassOn(Slider* slider, LineEditHLFreq* edit, int position, RecordClamp& clamp);
     // The band info, the focus shots and the index and phase slots connected again.
     void endSetData();
     // Level sliders, edits and captions and the phase switches.

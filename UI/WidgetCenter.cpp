@@ -3,6 +3,7 @@
 #include "UI/Curve/WidgetCurveConfig.h"
 #include "UI/Curve/WidgetPass_2.h"
 #include "UI/Model/MainWindowState.h"
+#include "UI/Model/RecordClamp.h"
 #include "UI/Widgets/Combobox.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/LineEditHlFreq.h"
@@ -179,18 +180,19 @@ void WidgetCenter::set_Center_Data(const void* record)
     if (!record)
         return;
     const OutputRecord::Record r = OutputRecord::decode(static_cast<const uint8_t*>(record));
+    RecordClamp clamp("centre record");
     m_muteButtons[0]->setValue(r.mute[0] != 0 ? 1 : 0);
     emit evt_Delay(m_ids.output[0], r.delay[0]);
-    showDelay(0, r.delay[0]);
+    showDelay(0, r.delay[0], clamp);
     connectPhaseSlots(false);
     connectIndexSlots(false);
     connectSlopeList(false);
     resetPassDisplay();
 
-    const OutputRecord::Half& bank = showSharedHalf(r, true);
+    const OutputRecord::Half& bank = showSharedHalf(r, true, clamp);
     const int hpf = bank.filter[0];
-    const int slope = bank.filter[1];
-    showHighPassOn(m_hpfSlider, m_hpfEdit, hpf);
+    const int slope = clamp.index("slope", bank.filter[1], m_slopeList->count());
+    showHighPassOn(m_hpfSlider, m_hpfEdit, hpf, clamp);
     m_slopeList->updateCurrentIndex(slope);
     m_crossover->on_highDBChanged(slopeDrawIndex(slope), false);
     if (!g_isDiscoMode && hpf == 0)

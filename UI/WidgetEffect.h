@@ -6,10 +6,12 @@
 
 class Label;
 class LineEdit;
+class LineEditFreq;
 class LineEditHLFreq;
 class LineEditNum;
 class LineEditPQEFreq;
 class PushButtonSwitch;
+class RecordClamp;
 class QResizeEvent;
 class Slider;
 
@@ -84,8 +86,10 @@ private:
     // Level-like slots: the slider's value as shown a, the write of a + offset.
     void sendShown(Control c, int id, int shown, int offset);
     void sendStep(Control c, int id, float value, bool reverbTime);
-    void showLevel(Control c, int value);
-    void showStep(Control c, int n);
+    // A record's value on a control's slider and read-out, clamped to the slider's range.
+    void showLevel(Control c, int value, RecordClamp& clamp);
+    void showStep(Control c, int n, RecordClamp& clamp);
+    void showFilter(Control c, LineEditFreq* box, int position, RecordClamp& clamp);
     void setPhaseConnected(int first, bool connected);
     // The id the phase switch at this place of the list writes; -1 for any other place.
     static int phaseIdOf(int place);

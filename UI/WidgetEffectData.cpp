@@ -3,6 +3,8 @@
 #include "UI/Curve/WidgetCurveConfig.h"
 #include "UI/Curve/WidgetPass_2.h"
 #include "UI/Model/InputPageRules.h"
+#include "UI/Model/RecordClamp.h"
+#include "UI/RecordShow.h"
 #include "UI/Widgets/LineEditHlFreq.h"
 #include "UI/Widgets/LineEditNum.h"
 #include "UI/Widgets/LineEditPEQFreq.h"
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 // The echo and reverb page's writes, and its two page records.
 
@@ -156,16 +159,34 @@ void WidgetEffect::setPhaseConnected(int first, bool connected)
     }
 }
 
-void WidgetEffect::showLevel(Control c, int value)
+namespace {
+
+const char* const kControlNames[] = { "echo level", "echo direct level", "echo high-pass", "echo low-pass",
+    "echo pre-delay", "echo delay", "echo repeat", "right pre-delay", "right delay", "reverb level",
+    "reverb direct level", "reverb high-pass", "reverb low-pass", "reverb pre-delay", "reverb time" };
+static_assert(std::size(kControlNames) == WidgetEffect::ControlCount, "one name a control");
+
+} // namespace
+
+void WidgetEffect::showLevel(Control c, int value, RecordClamp& clamp)
 {
-    m_sliders[c]->on_updateUi(static_cast<float>(value));
-    numBox(c)->on_updateUi(static_cast<float>(value));
+    const float v = RecordShow::inSliderRange(clamp, kControlNames[c], m_sliders[c], float(value));
+    m_sliders[c]->on_updateUi(v);
+    numBox(c)->on_updateUi(v);
 }
 
-void WidgetEffect::showStep(Control c, int n)
+void WidgetEffect::showStep(Control c, int n, RecordClamp& clamp)
 {
+    n = int(RecordShow::inSliderRange(clamp, kControlNames[c], m_sliders[c], float(n)));
     m_sliders[c]->on_updateUi(static_cast<float>(n));
     m_boxes[c]->setText(c == ReverbTime ? InputRules::reverbTimeText(n) : InputRules::doubleStepText(n));
+}
+
+void WidgetEffect::showFilter(Control c, LineEditFreq* box, int position, RecordClamp& clamp)
+{
+    const float v = RecordShow::inSliderRange(clamp, kControlNames[c], m_sliders[c], float(position));
+    box->on_updateUi(v);
+    m_sliders[c]->on_updateUi(v);
 }
 
 void WidgetEffect::set_Echo_Data(const void* record)
@@ -174,6 +195,7 @@ void WidgetEffect::set_Echo_Data(const void* record)
         return;
     ParamsConfig_Echo r {};
     std::memcpy(&r, record, sizeof r);
+    RecordClamp clamp("echo record");
 
     setPhaseConnected(0, false);
     qDebug() << "nEchoLevelPhase" << r.nEchoLevelPhase;
@@ -181,19 +203,17 @@ void WidgetEffect::set_Echo_Data(const void* record)
     m_phase[0]->setValue(r.nEchoLevelPhase != 0 ? 1 : 0);
     m_phase[1]->setValue(r.nDirectLevelPhase != 0 ? 1 : 0);
     resetPassDisplay();
-    showLevel(EchoLevel, r.nEchoLevel);
-    showLevel(EchoDirect, r.nDirectLevel);
-    hpfBox(EchoHpf)->on_updateUi(r.nEchoHPF);
-    m_sliders[EchoHpf]->on_updateUi(r.nEchoHPF);
+    showLevel(EchoLevel, r.nEchoLevel, clamp);
+    showLevel(EchoDirect, r.nDirectLevel, clamp);
+    showFilter(EchoHpf, hpfBox(EchoHpf), r.nEchoHPF, clamp);
     m_passWidget->on_HzChanged_1(hpfBox(EchoHpf)->getFreq());
-    lpfBox(EchoLpf)->on_updateUi(r.nEchoLPF);
-    m_sliders[EchoLpf]->on_updateUi(r.nEchoLPF);
+    showFilter(EchoLpf, lpfBox(EchoLpf), r.nEchoLPF, clamp);
     m_passWidget->on_HzChanged_2(lpfBox(EchoLpf)->getFreq());
-    showStep(EchoPreDelay, r.nEchoPERDelay);
-    showStep(EchoDelay, r.nEchoDelay);
-    showLevel(EchoRepeat, r.nEchoRepeat);
-    showLevel(RightPreDelay, r.nRightPERDelay);
-    showLevel(RightDelay, r.nRightDelay - 50);
+    showStep(EchoPreDelay, r.nEchoPERDelay, clamp);
+    showStep(EchoDelay, r.nEchoDelay, clamp);
+    showLevel(EchoRepeat, r.nEchoRepeat, clamp);
+    showLevel(RightPreDelay, r.nRightPERDelay, clamp);
+    showLevel(RightDelay, r.nRightDelay - 50, clamp);
     setPhaseConnected(0, true);
 
     applyBands(r.nEchoEQ, 3, r.nEchoPEQPass);
@@ -205,20 +225,19 @@ void WidgetEffect::set_Rverb_Data(const void* record)
         return;
     ParamsConfig_Reverb r {};
     std::memcpy(&r, record, sizeof r);
+    RecordClamp clamp("reverb record");
 
     setPhaseConnected(2, false);
     m_phase[2]->setValue(r.nReverbLevelPhase != 0 ? 1 : 0);
     m_phase[3]->setValue(r.nReverbDirectPhase != 0 ? 1 : 0);
-    showLevel(ReverbLevel, r.nReverbLevel);
-    showLevel(ReverbDirect, r.nReverbDirectLevel);
+    showLevel(ReverbLevel, r.nReverbLevel, clamp);
+    showLevel(ReverbDirect, r.nReverbDirectLevel, clamp);
     qDebug() << "Reverb->nReverbHPF---------- " << r.nReverbHPF;
-    m_sliders[ReverbHpf]->on_updateUi(r.nReverbHPF);
-    hpfBox(ReverbHpf)->on_updateUi(r.nReverbHPF);
-    m_sliders[ReverbLpf]->on_updateUi(r.nReverbLPF);
-    lpfBox(ReverbLpf)->on_updateUi(r.nReverbLPF);
+    showFilter(ReverbHpf, hpfBox(ReverbHpf), r.nReverbHPF, clamp);
+    showFilter(ReverbLpf, lpfBox(ReverbLpf), r.nReverbLPF, clamp);
     qDebug() << "Reverb->nReverbPERDelay---------- " << r.nReverbPERDelay;
-    showStep(ReverbPreDelay, r.nReverbPERDelay);
-    showStep(ReverbTime, r.nReverbTime);
+    showStep(ReverbPreDelay, r.nReverbPERDelay, clamp);
+    showStep(ReverbTime, r.nReverbTime, clamp);
     selectBandOneLater();
     setPhaseConnected(2, true);
 }

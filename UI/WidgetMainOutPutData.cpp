@@ -11,6 +11,8 @@
 #include "UI/Model/MainOutputRules.h"
 #include "UI/Model/MainWindowState.h"
 #include "UI/Model/OutputRules.h"
+#include "UI/Model/RecordClamp.h"
+#include "UI/RecordShow.h"
 #include "UI/Widgets/LineEditNum.h"
 #include "UI/Widgets/PushButtonSwitch.h"
 #include "UI/Widgets/Slider.h"
@@ -149,16 +151,16 @@ void WidgetMainOutPut::set_MainOutPut_Data(const ParamsConfig_MainOutPut* record
     if (!record)
         return;
     const ParamsConfig_MainOutPut& r = *record;
+    // Values beyond a control's ends are shown as the end they clamp to, text and slider alike.
+    RecordClamp clamp("main output record");
     m_leftMute->setValue(r.nLeftMute != 0 ? 1 : 0);
     m_rightMute->setValue(r.nRightMute != 0 ? 1 : 0);
     emit evt_Delay(Rules::LeftDelayNumber, r.nLeftDelay);
     emit evt_Delay(Rules::RightDelayNumber, r.nRightDelay);
-    // The sliders stop at their ends; the read-outs show the record's values.
-    auto showOn = [](Slider* slider, float v, float min, float max) { slider->on_updateUi(std::clamp(v, min, max)); };
-    const float left = float(r.nLeftDelay) / 10.0f;
-    const float right = float(r.nRightDelay) / 10.0f;
-    showOn(m_leftDelaySlider, left, 0.0f, 50.0f);
-    showOn(m_rightDelaySlider, right, 0.0f, 50.0f);
+    const float left = RecordShow::inSliderRange(clamp, "left delay", m_leftDelaySlider, float(r.nLeftDelay) / 10.0f);
+    const float right = RecordShow::inSliderRange(clamp, "right delay", m_rightDelaySlider, float(r.nRightDelay) / 10.0f);
+    m_leftDelaySlider->on_updateUi(left);
+    m_rightDelaySlider->on_updateUi(right);
     m_leftDelayDisplay->on_updateUi(left);
     m_rightDelayDisplay->on_updateUi(right);
 
@@ -172,17 +174,18 @@ void WidgetMainOutPut::set_MainOutPut_Data(const ParamsConfig_MainOutPut* record
     const int16_t phases[4] = { b.nMusicLevelPhase, b.nMicLevelPhase, b.nEchoLevelPhase, b.nReverbLevelPhase };
     for (int s = 0; s < Rules::SourceCount; ++s) {
         m_phaseButtons.at(s)->setValue(phases[s] != 0 ? 1 : 0);
-        m_levelDisplays[size_t(s)]->setText(OutputRules::levelText(levels[s]));
-        showOn(m_levelSliders[size_t(s)], float(levels[s]), 0.0f, 100.0f);
+        Slider* slider = m_levelSliders[size_t(s)];
+        const int level = int(RecordShow::inSliderRange(clamp, "level", slider, float(levels[s])));
+        m_levelDisplays[size_t(s)]->setText(OutputRules::levelText(level));
+        slider->on_updateUi(float(level));
     }
-    m_limitDisplay->setText(Rules::limitText(b.nLimitLevel));
-    showOn(m_limitSlider, float(b.nLimitLevel - 20), float(Rules::LimitMin), float(Rules::LimitMax));
-    m_attackSlider->setValue(b.nAttackTime);
-    m_releaseSlider->setValue(b.nReleaseTime);
-    m_ratioSlider->setValue(b.nLimitRatio);
-    m_attackDisplay->setText(LimiterTexts::at(LimiterTexts::attack(), b.nAttackTime));
-    m_releaseDisplay->setText(LimiterTexts::at(LimiterTexts::release(), b.nReleaseTime));
-    m_ratioDisplay->setText(LimiterTexts::at(LimiterTexts::ratio(), b.nLimitRatio));
+    const int start = int(RecordShow::inSliderRange(clamp, "start level", m_limitSlider, float(b.nLimitLevel - 20)));
+    m_limitDisplay->setText(Rules::limitText(start + 20));
+    m_limitSlider->on_updateUi(float(start));
+    RecordShow::showListIndex(clamp, "attack", m_attackSlider, m_attackDisplay, LimiterTexts::attack(), b.nAttackTime);
+    RecordShow::showListIndex(
+        clamp, "release", m_releaseSlider, m_releaseDisplay, LimiterTexts::release(), b.nReleaseTime);
+    RecordShow::showListIndex(clamp, "ratio", m_ratioSlider, m_ratioDisplay, LimiterTexts::ratio(), b.nLimitRatio);
     m_passWidget->on_HzChanged_1(19.6);
     if (bank == Bank::Disco)
         m_curveConfig->m_discoPass = b.nPEQPass;

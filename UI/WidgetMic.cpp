@@ -7,6 +7,8 @@
 #include "UI/Kit/GlobalStyle.h"
 #include "UI/Model/InputPageRules.h"
 #include "UI/Model/LimiterTexts.h"
+#include "UI/Model/RecordClamp.h"
+#include "UI/RecordShow.h"
 #include "UI/Widgets/Combobox.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/LineEditHlFreq.h"
@@ -295,23 +297,23 @@ void WidgetMic::set_Mic_Data(const void* record)
         return;
     ParamsConfig_Mic r {};
     std::memcpy(&r, record, sizeof r);
+    RecordClamp clamp("microphone record");
 
     disconnect(m_fbeCombo, SIGNAL(evt_indexChanged(int)), this, SLOT(on_FBE_Changed(int)));
     setListSlidersConnected(false);
     resetPassDisplay();
-    m_fbeCombo->updateCurrentIndex(r.nMicFBE);
-    m_hpfSlider->on_updateUi(r.nMicHPF);
-    m_hpfReadout->on_updateUi(r.nMicHPF);
+    m_fbeCombo->updateCurrentIndex(clamp.index("feedback", r.nMicFBE, m_fbeCombo->count()));
+    const float hpf = RecordShow::inSliderRange(clamp, "high-pass", m_hpfSlider, float(r.nMicHPF));
+    m_hpfSlider->on_updateUi(hpf);
+    m_hpfReadout->on_updateUi(hpf);
     m_passWidget->on_HzChanged_1(m_hpfReadout->getFreq());
-    m_levelSlider->on_updateUi(static_cast<float>(r.nMicLimitLevel - 34));
-    m_levelReadout->on_updateUi(static_cast<float>(r.nMicLimitLevel - 34));
-    // Out-of-list indexes: the slider clamps, the read-out shows the clamped entry.
-    m_attackSlider->setValue(r.nMicAttack);
-    m_attackReadout->setText(LimiterTexts::at(LimiterTexts::attack(), r.nMicAttack));
-    m_releaseSlider->setValue(r.nMicRelease);
-    m_releaseReadout->setText(LimiterTexts::at(LimiterTexts::release(), r.nMicRelease));
-    m_ratioSlider->setValue(r.nMicRatio);
-    m_ratioReadout->setText(LimiterTexts::at(LimiterTexts::ratio(), r.nMicRatio));
+    const float level = RecordShow::inSliderRange(clamp, "limit level", m_levelSlider, float(r.nMicLimitLevel - 34));
+    m_levelSlider->on_updateUi(level);
+    m_levelReadout->on_updateUi(level);
+    RecordShow::showListIndex(clamp, "attack", m_attackSlider, m_attackReadout, LimiterTexts::attack(), r.nMicAttack);
+    RecordShow::showListIndex(
+        clamp, "release", m_releaseSlider, m_releaseReadout, LimiterTexts::release(), r.nMicRelease);
+    RecordShow::showListIndex(clamp, "ratio", m_ratioSlider, m_ratioReadout, LimiterTexts::ratio(), r.nMicRatio);
     connect(m_fbeCombo, SIGNAL(evt_indexChanged(int)), this, SLOT(on_FBE_Changed(int)));
     setListSlidersConnected(true);
 

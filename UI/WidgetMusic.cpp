@@ -7,6 +7,8 @@
 #include "UI/Model/InputPageRules.h"
 #include "UI/Model/MainWindowState.h"
 #include "UI/Model/PageRecords.h"
+#include "UI/Model/RecordClamp.h"
+#include "UI/RecordShow.h"
 #include "UI/Widgets/Combobox.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/LineEditHlFreq.h"
@@ -224,7 +226,7 @@ void WidgetMusic::setMusic_OutIn_Prot(int port)
 void WidgetMusic::setMusic_Input_Gain(int index)
 {
     disconnect(m_gainCombo, SIGNAL(evt_indexChanged(int)), this, SLOT(on_high_Music_Input_Gain(int)));
-    m_gainCombo->updateCurrentIndex(index);
+    m_gainCombo->updateCurrentIndex(RecordClamp("music input gain").index("gain", index, m_gainCombo->count()));
     connect(m_gainCombo, SIGNAL(evt_indexChanged(int)), this, SLOT(on_high_Music_Input_Gain(int)));
 }
 
@@ -234,22 +236,24 @@ void WidgetMusic::set_Music_Data(const void* record)
         return;
     ParamsConfig_Music r {};
     std::memcpy(&r, record, sizeof r);
+    RecordClamp clamp("music record");
 
     emit evt_work_Select(r.Mode_Sing_Disco);
     emit evt_work_mode(r.Mode_Auto_Manual);
 
     disconnect(m_slopeCombo, SIGNAL(evt_indexChanged(int)), this, SLOT(on_highDBChanged(int)));
-    m_slopeCombo->updateCurrentIndex(r.nMusicHPFSlope);
-    const int slopeIndex = r.nMusicHPFSlope == 0 ? 1 : r.nMusicHPFSlope == 1 ? 3 : 0;
+    const int slope = clamp.index("slope", r.nMusicHPFSlope, m_slopeCombo->count());
+    m_slopeCombo->updateCurrentIndex(slope);
+    const int slopeIndex = slope == 0 ? 1 : slope == 1 ? 3 : 0;
     m_passWidget->on_highDBChanged(slopeIndex, false);
-    if (r.nMusicHPFSlope == 0 || r.nMusicHPFSlope == 1) {
-        m_slope = r.nMusicHPFSlope;
+    if (slope == 0 || slope == 1) {
+        m_slope = slope;
         m_filterType = m_slope == 0 ? 4 : 6;
     }
     connect(m_slopeCombo, SIGNAL(evt_indexChanged(int)), this, SLOT(on_highDBChanged(int)));
 
     resetPassDisplay();
-    showHighPass(r.nMusicHPF);
+    showHighPass(int(RecordShow::inSliderRange(clamp, "high-pass", m_hpfSlider, float(r.nMusicHPF))));
     applyBands(r.nMusicEQ, 7, r.nMusicPEQPass);
     selectBandOneLater();
 }

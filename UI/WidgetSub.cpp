@@ -2,6 +2,7 @@
 
 #include "UI/Curve/WidgetCurveConfig.h"
 #include "UI/Model/MainWindowState.h"
+#include "UI/Model/RecordClamp.h"
 #include "UI/Widgets/Combobox.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/LineEditHlFreq.h"
@@ -135,24 +136,25 @@ void WidgetSub::set_Sub_Data(const void* record)
     if (!record)
         return;
     const OutputRecord::Record r = OutputRecord::decode(static_cast<const uint8_t*>(record));
+    RecordClamp clamp("subwoofer record");
     m_muteButtons[0]->setValue(r.mute[0] != 0 ? 1 : 0);
     qDebug() << "SingLPF_Q : " << r.sing.qIndex[LowPass];
     qDebug() << "Disco_LPF_Q : " << r.disco.qIndex[LowPass];
     qDebug() << "SingHPF_Q : " << r.sing.qIndex[HighPass];
     qDebug() << "Disco_HPF_Q : " << r.disco.qIndex[HighPass];
     emit evt_Delay(m_ids.output[0], r.delay[0]);
-    showDelay(0, r.delay[0]);
+    showDelay(0, r.delay[0], clamp);
     connectPhaseSlots(false);
     connectIndexSlots(false);
     connectFilterSlots(false);
     resetPassDisplay();
 
-    const OutputRecord::Half& bank = showSharedHalf(r, true);
-    showFilter(HighPass, bank.filter[0], bank.filter[1]);
-    showFilter(LowPass, bank.filter[2], bank.filter[3]);
+    const OutputRecord::Half& bank = showSharedHalf(r, true, clamp);
+    showFilter(HighPass, bank.filter[0], bank.filter[1], clamp);
+    showFilter(LowPass, bank.filter[2], bank.filter[3], clamp);
     showBands(bank);
-    showQ(HighPass, bank.qIndex[HighPass]);
-    showQ(LowPass, bank.qIndex[LowPass]);
+    showQ(HighPass, bank.qIndex[HighPass], clamp);
+    showQ(LowPass, bank.qIndex[LowPass], clamp);
     connectFilterSlots(true);
     endSetData();
 }

@@ -54,8 +54,8 @@ private:
     void qMoved(int filter, float val);
     void giveCrossoverFrequency(int filter, float hz);
     void giveCrossoverType(int filter, float q, int type);
-    void showFilter(int filter, int position, int type);
-    void showQ(int filter, int index);
+    void showFilter(int filter, int position, int type, RecordClamp& clamp);
+    void showQ(int filter, int index, RecordClamp& clamp);
 
     std::array<Slider*, 2> m_filterSliders {};
     std::array<LineEditHLFreq*, 2> m_filterEdits {};

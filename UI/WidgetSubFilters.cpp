@@ -4,6 +4,8 @@
 #include "UI/Kit/GlobalStyle.h"
 #include "UI/Model/EQScales.h"
 #include "UI/Model/MainWindowState.h"
+#include "UI/Model/RecordClamp.h"
+#include "UI/RecordShow.h"
 #include "UI/Widgets/Combobox.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/LineEditHlFreq.h"
@@ -180,24 +182,27 @@ void WidgetSub::qMoved(int filter, float val)
     send(subQId(QIds[filter], g_isDiscoMode), qIndexOf(q));
 }
 
-void WidgetSub::showFilter(int filter, int position, int type)
+void WidgetSub::showFilter(int filter, int position, int type, RecordClamp& clamp)
 {
     const auto i = size_t(filter);
     if (filter == HighPass) {
-        showHighPassOn(m_filterSliders[i], m_filterEdits[i], position);
+        showHighPassOn(m_filterSliders[i], m_filterEdits[i], position, clamp);
     } else {
-        m_filterSliders[i]->on_updateUi(float(position));
-        m_filterEdits[i]->on_updateUi(float(position));
+        showFilterOn(m_filterSliders[i], m_filterEdits[i], position, "low-pass", clamp);
         giveCrossoverFrequency(filter, m_filterEdits[i]->getFreq());
     }
+    type = clamp.index(filter == HighPass ? "high-pass type" : "low-pass type", type, m_typeLists[i]->count());
     m_typeLists[i]->updateCurrentIndex(type);
     setQControlsEnabled(filter, type >= UserTypes);
 }
 
-void WidgetSub::showQ(int filter, int index)
+void WidgetSub::showQ(int filter, int index, RecordClamp& clamp)
 {
     const auto i = size_t(filter);
-    const float q = g_qTable[std::clamp(index, 0, kQTableSize - 1)];
+    index = std::min(int(RecordShow::inSliderRange(
+                         clamp, filter == HighPass ? "high-pass Q" : "low-pass Q", m_qSliders[i], float(index))),
+        kQTableSize - 1);
+    const float q = g_qTable[index];
     m_qSliders[i]->on_updateUi(float(index));
     m_qEdits[i]->on_updateUi(q);
     giveCrossoverType(filter, q, m_typeLists[i]->getCurrentIndex());

@@ -3,6 +3,7 @@
 #include "UI/Curve/WidgetCurveConfig.h"
 #include "UI/Curve/WidgetPass_2.h"
 #include "UI/Model/MainWindowState.h"
+#include "UI/Model/RecordClamp.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/LineEditHlFreq.h"
 #include "UI/Widgets/LineEditNum.h"
@@ -157,18 +158,19 @@ void WidgetSurround::set_Surround_Data(const void* record)
     if (!record)
         return;
     const OutputRecord::Record r = OutputRecord::decode(static_cast<const uint8_t*>(record));
+    RecordClamp clamp("surround record");
     emit evt_Delay(m_ids.output[0], r.delay[0]);
     emit evt_Delay(m_ids.output[1], r.delay[1]);
-    showDelay(0, r.delay[0]);
-    showDelay(1, r.delay[1]);
+    showDelay(0, r.delay[0], clamp);
+    showDelay(1, r.delay[1], clamp);
     connectPhaseSlots(false);
     connectIndexSlots(false);
     m_muteButtons[0]->setValue(uint8_t(r.mute[0]));
     m_muteButtons[1]->setValue(uint8_t(r.mute[1]));
     resetPassDisplay();
 
-    const OutputRecord::Half& bank = showSharedHalf(r, false);
-    showHighPassOn(m_hpfSlider, m_hpfEdit, bank.filter[0]);
+    const OutputRecord::Half& bank = showSharedHalf(r, false, clamp);
+    showHighPassOn(m_hpfSlider, m_hpfEdit, bank.filter[0], clamp);
     showBands(bank);
     endSetData();
 }

@@ -10,6 +10,8 @@
 #include "UI/WidgetRouteSetting.h"
 #include "UI/WidgetSound.h"
 #include "UI/Widgets/PushButtonSwitch.h"
+#include "bench/FirstPaint.h"
+#include "bench/PageBlock.h"
 #include "bench/PageSwitch.h"
 #include "config/GlobalXMLConfiguration.h"
 #include "config/Resources.h"
@@ -105,16 +107,6 @@ void BM_LaterSwitch(benchmark::State& state)
 }
 BENCHMARK(BM_LaterSwitch)->Unit(benchmark::kMillisecond)->Iterations(30);
 
-RequestData* pageBlock(int block, const uint8_t* bytes, int size)
-{
-    auto* d = new RequestData;
-    d->id = 636;
-    d->function = static_cast<uint8_t>(block);
-    d->setBytes(0, bytes, size);
-    d->payloadLength = size;
-    return d;
-}
-
 void BM_ApplyAllRecords(benchmark::State& state)
 {
     DR43_MainWindow window(nullptr);
@@ -141,23 +133,6 @@ void BM_ApplyAllRecords(benchmark::State& state)
 }
 BENCHMARK(BM_ApplyAllRecords)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// Quits the application at the window's first paint.
-class FirstPaint : public QObject
-{
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && !m_seen) {
-            m_seen = true;
-            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    bool m_seen = false;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -178,7 +153,7 @@ int main(int argc, char** argv)
     if (argc > 1 && qstrcmp(argv[1], "--first-paint") == 0) {
         QElapsedTimer clock;
         clock.start();
-        FirstPaint watcher;
+        FirstPaint watcher([] { QCoreApplication::quit(); });
         DR43_MainWindow window(nullptr);
         window.installEventFilter(&watcher);
         window.show();

@@ -1,14 +1,17 @@
 #include "UI/AppStartup.h"
 #include "UI/DR43_MainWindow.h"
+#include "bench/FirstPaint.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QTimer>
+#include <QWidget>
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -22,29 +25,18 @@ namespace {
 
 QElapsedTimer g_sinceMain;
 
-class FirstPaint : public QObject
+// Runs once the first paint and its flush are done.
+void reportAndExit()
 {
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && !m_seen) {
-            m_seen = true;
-            // Runs once the paint and its flush are done.
-            QTimer::singleShot(0, [] {
-                rusage usage {};
-                getrusage(RUSAGE_SELF, &usage);
-                std::printf("first_paint_ms %.1f\npeak_rss_mb %.1f\n", g_sinceMain.nsecsElapsed() / 1e6,
-                    static_cast<double>(usage.ru_maxrss) / 1024.0);
-                std::fflush(stdout);
-                std::_Exit(0);
-            });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    bool m_seen = false;
-};
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    const QWidgetList all = QApplication::allWidgets();
+    const auto shown = std::count_if(all.cbegin(), all.cend(), [](QWidget* w) { return w->isVisible(); });
+    std::printf("first_paint_ms %.1f\npeak_rss_mb %.1f\nwidgets %d\nshown %d\n", g_sinceMain.nsecsElapsed() / 1e6,
+        static_cast<double>(usage.ru_maxrss) / 1024.0, int(all.size()), int(shown));
+    std::fflush(stdout);
+    std::_Exit(0);
+}
 
 } // namespace
 
@@ -67,7 +59,7 @@ int main(int argc, char** argv)
     AppStartup::DeviceLink link = AppStartup::startDeviceLink();
     auto window = std::make_unique<DR43_MainWindow>(nullptr);
     AppStartup::connectMainWindow(window.get(), link);
-    FirstPaint watcher;
+    FirstPaint watcher(reportAndExit);
     window->installEventFilter(&watcher);
     window->show();
     return app->exec();

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Start-up figures of the program: median wall time from process start to the first
 # paint of the main window, peak memory, and (when valgrind is installed) the
-# instruction count to the first paint, which repeats to a fraction of a percent.
+# instruction counts to the first paint, which repeat to a fraction of a percent: the
+# first start ever (no settings file yet), a warm start, and the yardstick (a plain Qt
+# Widgets program painting as many plain widgets as the window has at its first paint).
 #   bench/startup.sh [build-dir] [runs]
-# Targets: at most 2,000 million instructions, 1.0 s median, 110 MB peak (no pages).
+# Target: first and warm start at most 1.0x the yardstick's instructions.
 set -euo pipefail
 build=${1:-build}
 runs=${2:-11}
@@ -11,13 +13,14 @@ exe="$build/bench/bench_startup"
 [[ -x "$exe" ]] || exe="$build/bench_startup"
 [[ -x "$exe" ]] || { echo "no bench_startup in $build (configure with -DV9_BUILD_BENCH=ON)" >&2; exit 1; }
 exe=$(realpath "$exe")
+yard=$(dirname "$exe")/bench_yardstick
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 export V9PC_SETTINGS_DIR="$work/settings"
 
-walls=() paints=() rss=()
+walls=() paints=() rss=() widgets=0
 for ((i = 0; i < runs; i++)); do
   t0=$(date +%s%N)
   out=$("$exe" 2>/dev/null)
@@ -25,17 +28,42 @@ for ((i = 0; i < runs; i++)); do
   walls+=("$(( (t1 - t0) / 1000 ))")
   paints+=("$(awk '/^first_paint_ms/ {print $2}' <<<"$out")")
   rss+=("$(awk '/^peak_rss_mb/ {print $2}' <<<"$out")")
+  widgets=$(awk '/^widgets/ {print $2}' <<<"$out")
 done
 median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-printf 'runs                      %d\n' "$runs"
+printf 'runs                      %d (wall times are only as quiet as the machine)\n' "$runs"
 printf 'wall to first paint (ms)  median %s  (process start to exit after the paint)\n' "$(median "${walls[@]}" | awk '{printf "%.1f", $1 / 1000}')"
 printf 'main() to first paint (ms) median %s\n' "$(median "${paints[@]}")"
 printf 'peak RSS (MB)             median %s\n' "$(median "${rss[@]}")"
+printf 'widgets at first paint    %s\n' "$widgets"
 
-if command -v valgrind >/dev/null; then
-  valgrind --tool=callgrind --callgrind-out-file="$work/cg.out" "$exe" >/dev/null 2>"$work/cg.log" || true
-  ir=$(awk '/Collected :/ {print $NF}' "$work/cg.log")
-  printf 'instructions to first paint %s (callgrind Ir)\n' "${ir:-unknown}"
-else
+if ! command -v valgrind >/dev/null; then
   echo "valgrind not installed: no instruction count"
+  exit 0
 fi
+count() { # label, command...
+  local label=$1
+  shift
+  valgrind --tool=callgrind --callgrind-out-file="$work/cg.out" "$@" >"$work/cg.stdout" 2>"$work/cg.log" || true
+  awk '/Collected :/ {print $NF}' "$work/cg.log"
+}
+warm=$(count warm "$exe")
+# Under valgrind the idle page builder's timer may fire before the first paint: the
+# yardstick gets the widget count of this same run.
+widgets=$(awk '/^widgets/ {print $2}' "$work/cg.stdout")
+shown=$(awk '/^shown/ {print $2}' "$work/cg.stdout")
+rm -rf "$work/settings"
+first=$(count first "$exe")
+yard_all=$( [[ -x "$yard" ]] && count yardstick "$yard" "$widgets" || echo 0)
+yard_shown=$( [[ -x "$yard" ]] && count yardstick "$yard" "$widgets" "$shown" || echo 0)
+printf 'instructions to first paint (callgrind Ir, millions; ratio to the first yardstick)\n'
+printf '  yardstick, %s plain widgets all shown      %8.1f\n' "$widgets" "$(bc -l <<<"$yard_all / 1000000")"
+printf '  yardstick, %s plain widgets, %s shown     %8.1f\n' "$widgets" "$shown" "$(bc -l <<<"$yard_shown / 1000000")"
+for pair in "warm start:$warm" "first start:$first"; do
+  ir=${pair#*:}
+  if [[ $yard_all -gt 0 ]]; then
+    printf '  %-40s %8.1f  %.2fx\n' "${pair%%:*}" "$(bc -l <<<"$ir / 1000000")" "$(bc -l <<<"$ir / $yard_all")"
+  else
+    printf '  %-40s %8.1f\n' "${pair%%:*}" "$(bc -l <<<"$ir / 1000000")"
+  fi
+done

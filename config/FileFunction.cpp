@@ -96,7 +96,8 @@ bool FileFunction::fileExists(const QString& name, const QString& dir)
     return QFile::exists(joinPath(dir, name));
 }
 
-bool FileFunction::saveFile(const QString& path, const QByteArray& data, QString* error)
+bool FileFunction::saveFile(
+    const QString& path, const QByteArray& data, QString* error, QFileDevice::Permissions permissions)
 {
     if (path.isEmpty()) {
         qWarning() << "saveFile: no file name";
@@ -113,6 +114,11 @@ bool FileFunction::saveFile(const QString& path, const QByteArray& data, QString
     };
     if (!file.open(QIODevice::WriteOnly))
         return failed("文件打开失败:");
+    if (permissions != QFileDevice::Permissions() && !file.setPermissions(permissions)) {
+        failed("文件权限设置失败:");
+        file.cancelWriting();
+        return false;
+    }
     // QSaveFile only notices a failed write while data is handed to it: a write that
     // fails when the buffered rest goes out at commit would still be committed, cut
     // short. So everything is flushed and checked here first.

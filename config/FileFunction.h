@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QFileInfoList>
 #include <QObject>
 #include <QString>
@@ -32,8 +33,10 @@ public:
     // Writes data to path whole through a temporary file in the same directory that
     // replaces the file only once everything is on disk, so a failed or interrupted
     // write (a full disk, a size limit) leaves the old file as it was. The file keeps
-    // its permissions. False, logged with the reason (also in *error), when anything failed.
-    static bool saveFile(const QString& path, const QByteArray& data, QString* error = nullptr);
+    // its permissions, or takes the given ones when there are any. False, logged with
+    // the reason (also in *error), when anything failed.
+    static bool saveFile(const QString& path, const QByteArray& data, QString* error = nullptr,
+        QFileDevice::Permissions permissions = {});
 
 private:
     std::unique_ptr<char[]> m_buffer;

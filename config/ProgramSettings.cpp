@@ -1,16 +1,18 @@
 #include "config/ProgramSettings.h"
+#include "config/FileFunction.h"
 #include "config/StoredPassword.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFuture>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -35,6 +37,8 @@ struct Store
     QMutex mutex;
     bool loaded = false;
     QHash<QString, QString> values;
+    // The first start's file, written off the caller's thread: its digests take long.
+    QFuture<void> firstWrite;
 };
 
 Store& store()
@@ -44,12 +48,13 @@ Store& store()
 }
 
 // The values as an INI file, written whole and readable by its owner only. Passwords
-// are written as digests.
-void writeFile(const QString& path, const QHash<QString, QString>& values)
+// are written as digests. A failed write leaves the old file as it was; with
+// onlyIfMissing a file that is there by then is left as it is.
+bool writeFile(const QString& path, const QHash<QString, QString>& values, bool onlyIfMissing = false)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
         qWarning() << "settings folder not created:" << QFileInfo(path).absolutePath();
-        return;
+        return false;
     }
     QByteArray text;
     QString group;
@@ -67,15 +72,13 @@ void writeFile(const QString& path, const QHash<QString, QString>& values)
             value = StoredPassword::fromSetting(value).toSetting();
         text += key.section(QLatin1Char('/'), 1).toUtf8() + '=' + value.toUtf8() + '\n';
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qWarning() << "settings file not written:" << path << file.errorString();
-        return;
-    }
-    file.setPermissions(kOwnerOnly);
-    file.write(text);
-    if (!file.commit())
-        qWarning() << "settings file not written:" << path << file.errorString();
+    if (onlyIfMissing && QFileInfo::exists(path))
+        return false;
+    QString error;
+    if (FileFunction::saveFile(path, text, &error, kOwnerOnly))
+        return true;
+    qWarning() << "settings file not written:" << path << error;
+    return false;
 }
 
 void load(Store& s)
@@ -83,12 +86,11 @@ void load(Store& s)
     const QString path = ProgramSettings::filePath();
     s.values.clear();
     if (!QFileInfo::exists(path)) {
-        for (const Entry* e : kEntries) {
-            const QString fallback = QString::fromLatin1(e->fallback);
-            s.values.insert(QString::fromLatin1(e->key),
-                e->password ? StoredPassword::digestOf(fallback).toSetting() : fallback);
-        }
-        writeFile(path, s.values);
+        // The built-in values; the passwords are checked as they are here and reach the
+        // file as digests made on a worker thread.
+        for (const Entry* e : kEntries)
+            s.values.insert(QString::fromLatin1(e->key), QString::fromLatin1(e->fallback));
+        s.firstWrite = QtConcurrent::run([path, values = s.values] { writeFile(path, values, true); });
         s.loaded = true;
         return;
     }
@@ -168,6 +170,7 @@ void reload()
 {
     Store& s = store();
     QMutexLocker lock(&s.mutex);
+    s.firstWrite.waitForFinished();
     s.loaded = false;
     s.values.clear();
 }

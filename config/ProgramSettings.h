@@ -7,8 +7,10 @@
 // The program's one settings file: the built-in passwords (kept there as digests), the
 // device management ID and the unit's access-point address. It lives in the user's
 // configuration folder (V9PC_SETTINGS_DIR names another folder, as the tests do) and is
-// readable by its owner only. A missing file is written once with the defaults; a missing or empty key
-// reads as its default. Values are read once and kept; reload() reads them again.
+// readable by its owner only. A missing file is written once with the defaults, on a
+// worker thread (their digests take long); a missing or empty key reads as its default.
+// A write that fails leaves the old file as it was and is logged. Values are read once
+// and kept; reload() reads them again.
 namespace ProgramSettings {
 
 StoredPassword lockPassword(); // default 5739
@@ -21,7 +23,8 @@ QString unitAddress(); // default 192.168.4.1
 QString folder();
 QString filePath();
 
-// Forgets the kept values (the next read loads the file again).
+// Waits for a first write under way, then forgets the kept values (the next read loads
+// the file again).
 void reload();
 
 } // namespace ProgramSettings

@@ -10,8 +10,7 @@ namespace {
 const QString kScheme = QStringLiteral("pbkdf2-sha256");
 constexpr int kSaltBytes = 16;
 constexpr int kDigestBytes = 32;
-// Enough for a 4- or 6-character password; more only slows the login.
-constexpr int kMaxIterations = 10000000;
+thread_local int t_digestsMade = 0;
 
 QByteArray derive(const QString& password, const QByteArray& salt, int iterations)
 {
@@ -40,6 +39,7 @@ StoredPassword StoredPassword::fromClear(const QString& password)
 
 StoredPassword StoredPassword::digestOf(const QString& password, int iterations)
 {
+    ++t_digestsMade;
     StoredPassword p;
     p.m_salt.resize(kSaltBytes);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(p.m_salt.data()), kSaltBytes / 4);
@@ -61,7 +61,7 @@ StoredPassword StoredPassword::fromSetting(const QString& text)
     const int iterations = parts.at(1).toInt(&ok);
     p.m_salt = QByteArray::fromHex(parts.at(2).toLatin1());
     p.m_digest = QByteArray::fromHex(parts.at(3).toLatin1());
-    if (ok && iterations >= 1 && iterations <= kMaxIterations && !p.m_salt.isEmpty()
+    if (ok && iterations >= MinIterations && iterations <= MaxIterations && !p.m_salt.isEmpty()
         && p.m_digest.size() == kDigestBytes)
         p.m_iterations = iterations;
     return p;
@@ -79,4 +79,9 @@ bool StoredPassword::matches(const QString& entry) const
 QString StoredPassword::toSetting() const
 {
     return isDigest() ? m_setting : digestOf(m_clear).toSetting();
+}
+
+int StoredPassword::digestsMadeOnThisThread()
+{
+    return t_digestsMade;
 }

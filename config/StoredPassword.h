@@ -11,6 +11,9 @@ class StoredPassword
 {
 public:
     static constexpr int Iterations = 10000;
+    // Counts a settings digest may carry; any other makes it a damaged one.
+    static constexpr int MinIterations = 1000;
+    static constexpr int MaxIterations = 20000;
 
     StoredPassword() = default;
     // The unit's password, kept as it is.
@@ -27,6 +30,8 @@ public:
     bool isDigest() const { return !m_setting.isEmpty(); }
     // The settings form: always a digest (a damaged one as it was read).
     QString toSetting() const;
+    // How many digests digestOf() has made on the calling thread.
+    static int digestsMadeOnThisThread();
 
 private:
     QString m_clear;

@@ -16,8 +16,8 @@ cmake --build build -j"$jobs"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure --no-tests=error -j"$jobs"
 
-# The firmware parser under libFuzzer for a bounded time (CI, or V9_FUZZ=1), when
-# clang could build the target.
+# The firmware parser, the page records and the backup file under libFuzzer for a
+# bounded time each (CI, or V9_FUZZ=1), when clang could build the targets.
 if [[ "${V9_FUZZ:-${CI:+1}}" == "1" && -x build/fuzz/fuzz_firmware ]]; then
   echo "== firmware parser fuzzing, ${V9_FUZZ_SECONDS:-60} s"
   corpus=build/fuzz/corpus
@@ -26,6 +26,21 @@ if [[ "${V9_FUZZ:-${CI:+1}}" == "1" && -x build/fuzz/fuzz_firmware ]]; then
   build/fuzz/fuzz_firmware -max_total_time="${V9_FUZZ_SECONDS:-60}" -max_len=140000 -timeout=10 \
     -print_final_stats=1 "$corpus"
 fi
+for target in page_records:300 backup:1400; do
+  name=${target%%:*}
+  if [[ "${V9_FUZZ:-${CI:+1}}" == "1" && -x build/fuzz/fuzz_$name ]]; then
+    echo "== $name fuzzing, ${V9_FUZZ_RECORD_SECONDS:-30} s"
+    corpus=build/fuzz/corpus_$name
+    rm -rf "$corpus" && mkdir -p "$corpus"
+    # A zero record of each block, and a whole backup file of zeros.
+    for block in 0 1 3 4 5 6 7 8; do
+      { printf "\\x$(printf %02x "$block")"; head -c 244 /dev/zero; } >"$corpus/block$block"
+    done
+    head -c 1358 /dev/zero >"$corpus/backup"
+    build/fuzz/fuzz_$name -max_total_time="${V9_FUZZ_RECORD_SECONDS:-30}" -max_len="${target##*:}" -timeout=10 \
+      -print_final_stats=1 "$corpus"
+  fi
+done
 
 if [[ "${V9_SANITIZE_PASS:-${CI:+1}}" == "1" ]]; then
   elapsed=$(( $(date +%s) - start ))

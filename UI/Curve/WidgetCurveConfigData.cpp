@@ -7,11 +7,14 @@
 #include "UI/Model/EQBandRecords.h"
 #include "UI/Model/EQScales.h"
 #include "UI/Model/PEQBandRules.h"
+#include "UI/Model/RecordClamp.h"
 #include "UI/Widgets/PushButtonSwitch.h"
 #include "UI/Widgets/Slider.h"
 #include "VirtualDeviceModule/ModeFile.h"
 
 #include <QDebug>
+
+#include <limits>
 
 using namespace PEQBandRules;
 
@@ -37,18 +40,25 @@ void WidgetCurveConfig::updateModuleInfo(DR43EQInfo* info, bool pass)
     emit evt_PEQPASSChanged(pass ? 1 : 0);
     emit evt_ConfigChanged(9999);
     const int bands = info ? loadBands(m_channel) : 0;
+    // Words past their scales load as the scales' ends.
+    RecordClamp clamp("equaliser bands");
     for (int n = 1; n <= bands; ++n) {
         const DR43EQBand& rec = info->bands[n - 1];
-        const float hz = loadedFreq(rec.nEQFreq);
-        const float db = loadedGain(rec.nEQGain);
+        const int position
+            = clamp("frequency position", int(rec.nEQFreq), std::numeric_limits<int16_t>::min(), kMaxFreqPosition);
+        const int gain = clamp("gain code", int(rec.nEQGain), 0, 180);
+        const int peak = clamp("peak Q", int(rec.nEQPEQ), 0, kQTableSize - 1);
+        const int shelf = clamp("shelf Q", int(rec.nEQShelfQ), 0, kQTableSize - 1);
+        const float hz = loadedFreq(position);
+        const float db = loadedGain(gain);
         // An unknown type code loads as a peak with the peak Q of the record.
         if (!isKnownDeviceType(rec.nEQType))
             qDebug() << "WidgetCurveConfig::updateModuleInfo band" << n << "type" << rec.nEQType << "shown as peak";
         const int type = curveTypeOfDevice(rec.nEQType);
-        const float q = loadedQ(type == 0 ? rec.nEQPEQ : rec.nEQShelfQ);
+        const float q = loadedQ(type == 0 ? peak : shelf);
         loadPoint(n, type, q, db, hz);
         if (WidgetCurveConfigItem* editor = m_items.value(n, nullptr))
-            editor->loadBand(hz, db, rec.nEQType, rec.nEQPEQ, rec.nEQShelfQ);
+            editor->loadBand(hz, db, rec.nEQType, peak, shelf);
         emit evt_ConfigChanged(n);
         emit evt_drawOnPainting();
         if (m_channel == 4 && n == 6 && m_clickNum5)

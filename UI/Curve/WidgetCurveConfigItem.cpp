@@ -323,7 +323,8 @@ void WidgetCurveConfigItem::loadBand(float hz, float gain, int deviceType, int p
     m_shelfQIndex = shelf;
     m_shelfQ = qFromIndex(shelf);
     PushButtonSwitch* chosen = type == 0 ? m_btnPeak : (type == 2 ? m_btnHighShelf : m_btnLowShelf);
-    if (m_currentTypeButton)
+    // A button that stays chosen keeps its look untouched.
+    if (m_currentTypeButton && m_currentTypeButton != chosen)
         m_currentTypeButton->setOffStyle();
     selectTypeButton(chosen);
     setFilterType(type);

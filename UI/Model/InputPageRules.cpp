@@ -1,9 +1,12 @@
 #include "UI/Model/InputPageRules.h"
 
 #include "UI/Model/EQScales.h"
-#include "UI/Model/PEQBandRules.h"
 #include "UI/Model/InputPageRecords.h"
+#include "UI/Model/OutputRules.h"
+#include "UI/Model/PEQBandRules.h"
+#include "UI/Model/ValueRules.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace InputRules {
@@ -16,17 +19,17 @@ constexpr double kScaleStep = 0.008361944323999;
 
 int sliderPosition(float v)
 {
-    return static_cast<int>(static_cast<double>(v) + 0.3);
+    return ValueRules::truncToInt(static_cast<double>(v) + 0.3);
 }
 
 int sliderPositionFloat(float v)
 {
-    return static_cast<int>(static_cast<float>(v + 0.3f));
+    return ValueRules::truncToInt(static_cast<double>(v + 0.3f));
 }
 
 int sentPosition(float stored)
 {
-    return static_cast<int>(static_cast<double>(stored) + 0.4);
+    return ValueRules::truncToInt(static_cast<double>(stored) + 0.4);
 }
 
 int hzToPosition(float hz)
@@ -35,7 +38,7 @@ int hzToPosition(float hz)
     const float quotient = static_cast<float>(std::log10(ratio) / kScaleStep);
     if (!std::isfinite(quotient))
         return 0;
-    return static_cast<int>(static_cast<double>(quotient) + 0.4);
+    return ValueRules::truncToInt(static_cast<double>(quotient) + 0.4);
 }
 
 float crossoverHz(float hz)
@@ -45,12 +48,12 @@ float crossoverHz(float hz)
 
 int micLevelCode(float dBu)
 {
-    return static_cast<int>(dBu + 34.0f);
+    return ValueRules::truncToInt(static_cast<double>(dBu + 34.0f));
 }
 
 int roundedLevel(float v)
 {
-    return static_cast<int>(static_cast<double>(v) + 0.05);
+    return ValueRules::truncToInt(static_cast<double>(v) + 0.05);
 }
 
 QString doubleStepText(int n)
@@ -65,7 +68,7 @@ QString reverbTimeText(int n)
 
 int delayCode(float ms)
 {
-    return static_cast<int>((static_cast<double>(ms) + 0.05) * 10.0);
+    return OutputRules::delayCode(ms);
 }
 
 float delayMetres(float ms)
@@ -105,7 +108,7 @@ const SpeakerInfo* speakerOfNum(int num)
 
 QPoint iconPosition(Speaker speaker, QPoint home, QPoint current, float ms)
 {
-    const int a = static_cast<int>(ms);
+    const int a = std::clamp(ValueRules::truncToInt(static_cast<double>(ms)), -100000, 100000);
     const int h = static_cast<int>(a * 0.5);
     switch (speaker) {
     case Speaker::Centre:

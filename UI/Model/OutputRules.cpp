@@ -10,7 +10,9 @@ namespace OutputRules {
 
 int delayCode(float ms)
 {
-    return ValueRules::truncToInt((double(ms) + 0.05) * 10.0);
+    // Halves away from zero on both sides, so a shown code comes back as it was.
+    const double half = ms < 0.0f ? -0.05 : 0.05;
+    return ValueRules::truncToInt((double(ms) + half) * 10.0);
 }
 
 int levelCode(float value)

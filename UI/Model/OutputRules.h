@@ -6,7 +6,8 @@
 // filter rules of the surround, centre and subwoofer pages.
 namespace OutputRules {
 
-// Delay code of a delay in ms: trunc((ms + 0.05) x 10).
+// Delay code of a delay in ms: trunc((ms + 0.05) x 10), and trunc((ms - 0.05) x 10)
+// below 0.
 int delayCode(float ms);
 // Level code of a level slider value (truncated) and its read-out: twice the code and "%".
 int levelCode(float value);

@@ -1,10 +1,13 @@
 #include "UI/Model/PEQBandRules.h"
 
 #include "UI/Model/EQScales.h"
+#include "UI/Model/ValueRules.h"
 
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace PEQBandRules {
 
@@ -114,7 +117,7 @@ bool isKnownDeviceType(int deviceType)
 
 float snapTypedGain(float gain)
 {
-    const int t = int((gain + 0.005f + 24.0f) * 10.0f);
+    const int t = ValueRules::truncToInt(double((gain + 0.005f + 24.0f) * 10.0f));
     if (t % 2 != 0)
         gain += 0.1f;
     return gain;
@@ -127,12 +130,12 @@ float oneDecimal(float v)
 
 int editGainCode(float gain)
 {
-    return (int(std::lround(double(gain) * 10.0)) + 240) / 2;
+    return int((int64_t(ValueRules::truncToInt(std::round(double(gain) * 10.0))) + 240) / 2);
 }
 
 int sliderGainCode(float gain)
 {
-    return (int(gain * 10.0f + 0.04f) + 240) / 2;
+    return int((int64_t(ValueRules::truncToInt(double(gain * 10.0f + 0.04f))) + 240) / 2);
 }
 
 const float* defaultFreqs(int channel)
@@ -185,7 +188,9 @@ int loadBands(int channel)
 
 float loadedFreq(int position)
 {
-    double hz = 19.7 * std::pow(10.0, position * 0.008361944323999);
+    // A position from a record may be far off the scale: above the top the result is
+    // the top whatever hz is, so hz is held there before it becomes an int.
+    double hz = std::min(19.7 * std::pow(10.0, position * 0.008361944323999), 1.0e6);
     hz = QString::number(hz, 'f', 2).toDouble();
     int t = int(hz * 10.0);
     if (t > 100000)

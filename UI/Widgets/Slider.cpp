@@ -74,6 +74,16 @@ float Slider::getValue() const
     return ValueRules::positionToValue(m_position);
 }
 
+float Slider::minimumValue() const
+{
+    return ValueRules::positionToValue(m_minPosition);
+}
+
+float Slider::maximumValue() const
+{
+    return ValueRules::positionToValue(m_maxPosition);
+}
+
 float Slider::getDeviceValue() const
 {
     return ValueRules::toDeviceValue(getValue(), m_factor, m_offset);

@@ -21,6 +21,9 @@ public:
         Slider* slider, int x, int y, int w, int h, QString style, ValueAttributes attributes, QString activeStyle);
 
     float getValue() const;
+    // The ends of the slider's range, in values.
+    float minimumValue() const;
+    float maximumValue() const;
     float getDeviceValue() const;
     void setDeviceValue(float x);
 

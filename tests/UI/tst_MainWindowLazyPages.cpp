@@ -14,6 +14,8 @@
 #include "UI/WidgetEffect.h"
 #include "UI/WidgetMainOutPut.h"
 #include "UI/WidgetMic.h"
+#include "UI/WidgetRouteInput.h"
+#include "UI/WidgetRouteSetting.h"
 #include "UI/WidgetSound.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/LineEdit.h"
@@ -345,6 +347,9 @@ void tst_MainWindowLazyPages::pagesAreBuiltWhileTheShownWindowIdles()
     QCOMPARE(w->currentWidget(), static_cast<QWidget*>(w->page(0)));
     for (int index : idlePages)
         QVERIFY(w->page(index)->isHidden());
+    // The routing view's cells are built too, the view still hidden.
+    QVERIFY(w->routeSetting()->routeInput()->isBuilt());
+    QVERIFY(w->routeSetting()->isHidden());
     const ParamsConfig_Echo e = static_cast<WidgetEffect*>(w->page(2))->get_Echo_Data();
     QCOMPARE(hex(&e, sizeof e), QString::fromLatin1(echoRecord().toHex()));
     QTest::qWait(100);

@@ -231,10 +231,11 @@ void tst_WidgetCenter::setDataSlopeWithoutASend()
     QCOMPARE(back.sing.filter[1], int16_t(1));
     QCOMPARE(back.disco.filter[1], int16_t(1));
     QCOMPARE(back.disco.filter[0], int16_t(30));
-    // A slope code that is no choice is handed to the list as it is and draws 6 dB.
+    // A slope code past the list shows and draws the list's last choice (24 dB).
     r.sing.filter[1] = 5;
     m_page->set_Center_Data(OutputRecord::encode(r).data());
-    QCOMPARE(m_page->crossover()->highPassSlope(), 0);
+    QCOMPARE(m_page->slopeList()->currentIndex(), 1);
+    QCOMPARE(m_page->crossover()->highPassSlope(), 3);
     QVERIFY(log.sent.isEmpty());
 }
 

@@ -395,10 +395,10 @@ void tst_WidgetMainOutPut::valuesOutsideTheirRanges()
     r.sing.nLimitRatio = 999;
     r.nLeftDelay = 900;
     m_page->set_MainOutPut_Data(&r);
-    // The read-outs show the record; the sliders stop at their ends; the lists clamp.
-    QCOMPARE(m_page->limitDisplay()->text(), QStringLiteral("30dBu"));
+    // Read-outs, sliders and lists all show the value each clamps to.
+    QCOMPARE(m_page->limitDisplay()->text(), QStringLiteral("14dBu"));
     QCOMPARE(m_page->limitSlider()->value(), 1400);
-    QCOMPARE(m_page->levelDisplay(0)->text(), QStringLiteral("300%"));
+    QCOMPARE(m_page->levelDisplay(0)->text(), QStringLiteral("200%"));
     QCOMPARE(m_page->levelSlider(0)->value(), 10000);
     QCOMPARE(m_page->attackDisplay()->text(), QStringLiteral("90.0ms"));
     QCOMPARE(m_page->attackSlider()->value(), 15);
@@ -406,9 +406,10 @@ void tst_WidgetMainOutPut::valuesOutsideTheirRanges()
     QCOMPARE(m_page->releaseSlider()->value(), 0);
     QCOMPARE(m_page->ratioDisplay()->text(), QStringLiteral("100.0"));
     QCOMPARE(m_page->delaySlider(false)->value(), 5000);
-    // A record built afterwards: the shown code in Sing, the slider's end in Disco.
+    QCOMPARE(m_page->delayDisplay(false)->text(), QStringLiteral("50.0ms"));
+    // A record built afterwards holds what is shown.
     const ParamsConfig_MainOutPut back = m_page->get_MainOutPut_Data();
-    QCOMPARE(back.sing.nLimitLevel, int16_t(50));
+    QCOMPARE(back.sing.nLimitLevel, int16_t(34));
     QCOMPARE(back.disco.nLimitLevel, int16_t(34));
     QCOMPARE(back.sing.nMusicLevel, int16_t(100));
     QCOMPARE(m_rec->sent.size(), 0);

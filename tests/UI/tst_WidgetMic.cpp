@@ -223,13 +223,14 @@ void tst_WidgetMic::recordOutOfRange()
     r.nMicFBE = static_cast<int16_t>(fbe);
     r.nMicLimitLevel = static_cast<int16_t>(level);
     m_page->set_Mic_Data(&r);
-    // The read-out shows the entry of the clamped index, the one get-data returns.
+    // The read-outs show the entries of the clamped indexes, the ones get-data returns.
     QCOMPARE(m_page->attackReadout()->text(), attackText);
     QCOMPARE(m_page->ratioReadout()->text(), ratioText);
     const ParamsConfig_Mic back = m_page->get_Mic_Data();
     QCOMPARE(back.nMicAttack, int16_t(attack < 0 ? 0 : 15));
     QCOMPARE(back.nMicRatio, int16_t(ratio < 0 ? 0 : 40));
-    QCOMPARE(back.nMicFBE, int16_t(-1));
+    // The list shows its end entry, never nothing.
+    QCOMPARE(back.nMicFBE, int16_t(fbe < 0 ? 0 : m_page->fbeCombo()->count() - 1));
     QCOMPARE(back.nMicLimitLevel, int16_t(level < 0 ? 0 : 34));
     QVERIFY(m_rec->sent.isEmpty());
 }

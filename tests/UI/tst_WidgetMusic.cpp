@@ -149,8 +149,9 @@ void tst_WidgetMusic::slopeAndGain()
     m_rec->clear();
     m_page->setMusic_Input_Gain(1);
     QCOMPARE(m_page->gainCombo()->currentIndex(), 1);
+    // One past the list shows its last entry.
     m_page->setMusic_Input_Gain(7);
-    QCOMPARE(m_page->gainCombo()->currentIndex(), -1);
+    QCOMPARE(m_page->gainCombo()->currentIndex(), m_page->gainCombo()->count() - 1);
     QVERIFY(m_rec->sent.isEmpty());
     m_page->gainCombo()->setCurrentIndex(0);
     QCOMPARE(m_rec->sent.size(), 1);
@@ -230,10 +231,13 @@ void tst_WidgetMusic::recordSlopeOutOfRange()
     ParamsConfig_Music r = m_page->get_Music_Data();
     r.nMusicHPFSlope = 4;
     r.nMusicHPF = 400;
+    m_page->slopeCombo()->setCurrentIndex(0);
+    m_rec->clear();
     m_page->set_Music_Data(&r);
-    QCOMPARE(m_page->slopeCombo()->currentIndex(), -1);
+    // The list's last entry (24 dB), never a blank list.
+    QCOMPARE(m_page->slopeCombo()->currentIndex(), m_page->slopeCombo()->count() - 1);
     QCOMPARE(m_page->slopeIndex(), 1);
-    QCOMPARE(m_page->passWidget()->highPassSlope(), 0);
+    QCOMPARE(m_page->passWidget()->highPassSlope(), 3);
     QCOMPARE(m_page->get_Music_Data().nMusicHPF, int16_t(143));
     QVERIFY(m_rec->sent.isEmpty());
 }

@@ -350,10 +350,11 @@ void tst_WidgetSub::setDataQ_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<float>("crossoverQ");
     QTest::addColumn<int>("readBack");
-    QTest::newRow("50: the table's entry, the controls' top") << 50 << 2300 << "1.50" << g_qTable[50] << 23;
+    // The curve draws the Q the controls show.
+    QTest::newRow("50: the controls' top") << 50 << 2300 << "1.50" << g_qTable[23] << 23;
     QTest::newRow("-3: the first entry") << -3 << 0 << "0.4" << 0.4f << 0;
     QTest::newRow("12") << 12 << 1200 << "0.79" << 0.79f << 12;
-    QTest::newRow("past the table") << 500 << 2300 << "1.50" << 128.0f << 23;
+    QTest::newRow("past the table") << 500 << 2300 << "1.50" << g_qTable[23] << 23;
 }
 
 void tst_WidgetSub::setDataQ()

@@ -125,7 +125,9 @@ void tst_WidgetSystemLogin::login()
 
 void tst_WidgetSystemLogin::loginFromSettings()
 {
-    // The built-in passwords are settings.
+    // The built-in passwords are settings. (The page's first read may still be writing
+    // the defaults: reload() waits for that.)
+    ProgramSettings::reload();
     QFile file(m_settings.filePath(QStringLiteral("V9PC.ini")));
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write("[Passwords]\nSystem=246810\nSystem2=135791\nKeyLock=8642\n");

@@ -1,7 +1,9 @@
 #include "config/Environment.h"
 #include "config/ProgramSettings.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,6 +18,9 @@ private slots:
     void init();
     void cleanup();
     void missingFileGetsTheDefaults();
+    void firstStartMakesNoDigestOnTheCallersThread();
+    void failedRewriteKeepsTheOldFile_data();
+    void failedRewriteKeepsTheOldFile();
     void fileValuesWin_data();
     void fileValuesWin();
     void loosePermissionsAreNarrowed();
@@ -36,10 +41,10 @@ private:
 void tst_ProgramSettings::init()
 {
     QVERIFY(m_dir.isValid());
+    ProgramSettings::reload();
     QFile::remove(m_dir.filePath(QStringLiteral("V9PC.ini")));
     qputenv("V9PC_SETTINGS_DIR", m_dir.path().toLocal8Bit());
     qunsetenv("V9PC_UNIT_ADDRESS");
-    ProgramSettings::reload();
 }
 
 void tst_ProgramSettings::cleanup()
@@ -88,7 +93,7 @@ void tst_ProgramSettings::missingFileGetsTheDefaults()
     QCOMPARE(ProgramSettings::unitAddress(), QStringLiteral("192.168.4.1"));
     // Written for the owner to edit, readable by nobody else.
     QFile file(ProgramSettings::filePath());
-    QVERIFY(file.exists());
+    QTRY_VERIFY_WITH_TIMEOUT(file.exists(), 20000);
     QCOMPARE(file.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
         QFile::Permissions());
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -99,6 +104,54 @@ void tst_ProgramSettings::missingFileGetsTheDefaults()
     // Read again from the file, not from what was kept.
     ProgramSettings::reload();
     QVERIFY(ProgramSettings::systemPassword2().matches(QStringLiteral("560418")));
+}
+
+void tst_ProgramSettings::firstStartMakesNoDigestOnTheCallersThread()
+{
+    const int before = StoredPassword::digestsMadeOnThisThread();
+    QCOMPARE(ProgramSettings::unitAddress(), QStringLiteral("192.168.4.1"));
+    QVERIFY(ProgramSettings::lockPassword().matches(QStringLiteral("5739")));
+    QVERIFY(ProgramSettings::systemPassword().matches(QStringLiteral("907382")));
+    QVERIFY(!ProgramSettings::systemPassword2().matches(QStringLiteral("907382")));
+    QCOMPARE(StoredPassword::digestsMadeOnThisThread(), before);
+    // The file still comes, with digests only.
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(ProgramSettings::filePath()), 20000);
+    QVERIFY(passwordsAreDigests());
+    QVERIFY(!fileText().contains("5739"));
+    ProgramSettings::reload();
+    QVERIFY(ProgramSettings::lockPassword().isDigest());
+    QVERIFY(ProgramSettings::lockPassword().matches(QStringLiteral("5739")));
+    QVERIFY(ProgramSettings::systemPassword2().matches(QStringLiteral("560418")));
+}
+
+void tst_ProgramSettings::failedRewriteKeepsTheOldFile_data()
+{
+    QTest::addColumn<int>("limit");
+    QTest::newRow("no byte may be written") << 0;
+    QTest::newRow("cut after 60 bytes") << 60;
+}
+
+void tst_ProgramSettings::failedRewriteKeepsTheOldFile()
+{
+    QFETCH(int, limit);
+    const QByteArray text("[Passwords]\nKeyLock=1111\nSystem=222222\nSystem2=333333\n"
+                          "[Device]\nManagementId=87654321\n");
+    write(text);
+    {
+        const FileSizeLimit sizeLimit { static_cast<rlim_t>(limit) };
+        QVERIFY(sizeLimit.isActive());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^settings file not written")));
+        QVERIFY(ProgramSettings::lockPassword().matches(QStringLiteral("1111")));
+    }
+    // Byte for byte as it was, and the owner's passwords still hold.
+    QCOMPARE(fileText(), text);
+    QVERIFY(ProgramSettings::systemPassword().matches(QStringLiteral("222222")));
+    QVERIFY(!ProgramSettings::systemPassword().matches(QStringLiteral("907382")));
+    ProgramSettings::reload();
+    QVERIFY(ProgramSettings::systemPassword2().matches(QStringLiteral("333333")));
+    QVERIFY(passwordsAreDigests());
+    QCOMPARE(
+        QFile::permissions(ProgramSettings::filePath()) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
 }
 
 void tst_ProgramSettings::fileValuesWin_data()
@@ -177,6 +230,15 @@ void tst_ProgramSettings::storedPasswordChecks_data()
     QTest::newRow("digest, wrong") << digest << "4322" << false;
     QTest::newRow("digest, empty entry") << digest << "" << false;
     QTest::newRow("digest, the digest itself") << digest << digest << false;
+    // Independently computed as well, at the default count and at the highest one kept.
+    QTest::newRow("digest, 10000 rounds")
+        << QStringLiteral("pbkdf2-sha256$10000$000102030405060708090a0b0c0d0e0f$"
+                          "1dcb599e5a44ab0f7e798d2f03cb9b9830f46a5b8995e2b5d6a8b194cfc06207")
+        << "4321" << true;
+    QTest::newRow("digest, 20000 rounds")
+        << QStringLiteral("pbkdf2-sha256$20000$000102030405060708090a0b0c0d0e0f$"
+                          "6f06855f2a8d261e81580ecae8216d84e40550ea40c54f0e2722059a18864c7f")
+        << "4321" << true;
     QTest::newRow("clear, right") << "907382" << "907382" << true;
     QTest::newRow("clear, longer") << "907382" << "9073820" << false;
     QTest::newRow("clear empty, empty entry") << "" << "" << false;
@@ -187,6 +249,11 @@ void tst_ProgramSettings::storedPasswordChecks_data()
         QStringLiteral("pbkdf2-sha256$1000$$") + digest.section(QLatin1Char('$'), 3),
         digest.left(digest.size() - 2),
         QStringLiteral("pbkdf2-sha256$1000$0001$zz"),
+        // Counts out of range: a check would take seconds, or mean next to nothing.
+        QStringLiteral("pbkdf2-sha256$10000000$000102030405060708090a0b0c0d0e0f$")
+            + digest.section(QLatin1Char('$'), 3),
+        QStringLiteral("pbkdf2-sha256$20001$000102030405060708090a0b0c0d0e0f$") + digest.section(QLatin1Char('$'), 3),
+        QStringLiteral("pbkdf2-sha256$999$000102030405060708090a0b0c0d0e0f$") + digest.section(QLatin1Char('$'), 3),
     };
     int i = 0;
     for (const QString& d : damaged) {

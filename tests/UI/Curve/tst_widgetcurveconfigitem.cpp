@@ -67,6 +67,7 @@ private slots:
     void shelfRangeStopsAtTwo();
     void secondSetUpHandlesAClickOnce();
     void shownValuesSendNothing();
+    void reloadedTypeKeepsItsButtonLook();
     void curveValuesSendWhenAsked();
     void passSwitchWritesAPeakAndSendsNothing();
     void editsOfABareItemGoNowhere();
@@ -322,6 +323,36 @@ void tst_WidgetCurveConfigItem::shownValuesSendNothing()
     item->resetBand(100);
     QVERIFY(rec.sent.isEmpty());
     QVERIFY(rec.system.isEmpty());
+}
+
+void tst_WidgetCurveConfigItem::reloadedTypeKeepsItsButtonLook()
+{
+    // A record that keeps a band's filter type leaves the chosen button's look alone;
+    // a new type moves the look.
+    auto item = makeItem(3, 2);
+    item->loadBand(300.0f, 3.0f, 2, 20, 10);
+    PushButtonSwitch* chosen = item->m_currentTypeButton;
+    QVERIFY(chosen);
+    struct LookChanges : QObject
+    {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::DynamicPropertyChange || event->type() == QEvent::StyleChange)
+                ++count;
+            return false;
+        }
+    } changes;
+    chosen->installEventFilter(&changes);
+    item->loadBand(500.0f, -2.0f, 2, 18, 12);
+    QCOMPARE(item->m_currentTypeButton, chosen);
+    QCOMPARE(changes.count, 0);
+    QVERIFY(!chosen->isEnabled());
+    item->loadBand(500.0f, -2.0f, 0, 18, 12);
+    QVERIFY(item->m_currentTypeButton != chosen);
+    QVERIFY(changes.count > 0);
+    QVERIFY(chosen->isEnabled());
+    QVERIFY(!item->m_currentTypeButton->isEnabled());
 }
 
 void tst_WidgetCurveConfigItem::curveValuesSendWhenAsked()

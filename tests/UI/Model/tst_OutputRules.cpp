@@ -1,5 +1,6 @@
 // The output pages' value rules, by table.
 #include "UI/Model/EQScales.h"
+#include "UI/Model/InputPageRules.h"
 #include "UI/Model/MainOutputRules.h"
 #include "UI/Model/OutputRules.h"
 
@@ -13,6 +14,8 @@ class tst_OutputRules : public QObject
 private slots:
     void delayCode_data();
     void delayCode();
+    void delaysRoundTrip_data();
+    void delaysRoundTrip();
     void levels_data();
     void levels();
     void startLevel_data();
@@ -42,6 +45,35 @@ void tst_OutputRules::delayCode_data()
     QTest::newRow("50 ms") << 50.0f << 500;
     QTest::newRow("0.1 ms") << 0.1f << 1;
     QTest::newRow("0 ms") << 0.0f << 0;
+    QTest::newRow("-50 ms") << -50.0f << -500;
+    QTest::newRow("-12.35 ms rounds away from zero") << -12.35f << -124;
+    QTest::newRow("-12.34 ms") << -12.34f << -123;
+    QTest::newRow("-0.04 ms") << -0.04f << 0;
+}
+
+void tst_OutputRules::delaysRoundTrip_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::newRow("every negative word") << -32768 << -1;
+    QTest::newRow("the slider's range") << 0 << 500;
+    QTest::newRow("every word above it") << 501 << 32767;
+}
+
+// A record's delay shown in ms (code / 10) and taken back is the code it was, whatever
+// the word holds.
+void tst_OutputRules::delaysRoundTrip()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    for (int code = from; code <= to; ++code) {
+        const float ms = float(code) / 10.0f;
+        if (OutputRules::delayCode(ms) != code || InputRules::delayCode(ms) != code)
+            QFAIL(qPrintable(QStringLiteral("code %1 comes back as %2 / %3")
+                                 .arg(code)
+                                 .arg(OutputRules::delayCode(ms))
+                                 .arg(InputRules::delayCode(ms))));
+    }
 }
 
 void tst_OutputRules::delayCode()
@@ -226,7 +258,7 @@ void tst_OutputRules::mainOutputCodes_data()
     QTest::addColumn<int>("limitCode");
     QTest::addColumn<int>("delayCode");
     QTest::newRow("37") << 37.0f << 37 << "74%" << 57 << 370;
-    QTest::newRow("-20 dBu") << -20.0f << -20 << "-40%" << 0 << -199;
+    QTest::newRow("-20 dBu") << -20.0f << -20 << "-40%" << 0 << -200;
     QTest::newRow("14 dBu") << 14.0f << 14 << "28%" << 34 << 140;
     QTest::newRow("12.3 ms") << 12.3f << 12 << "24%" << 32 << 123;
     QTest::newRow("0.05 ms rounds up") << 0.05f << 0 << "0%" << 20 << 1;

@@ -143,6 +143,11 @@ void tst_PEQBandRules::loadedValues_data()
     QTest::newRow("360 is 20200") << 360 << 20200.0f;
     QTest::newRow("372 is 20600") << 372 << 20600.0f;
     QTest::newRow("84 keeps 0.1 Hz") << 84 << 99.2f;
+    // Words of a record far off the scale: the top, never an overflowed int.
+    QTest::newRow("1200 is 20600") << 1200 << 20600.0f;
+    QTest::newRow("32767 is 20600") << 32767 << 20600.0f;
+    QTest::newRow("65535 is 20600") << 65535 << 20600.0f;
+    QTest::newRow("-32768 is 19.6") << -32768 << 19.6f;
 }
 
 void tst_PEQBandRules::loadedValues()

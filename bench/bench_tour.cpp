@@ -1,0 +1,216 @@
+#include "CommunicationModule/RequestData.h"
+#include "UI/AppStartup.h"
+#include "UI/DR43_MainWindow.h"
+#include "UI/Model/InputPageRecords.h"
+#include "UI/Model/InputPageRules.h"
+#include "UI/Model/PageRecords.h"
+#include "UI/WidgetRouteInput.h"
+#include "UI/WidgetRouteSetting.h"
+#include "bench/PageBlock.h"
+#include "bench/PageSwitch.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QWidget>
+
+#include <valgrind/callgrind.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+
+// A user's tour of the window, each step measured on its own: the window idles until its
+// idle pages are built, then every page is opened (first switch) and opened again (later
+// switch), the routing view is shown, every channel's area is opened, and a read-all is
+// applied record by record. The resident memory is printed after the idle builds, after
+// every page and after every channel.
+//
+// Each step prints "step <name> <ms>". Under valgrind --tool=callgrind the step's
+// instructions are written as a dump of its own named after the step (bench/tour.sh reads
+// them); outside valgrind the client requests do nothing.
+
+namespace {
+
+// Names of the page buttons, in navigation order.
+const char* const kPageNames[DR43_MainWindow::PageCount]
+    = { "music", "mic", "effect", "mainout", "surround", "centre", "sub", "sound", "system", "wireless" };
+
+[[gnu::noinline]] void step(const QByteArray& name, const std::function<void()>& work)
+{
+    CALLGRIND_ZERO_STATS;
+    QElapsedTimer clock;
+    clock.start();
+    work();
+    const double ms = clock.nsecsElapsed() / 1e6;
+    CALLGRIND_DUMP_STATS_AT(name.constData());
+    std::printf("step %s %.2f\n", name.constData(), ms);
+    std::fflush(stdout);
+}
+
+double residentMegabytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    long size = 0;
+    long resident = 0;
+    statm >> size >> resident;
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+void printMemory(const char* when)
+{
+    std::printf("memory %s %.1f\n", when, residentMegabytes());
+    std::fflush(stdout);
+}
+
+void settle()
+{
+    QElapsedTimer idle;
+    idle.start();
+    while (idle.elapsed() < 100)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+template <typename T> void put(QByteArray& store, int offset, const T& record)
+{
+    static_assert(std::is_trivially_copyable<T>::value, "a record is plain bytes");
+    std::memcpy(store.data() + offset, &record, sizeof record);
+}
+
+// A read-all's page records with values other than the window's defaults.
+QByteArray changedRecords(const QByteArray& defaults)
+{
+    QByteArray store = defaults;
+    ParamsConfig_Music music {};
+    std::memcpy(&music, defaults.constData() + PageRecords::MusicOffset, sizeof music);
+    music.nMusicHPF = 44;
+    music.nMusicHPFSlope = 1;
+    music.nMusicEQ[0] = { 0, 100, 130, 20, 16 };
+    put(store, PageRecords::MusicOffset, music);
+    ParamsConfig_Mic mic {};
+    std::memcpy(&mic, defaults.constData() + PageRecords::MicOffset, sizeof mic);
+    mic.nMicFBE = 2;
+    mic.nMicLimitLevel = 21;
+    mic.nMicAttack = 7;
+    mic.nMicRatio = 28;
+    mic.nMicHPF = 12;
+    put(store, PageRecords::MicOffset, mic);
+    ParamsConfig_Echo echo {};
+    std::memcpy(&echo, defaults.constData() + PageRecords::EchoOffset, sizeof echo);
+    echo.nEchoLevel = 61;
+    echo.nEchoDelay = 111;
+    echo.nEchoHPF = 40;
+    put(store, PageRecords::EchoOffset, echo);
+    ParamsConfig_Reverb reverb {};
+    std::memcpy(&reverb, defaults.constData() + PageRecords::ReverbOffset, sizeof reverb);
+    reverb.nReverbLevel = 25;
+    reverb.nReverbTime = 16;
+    put(store, PageRecords::ReverbOffset, reverb);
+    return store;
+}
+
+// Every record of a read-all, one step each: the input and output page records, the
+// route rows and the channel delays.
+void applyReadAll(DR43_MainWindow& window, const QByteArray& store, const char* tag)
+{
+    using namespace PageRecords;
+    const auto* s = reinterpret_cast<const uint8_t*>(store.constData());
+    struct Block
+    {
+        int block;
+        int offset;
+        int size;
+        const char* name;
+    };
+    const Block blocks[] = { { 0, MusicOffset, MusicSize, "music" }, { 1, MicOffset, MicSize, "mic" },
+        { 3, EchoOffset, EchoSize, "echo" }, { 4, ReverbOffset, ReverbSize, "reverb" },
+        { 5, MainOutOffset, OutputSize, "mainout" }, { 6, CenterOffset, OutputSize, "centre" },
+        { 7, SubOffset, OutputSize, "sub" }, { 8, SurroundOffset, OutputSize, "surround" } };
+    for (const Block& b : blocks)
+        step(QByteArray("readall-") + tag + "-" + b.name, [&] {
+            window.on_updateUi(pageBlock(b.block, s + b.offset, b.size));
+            QCoreApplication::processEvents();
+        });
+    uint8_t row[InputRules::RouteRowBytes];
+    std::memset(row, std::strcmp(tag, "changed") == 0 ? 3 : 100, sizeof row);
+    step(QByteArray("readall-") + tag + "-routes", [&] {
+        for (int channel = 1; channel <= InputRules::RouteRows; ++channel)
+            window.routeSetting()->routeInput()->set_Route_Data(channel, row);
+        QCoreApplication::processEvents();
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("V9PC_SERIAL_PORTS"))
+        qputenv("V9PC_SERIAL_PORTS", "");
+    qputenv("QT_LOGGING_RULES", "*.debug=false");
+    QFile::remove(QStringLiteral("./config.bin"));
+
+    AppStartup::prepareProcess();
+    QApplication app(argc, argv);
+    AppStartup::prepareApplication();
+
+    DR43_MainWindow window(nullptr);
+    QObject::connect(&window, &DR43_MainWindow::evt_dataChanged, [](RequestData* d) { delete d; });
+    PageSwitch::showWindow(window, true);
+    std::printf("widgets %d\n", int(QApplication::allWidgets().size()));
+    printMemory("after-idle-builds");
+
+    // Music is on show at start; every other page, then back to music.
+    for (int i : { 1, 2, 3, 4, 5, 6, 7, 8, 9, 0 }) {
+        step(QByteArray("first-switch-") + kPageNames[i], [&] { PageSwitch::switchTo(window, i); });
+        settle();
+    }
+    for (int i : { 1, 2, 3, 4, 5, 6, 7, 8, 9, 0 }) {
+        step(QByteArray("later-switch-") + kPageNames[i], [&] { PageSwitch::switchTo(window, i); });
+        settle();
+    }
+    auto showRouting = [&](bool on) {
+        window.on_routeSwitch(on);
+        QCoreApplication::processEvents();
+        window.repaint();
+    };
+    step("first-switch-routing", [&] { showRouting(true); });
+    settle();
+    showRouting(false);
+    settle();
+    step("later-switch-routing", [&] { showRouting(true); });
+    showRouting(false);
+    settle();
+    printMemory("after-every-page");
+
+    for (int channel = 2; channel <= DR43_MainWindow::ChannelCount; ++channel) {
+        step("first-channel-" + QByteArray::number(channel), [&] {
+            window.on_channelChecked(channel);
+            QCoreApplication::processEvents();
+            window.repaint();
+        });
+        settle();
+    }
+    for (int channel : { 1, 2, 9, 17 }) {
+        step("later-channel-" + QByteArray::number(channel), [&] {
+            window.on_channelChecked(channel);
+            QCoreApplication::processEvents();
+            window.repaint();
+        });
+        settle();
+    }
+    std::printf("widgets %d\n", int(QApplication::allWidgets().size()));
+    printMemory("after-every-channel");
+
+    window.m_SaveModeFile_Init();
+    const QByteArray defaults(reinterpret_cast<const char*>(g_pageRecords.bytes), PageRecords::Size);
+    const QByteArray changed = changedRecords(defaults);
+    applyReadAll(window, changed, "changed");
+    applyReadAll(window, changed, "same");
+    applyReadAll(window, defaults, "back");
+    return 0;
+}
