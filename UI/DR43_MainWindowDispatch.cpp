@@ -58,8 +58,8 @@ void DR43_MainWindow::on_updateUi(RequestData* data)
         break;
     case RegisterId::DeviceConfig:
         // The configuration record travels in the payload after its first byte.
-        if (d.payloadLength >= 1 + static_cast<int>(sizeof g_dspConfig)) {
-            std::memcpy(&g_dspConfig, d.payload + 1, sizeof g_dspConfig);
+        if (d.payloadLength >= 1 + DspConfigRecord::Size) {
+            g_dspConfig = DspConfigRecord::decode(RecordView(d.payload + 1, DspConfigRecord::Size));
             applyDeviceTypeDelays(g_dspConfig.head[2], &g_delayParams);
         } else {
             qWarning() << "设备配置记录不完整" << d.payloadLength;

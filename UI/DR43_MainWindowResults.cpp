@@ -180,7 +180,8 @@ void DR43_MainWindow::applyChannelRecord(int channel, const QByteArray& record, 
     if (!inputView)
         applyRouteRow(channel, r);
     applyStripRecord(channel, c);
-    DR41ModeFilePFInfo crossover {};
-    std::memcpy(&crossover, c + 10, sizeof crossover);
+    const ModeFile::ChannelRecord fields = ModeFile::ChannelRecord::fromBytes(record.mid(base));
+    DR41ModeFilePFInfo crossover { fields.highPassFrequency, fields.highPassSlope, fields.highPassFamily,
+        fields.lowPassFrequency, fields.lowPassSlope, fields.lowPassFamily };
     applyAreaCrossover(channel, &crossover);
 }

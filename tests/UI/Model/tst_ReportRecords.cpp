@@ -1,5 +1,6 @@
 #include "UI/Model/EQBandRecords.h"
 #include "UI/Model/GeneralRecordHead.h"
+#include "UI/Model/MainWindowState.h"
 #include "VirtualDeviceModule/ModeFile.h"
 
 #include <QtTest>
@@ -11,6 +12,7 @@ class tst_ReportRecords : public QObject
 private slots:
     void generalHead();
     void bandRecords();
+    void deviceConfigRecord();
 };
 
 void tst_ReportRecords::generalHead()
@@ -41,6 +43,22 @@ void tst_ReportRecords::bandRecords()
     QCOMPARE(f.frequency, 1000.0f);
     QCOMPARE(f.gain, 120.0f);
     QCOMPARE(f.q, 1.25f);
+}
+
+void tst_ReportRecords::deviceConfigRecord()
+{
+    // Head (device type 3 at byte 2), then nine floats: 20, 20000, 80, 1000 and zeros.
+    const QByteArray bytes = QByteArray::fromHex("000a0306aa011700 0000a041 00409c46 0000a042 00007a44"
+                                                 "00000000 00000000 00000000 00000000 00000000");
+    QCOMPARE(bytes.size(), DspConfigRecord::Size);
+    const DspConfigRecord r = DspConfigRecord::decode(RecordView(bytes));
+    QCOMPARE(int(r.head[2]), 3);
+    QCOMPARE(int(r.head[4]), 0xAA);
+    QCOMPARE(r.freqs[0], 20.0f);
+    QCOMPARE(r.freqs[1], 20000.0f);
+    QCOMPARE(r.freqs[2], 80.0f);
+    QCOMPARE(r.freqs[3], 1000.0f);
+    QCOMPARE(r.freqs[8], 0.0f);
 }
 
 QTEST_GUILESS_MAIN(tst_ReportRecords)
