@@ -35,6 +35,8 @@ void DR43_MainWindow::on_updateUi(RequestData* data)
     case RegisterId::ConnectStatus: {
         const bool linked = d.u8(0) != 0;
         qDebug() << "DR41_System_Connect_Status" << (linked ? "true" : "false");
+        if (!linked)
+            m_readAllSince.invalidate();
         m_titleBar->setConnectStatus(linked);
         break;
     }
@@ -88,6 +90,8 @@ void DR43_MainWindow::on_updateUi(RequestData* data)
         break;
     case RegisterId::DeviceModeLoad:
         qDebug() << " RegistryAddr_System_DeviceModeLoad 当前模式:" << d.u16(0);
+        // The read-all's last request.
+        m_readAllSince.invalidate();
         showSystemValue(d.id, d);
         break;
     case RegisterId::MusicInputGain:
@@ -127,9 +131,11 @@ void DR43_MainWindow::on_updateUi(RequestData* data)
         showWirelessReport(d);
         break;
     case RegisterId::LinkTimeout:
+        m_readAllSince.invalidate();
         showLinkTimeout();
         break;
     case RegisterId::ReadAllBegins:
+        m_readAllSince.start();
         on_Tip_Show();
         break;
     default:

@@ -77,7 +77,7 @@ void TestPushButtonConnect::setUpAsTheTitleBarDoes()
     PushButtonConnect b;
     QCOMPARE(b.status(), int(PushButtonConnect::CONNECT_STATUS_DISCONNECT));
     QVERIFY(!b.isBusy());
-    QCOMPARE(b.focusPolicy(), Qt::NoFocus);
+    QCOMPARE(b.focusPolicy(), Qt::TabFocus);
     PushButtonConnect::init(&b, "联机", 203, 10, 100, 26);
     QCOMPARE(b.text(), QString("联机"));
     QCOMPARE(b.geometry(), QRect(203, 10, 100, 26));

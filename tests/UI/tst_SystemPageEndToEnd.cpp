@@ -162,7 +162,7 @@ void tst_SystemPageEndToEnd::loginAndPasswords()
     enter("m_le_New_Password_Agin", QStringLiteral("482910"));
     page()->on_SetPassword();
     QTRY_COMPARE_WITH_TIMEOUT(reg(624), QByteArray("482910"), 10000);
-    QCOMPARE(answer(), QStringLiteral("修改系统密码成功!"));
+    QCOMPARE(answer(), QStringLiteral("修改系统密码的请求已发送!"));
 
     // Key-lock password.
     enter("m_le_Old_Lock_Password", QStringLiteral("5739"));
@@ -170,7 +170,7 @@ void tst_SystemPageEndToEnd::loginAndPasswords()
     enter("m_le_New_Lock_Password", QStringLiteral("8642"));
     enter("m_le_New_Lock_Password_Agin", QStringLiteral("8642"));
     QTRY_COMPARE_WITH_TIMEOUT(reg(625), QByteArray("8642"), 10000);
-    QCOMPARE(answer(), QStringLiteral("修改密码成功!"));
+    QCOMPARE(answer(), QStringLiteral("修改密码的请求已发送!"));
 
     // The new system password opens the login.
     child<LineEdit>(page(), "m_le_Sys_Password")->setText(QStringLiteral("482910"));
@@ -196,7 +196,7 @@ void tst_SystemPageEndToEnd::storeAndRecall()
     child<LineEdit>(page(), "m_le_Sys_Password")->setText(QStringLiteral("560418"));
     page()->on_Login_System();
     QTest::mouseClick(child<PushButtonSwitch>(page(), "m_radbtn_Admin"), Qt::LeftButton);
-    QCOMPARE(answer(), QStringLiteral("设置管理员模式成功!"));
+    QCOMPARE(answer(), QStringLiteral("设置管理员模式的请求已发送!"));
     QTRY_COMPARE_WITH_TIMEOUT(reg(641), QByteArray::fromHex("0100"), 10000);
 
     auto* combo = child<Combobox>(page(), "m_combo_Mode");
@@ -204,14 +204,14 @@ void tst_SystemPageEndToEnd::storeAndRecall()
     child<LineEdit>(page(), "m_le_Mode_Name")->setText(QStringLiteral("Vocal 2"));
     page()->onm_btn_Save_Mode();
     QTRY_COMPARE_WITH_TIMEOUT(reg(621), QByteArray::fromHex("0300566F63616C2032") + QByteArray(13, ' '), 10000);
-    QCOMPARE(answer(), QStringLiteral("保存模式成功!"));
+    QCOMPARE(answer(), QStringLiteral("保存模式的请求已发送!"));
     QCOMPARE(combo->itemText(3), QStringLiteral("4-Vocal 2"));
 
     // Recall the slot: 622 goes out, the read-all brings back the unit's names.
     page()->on_m_btn_Load_Mode();
     QTRY_COMPARE_WITH_TIMEOUT(reg(622), QByteArray::fromHex("0300"), 10000);
     // The read-all brings back the unit's names and its current mode.
-    QCOMPARE(answer(30000), QStringLiteral("调用成功!"));
+    QCOMPARE(answer(30000), QStringLiteral("调用模式的请求已发送!"));
     QVERIFY(combo->itemText(3).startsWith(QStringLiteral("4-Vocal 2")));
     QCOMPARE(page()->currentMode(), 3);
     QCOMPARE(combo->currentIndex(), 3);
@@ -249,7 +249,7 @@ void tst_SystemPageEndToEnd::backupSavedAndSentBack()
     QCOMPARE(table->item(table->currentRow(), 1)->text(), QStringLiteral("Live 1"));
     m_unit.clearLog();
     page()->on_PC_SendData();
-    QCOMPARE(answer(30000), QStringLiteral("数据上传成功!"));
+    QCOMPARE(answer(30000), QStringLiteral("数据已发送!"));
 
     const RegisterTable::Address a = RegisterTable::address(635);
     QList<QByteArray> blocks;

@@ -402,7 +402,7 @@ void tst_WidgetChannelItem::delayButton()
     QCOMPARE(checked.size(), 1);
     QCOMPARE(checked[0][0].toInt(), 7);
     QCOMPARE(item->m_buttonDelay->getNumber(), 0);
-    QCOMPARE(item->m_buttonDelay->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(item->m_buttonDelay->focusPolicy(), Qt::TabFocus);
 }
 
 void tst_WidgetChannelItem::lookSheetHoldsThreeLooks()
