@@ -194,7 +194,8 @@ bool DR43_MainWindow::applyInputPageRecord(int block, const uint8_t* record, int
 bool DR43_MainWindow::readInputPageRecord(int block, uint8_t* record, int size)
 {
     auto copy = [record, size](const auto& r) {
-        std::memcpy(record, &r, static_cast<size_t>(qMin<int>(size, static_cast<int>(sizeof r))));
+        RecordWriter w(record, qMin<int>(size, r.Size));
+        r.encode(w);
         return true;
     };
     // A page not built yet answers with the record it keeps, else with a new page's.

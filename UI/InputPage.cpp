@@ -21,7 +21,7 @@
 #include <QPointer>
 #include <QTimer>
 
-#include <cstring>
+#include <algorithm>
 
 namespace {
 
@@ -197,7 +197,7 @@ void InputPage::collectBands(ParamsConfig_PEQBand* bands, int count) const
 void InputPage::applyBands(const ParamsConfig_PEQBand* bands, int count, int16_t pass)
 {
     DR43EQInfo info {};
-    std::memcpy(info.bands, bands, sizeof(ParamsConfig_PEQBand) * static_cast<size_t>(qBound(0, count, 15)));
+    std::copy(bands, bands + qBound(0, count, 15), info.bands);
     m_curveConfig->m_singPass = pass;
     m_curveConfig->updateModuleInfo(&info, (pass & 0xFF) != 0);
 }

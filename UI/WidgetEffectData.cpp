@@ -14,7 +14,6 @@
 #include <QDebug>
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 
 // The echo and reverb page's writes, and its two page records.
@@ -193,8 +192,7 @@ void WidgetEffect::set_Echo_Data(const void* record)
 {
     if (!record)
         return;
-    ParamsConfig_Echo r {};
-    std::memcpy(&r, record, sizeof r);
+    const ParamsConfig_Echo r = ParamsConfig_Echo::decode(RecordView(record, ParamsConfig_Echo::Size));
     RecordClamp clamp("echo record");
 
     setPhaseConnected(0, false);
@@ -223,8 +221,7 @@ void WidgetEffect::set_Rverb_Data(const void* record)
 {
     if (!record)
         return;
-    ParamsConfig_Reverb r {};
-    std::memcpy(&r, record, sizeof r);
+    const ParamsConfig_Reverb r = ParamsConfig_Reverb::decode(RecordView(record, ParamsConfig_Reverb::Size));
     RecordClamp clamp("reverb record");
 
     setPhaseConnected(2, false);

@@ -22,7 +22,6 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 
-#include <cstring>
 
 namespace {
 
@@ -295,8 +294,7 @@ void WidgetMic::set_Mic_Data(const void* record)
 {
     if (!record)
         return;
-    ParamsConfig_Mic r {};
-    std::memcpy(&r, record, sizeof r);
+    const ParamsConfig_Mic r = ParamsConfig_Mic::decode(RecordView(record, ParamsConfig_Mic::Size));
     RecordClamp clamp("microphone record");
 
     disconnect(m_fbeCombo, SIGNAL(evt_indexChanged(int)), this, SLOT(on_FBE_Changed(int)));

@@ -19,7 +19,6 @@
 #include <QResizeEvent>
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -234,8 +233,7 @@ void WidgetMusic::set_Music_Data(const void* record)
 {
     if (!record)
         return;
-    ParamsConfig_Music r {};
-    std::memcpy(&r, record, sizeof r);
+    const ParamsConfig_Music r = ParamsConfig_Music::decode(RecordView(record, ParamsConfig_Music::Size));
     RecordClamp clamp("music record");
 
     emit evt_work_Select(r.Mode_Sing_Disco);
