@@ -52,7 +52,7 @@ void DR43_MainWindow::on_updateUi(RequestData* data)
         applyRouteSource(d.u8(2));
         m_bottomBar->mainVolume()->setVolume(d.f32(3));
         break;
-    case RegisterId::NoiseDetectAnswered:
+    case RegisterId::NoiseDetect:
         m_titleBar->setNoiseAutoAnswered(1);
         break;
     case RegisterId::DspSwitchNotice:

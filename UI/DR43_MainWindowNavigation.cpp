@@ -7,6 +7,7 @@
 #include "UI/Widgets/PushButtonSwitch.h"
 #include "UI/Widgets/Slider.h"
 #include "UI/Widgets/ValueAttributes.h"
+#include "VirtualDeviceModule/RegisterIds.h"
 
 #include <QDebug>
 
@@ -191,7 +192,7 @@ void DR43_MainWindow::on_top_music(float value)
 {
     const int v = limitedLevel(value, m_musicVolumeLimit);
     showVolume(0, static_cast<float>(v));
-    auto* data = RequestData::write(5, 632);
+    auto* data = RequestData::write(5, RegisterId::MusicVolume);
     data->setI16(0, static_cast<int16_t>(v));
     sendRequest(data);
     qDebug() << "on_top_music value send data:" << v;
@@ -201,7 +202,7 @@ void DR43_MainWindow::on_top_mic(float value)
 {
     const int v = limitedLevel(value, m_micVolumeLimit);
     showVolume(1, static_cast<float>(v));
-    auto* data = RequestData::write(5, 633);
+    auto* data = RequestData::write(5, RegisterId::MicVolume);
     data->setI16(0, static_cast<int16_t>(v));
     sendRequest(data);
     qDebug() << "on_top_mic value send data:" << v;
@@ -211,7 +212,7 @@ void DR43_MainWindow::on_top_echo(float value)
 {
     const int v = limitedLevel(value, m_echoVolumeLimit);
     showVolume(2, static_cast<float>(v));
-    auto* data = RequestData::write(5, 634);
+    auto* data = RequestData::write(5, RegisterId::EffectVolume);
     data->setI16(0, static_cast<int16_t>(v));
     sendRequest(data);
     qDebug() << "on_top_echo value send data:" << v;

@@ -17,6 +17,7 @@
 #include "UI/WidgetRouteSetting.h"
 #include "UI/WidgetSound.h"
 #include "UI/WidgetTitle_2.h"
+#include "VirtualDeviceModule/RegisterIds.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -223,9 +224,9 @@ void DR43_MainWindow::showInputSystemValue(int id, const RequestData& data)
 {
     if (!m_widgetMusic)
         return;
-    if (id == 623)
+    if (id == RegisterId::MusicInputGain)
         m_widgetMusic->setMusic_Input_Gain(data.u16(0));
-    else if (id == 639)
+    else if (id == RegisterId::MusicInputPort)
         m_widgetMusic->setMusic_OutIn_Prot(data.u16(0));
 }
 

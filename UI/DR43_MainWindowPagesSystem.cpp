@@ -3,6 +3,7 @@
 #include "CommunicationModule/RequestData.h"
 #include "CommunicationModule/SystemData.h"
 #include "UI/WidgetSystem.h"
+#include "VirtualDeviceModule/RegisterIds.h"
 
 // The system page's place in the window: built hidden with the pages, its signals
 // relayed, the unit's system values shown on it.
@@ -38,34 +39,34 @@ void DR43_MainWindow::showSystemPageValue(int id, const RequestData& data)
 {
     WidgetSystem* page = m_widgetSystem;
     switch (id) {
-    case 620:
+    case RegisterId::ModeName:
         page->up_Mode_Name(data.function, data.payload);
         break;
-    case 622:
+    case RegisterId::DeviceModeLoad:
         page->set_Current_Mode(data.i16(0));
         break;
-    case 624:
+    case RegisterId::SystemPassword:
         page->up_PassWord(data.payload);
         break;
-    case 625:
+    case RegisterId::KeyLockPassword:
         page->up_Auto_Key_PassWord(data.payload);
         break;
-    case 626:
-    case 628:
-    case 630: {
-        const int group = (id - 626) / 2;
+    case RegisterId::MusicStartVolume:
+    case RegisterId::MicStartVolume:
+    case RegisterId::EffectStartVolume: {
+        const int group = (id - RegisterId::MusicStartVolume) / 2;
         page->showStart(group, data.u16(0), volumeLimit(group));
         break;
     }
-    case 627:
-    case 629:
-    case 631:
-        page->showLimit((id - 627) / 2, data.u16(0));
+    case RegisterId::MusicVolumeLimit:
+    case RegisterId::MicVolumeLimit:
+    case RegisterId::EffectVolumeLimit:
+        page->showLimit((id - RegisterId::MusicVolumeLimit) / 2, data.u16(0));
         break;
-    case 641:
+    case RegisterId::UserAdmin:
         page->set_User_Admin(data.u16(0));
         break;
-    case 642:
+    case RegisterId::KeyLock:
         page->set_Auto_Key(data.u16(0));
         break;
     default:

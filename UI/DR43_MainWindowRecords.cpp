@@ -11,6 +11,7 @@
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/PushButton.h"
 #include "VirtualDeviceModule/FileAccess.h"
+#include "VirtualDeviceModule/RegisterIds.h"
 
 #include <QDebug>
 #include <QFile>
@@ -128,7 +129,7 @@ void DR43_MainWindow::sendAllRow(int row, const QByteArray& store)
         const auto& schedule = sendSchedule();
         const int block = schedule[static_cast<size_t>(row)].block;
         const QByteArray payload = blockPayload(block, reinterpret_cast<const uint8_t*>(store.constData()));
-        auto* data = RequestData::write(7, 635);
+        auto* data = RequestData::write(7, RegisterId::PageRecordBlock);
         data->setBytes(0, payload.constData(), payload.size());
         data->payloadLength = payload.size();
         relayDataChanged(data);

@@ -3,6 +3,7 @@
 #include "CommunicationModule/RequestData.h"
 #include "CommunicationModule/SystemData.h"
 #include "UI/WidgetWireless.h"
+#include "VirtualDeviceModule/RegisterIds.h"
 
 // The wireless microphone page: built hidden as page 9, its writes relayed like every
 // page's, asked for its four positions when it is shown, and handed the unit's
@@ -19,7 +20,7 @@ void DR43_MainWindow::buildWirelessPage()
 
 void DR43_MainWindow::requestWirelessChannels()
 {
-    sendRequest(RequestData::read(0, WidgetWireless::ParameterId));
+    sendRequest(RequestData::read(0, RegisterId::Wireless));
 }
 
 void DR43_MainWindow::showWirelessReport(const RequestData& data)

@@ -12,6 +12,7 @@
 #include "UI/Widgets/LineEditNum.h"
 #include "UI/Widgets/PushButton.h"
 #include "UI/Widgets/PushButtonSwitch.h"
+#include "VirtualDeviceModule/RegisterIds.h"
 
 #include <QDebug>
 #include <QTimer>
@@ -205,7 +206,7 @@ void DR43_MainWindow::on_DSPSwitch(int value)
 
 void DR43_MainWindow::on_buttonDSPSwitch_clicked()
 {
-    auto* data = RequestData::write(2, 49);
+    auto* data = RequestData::write(2, RegisterId::PureProcessor);
     data->setU8(0, static_cast<uint8_t>(m_dspSwitch->getValue()));
     relayDataChanged(data);
 }

@@ -7,6 +7,7 @@
 #include "UI/WidgetChannelItem.h"
 #include "UI/Widgets/PushButtonSwitch.h"
 #include "VirtualDeviceModule/DeviceFlags.h"
+#include "VirtualDeviceModule/RegisterIds.h"
 
 #include <QDebug>
 #include <QTimer>
@@ -52,11 +53,11 @@ void WidgetChannel_2::sendChannelLink()
     if (g_isInputView) {
         m_inputFreeLink = ChannelLinks::encodeInput(members);
         qDebug() << "on_linkChanged" << m_inputFreeLink.bytes[0];
-        send(ChannelLinks::blockWrite(ChannelLinks::InputLinkId, m_inputFreeLink.bytes.data(), InputFreeLink::Size));
+        send(ChannelLinks::blockWrite(RegisterId::InputLinks, m_inputFreeLink.bytes.data(), InputFreeLink::Size));
     } else {
         m_freeLink = ChannelLinks::encodeOutput(members);
         qDebug() << "on_linkChanged111" << m_freeLink.bytes[0];
-        send(ChannelLinks::blockWrite(ChannelLinks::OutputLinkId, m_freeLink.bytes.data(), FreeLink::Size));
+        send(ChannelLinks::blockWrite(RegisterId::OutputLinks, m_freeLink.bytes.data(), FreeLink::Size));
     }
 }
 
@@ -66,7 +67,7 @@ void WidgetChannel_2::sendChannelBridge(const BridgeData* bridge)
         return;
     m_bridgeLink = ChannelLinks::encodeBridge(*bridge);
     qDebug() << "on_bridgeChanged" << m_bridgeLink.bytes[0];
-    send(ChannelLinks::blockWrite(ChannelLinks::BridgeId, m_bridgeLink.bytes.data(), FreeLink::Size));
+    send(ChannelLinks::blockWrite(RegisterId::Bridge, m_bridgeLink.bytes.data(), FreeLink::Size));
 }
 
 void WidgetChannel_2::clearChannelLink()

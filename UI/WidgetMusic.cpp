@@ -14,6 +14,7 @@
 #include "UI/Widgets/LineEditHlFreq.h"
 #include "UI/Widgets/PushButtonSwitch.h"
 #include "UI/Widgets/Slider.h"
+#include "VirtualDeviceModule/RegisterIds.h"
 
 #include <QDebug>
 #include <QResizeEvent>
@@ -87,13 +88,13 @@ void WidgetMusic::buildSettings()
         const int y = 70 + 28 * (i / 2);
         auto* button = new PushButtonSwitch(this);
         PushButtonSwitch::init(button, QString(), x, y, 78, 16, QLatin1String(kClickArea), QLatin1String(kClickArea),
-            1, 0, SwitchParamInfo { 0, 639, 5 });
+            1, 0, SwitchParamInfo { 0, RegisterId::MusicInputPort, 5 });
         connect(button, &QAbstractButton::clicked, this, &WidgetMusic::on_deal_radbtnpress);
         m_portButtons[static_cast<size_t>(i)] = button;
 
         auto* indicator = new PushButtonSwitch(this);
         PushButtonSwitch::init(indicator, QString(), x, y - 1, 18, 18, QLatin1String(kIndicatorOn),
-            QLatin1String(kIndicatorOff), 1, 0, SwitchParamInfo { 0, 639, 5 });
+            QLatin1String(kIndicatorOff), 1, 0, SwitchParamInfo { 0, RegisterId::MusicInputPort, 5 });
         indicator->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_portIndicators[static_cast<size_t>(i)] = indicator;
 
@@ -151,7 +152,7 @@ void WidgetMusic::on_deal_radbtnpress()
         return;
     const int clicked = static_cast<int>(it - m_portButtons.begin());
     showPort(clicked);
-    sendWord(639, m_port);
+    sendWord(RegisterId::MusicInputPort, m_port);
 }
 
 void WidgetMusic::showPort(int port)
@@ -172,7 +173,7 @@ void WidgetMusic::showPort(int port)
 void WidgetMusic::on_high_Music_Input_Gain(int index)
 {
     qDebug() << "  WidgetMusic::on_high_Music_Input_Gain  num:" << index;
-    sendWord(623, index);
+    sendWord(RegisterId::MusicInputGain, index);
     qDebug() << "WidgetMusic 音乐输入增益: " << index;
 }
 

@@ -7,6 +7,7 @@
 #include "UI/Widgets/LineEdit.h"
 #include "UI/Widgets/PushButton.h"
 #include "UI/Widgets/PushButtonSwitch.h"
+#include "VirtualDeviceModule/RegisterIds.h"
 
 #include <QDebug>
 
@@ -78,7 +79,7 @@ void WidgetSystem::on_User_Admin_radbtnpress()
                                 kButtonPrompt, { { okText(), kOkButton } });
     const int value = user ? 0 : 1;
     qDebug() << " send data:" << value;
-    sendValue(641, value);
+    sendValue(RegisterId::UserAdmin, value);
     runPrompt(box, [this](int) { enableUserSwitches(false); });
 }
 
@@ -152,7 +153,7 @@ void WidgetSystem::on_SetPassword()
         return;
     }
     qDebug() << " new_System_PassWord ------";
-    sendBlock(624, SystemPageRules::passwordPayload(password, SystemPageRules::SystemPasswordBytes));
+    sendBlock(RegisterId::SystemPassword, SystemPageRules::passwordPayload(password, SystemPageRules::SystemPasswordBytes));
     enableUserSwitches(false);
     m_lab_Old_Password->setEnabled(true);
     m_le_Old_Password->setEnabled(true);
@@ -229,7 +230,7 @@ void WidgetSystem::on_emit_New_Lock_Password_Agin()
     }
     m_strLockPassword = StoredPassword::fromClear(confirm);
     qDebug() << " new_Lock_PassWord ------";
-    sendBlock(625, SystemPageRules::passwordPayload(confirm, SystemPageRules::LockPasswordBytes));
+    sendBlock(RegisterId::KeyLockPassword, SystemPageRules::passwordPayload(confirm, SystemPageRules::LockPasswordBytes));
     runPrompt(makePrompt(m_nLanguage == 1 ? tr("修改密码的请求已发送!") : tr("Password change sent!"),
                   kButtonPrompt, { { okText(), kOkButton } }),
         [this](int) {
@@ -256,7 +257,7 @@ void WidgetSystem::on_Auto_Key_radbtnpress()
         }
         m_radbtn_Auto_Key_Off->setValue(0);
         qDebug() << " send data:" << 1;
-        sendValue(638, 1);
+        sendValue(RegisterId::KeyLockSwitch, 1);
         return;
     }
     qDebug() << "WidgetSystem::on_Auto_Key_radbtnpress 关";
@@ -264,7 +265,7 @@ void WidgetSystem::on_Auto_Key_radbtnpress()
         m_radbtn_Auto_Key_Off->setValue(1);
     m_radbtn_Auto_Key_On->setValue(0);
     qDebug() << " send data:" << 0;
-    sendValue(638, 0);
+    sendValue(RegisterId::KeyLockSwitch, 0);
 }
 
 void WidgetSystem::set_Auto_Key(int value)
@@ -319,5 +320,5 @@ void WidgetSystem::on_Change_Key_PassWord()
         return;
     }
     qDebug() << " newPassWord ------";
-    sendBlock(625, SystemPageRules::passwordPayload(password, SystemPageRules::LockPasswordBytes));
+    sendBlock(RegisterId::KeyLockPassword, SystemPageRules::passwordPayload(password, SystemPageRules::LockPasswordBytes));
 }

@@ -6,6 +6,7 @@
 #include "UI/Widgets/Combobox.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/LineEdit.h"
+#include "VirtualDeviceModule/RegisterIds.h"
 
 #include <QDebug>
 
@@ -69,7 +70,7 @@ void WidgetSystem::on_m_btn_Load_Mode()
     sendSystemFunction(16, 3);
     after(RecallWriteMs, Qt::PreciseTimer, [this] {
         qDebug() << " send data:" << m_nCurrentMode;
-        sendValue(622, m_nCurrentMode);
+        sendValue(RegisterId::DeviceModeLoad, m_nCurrentMode);
     });
     after(RecallReadAllMs, Qt::PreciseTimer, [this] {
         emit evt_RealData();
@@ -101,7 +102,7 @@ void WidgetSystem::onm_btn_Save_Mode()
     qDebug() << " ModeId send data:" << slot;
     const QByteArray block = SystemPageRules::storeBlock(slot, name);
     qDebug() << "ba.size()--------------- " << block.size();
-    sendBlock(621, block);
+    sendBlock(RegisterId::ModeStore, block);
 
     m_le_Mode_Name->clearFocus();
     m_le_Mode_Name->deselect();

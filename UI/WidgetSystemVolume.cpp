@@ -2,6 +2,7 @@
 
 #include "UI/Widgets/LineEditNum.h"
 #include "UI/Widgets/Slider.h"
+#include "VirtualDeviceModule/RegisterIds.h"
 
 #include <QDebug>
 
@@ -15,16 +16,17 @@ WidgetSystem::VolumeGroup WidgetSystem::group(int index)
 {
     switch (index) {
     case 0:
-        return { 626, 627, 632, m_slider_Music_Start, m_le_Music_Start, m_slider_Music_Limit, m_le_Music_Limit,
-            &m_nMusicLimit, &m_bMusicLimitSend, &m_bMusicStartSend, &m_nMusicStart, &m_bMusicVolumeSend,
-            &m_nMusicVolume };
+        return { RegisterId::MusicStartVolume, RegisterId::MusicVolumeLimit, RegisterId::MusicVolume,
+            m_slider_Music_Start, m_le_Music_Start, m_slider_Music_Limit, m_le_Music_Limit, &m_nMusicLimit,
+            &m_bMusicLimitSend, &m_bMusicStartSend, &m_nMusicStart, &m_bMusicVolumeSend, &m_nMusicVolume };
     case 1:
-        return { 628, 629, 633, m_slider_Mic_Start, m_le_Mic_Start, m_slider_Mic_Limit, m_le_Mic_Limit, &m_nMicLimit,
-            &m_bMicLimitSend, &m_bMicStartSend, &m_nMicStart, &m_bMicVolumeSend, &m_nMicVolume };
+        return { RegisterId::MicStartVolume, RegisterId::MicVolumeLimit, RegisterId::MicVolume, m_slider_Mic_Start,
+            m_le_Mic_Start, m_slider_Mic_Limit, m_le_Mic_Limit, &m_nMicLimit, &m_bMicLimitSend, &m_bMicStartSend,
+            &m_nMicStart, &m_bMicVolumeSend, &m_nMicVolume };
     default:
-        return { 630, 631, 634, m_slider_Effect_Start, m_le_Effect_Start, m_slider_Effect_Limit, m_le_Effect_Limit,
-            &m_nEffectLimit, &m_bEffectLimitSend, &m_bEffectStartSend, &m_nEffectStart, &m_bEchoVolumeSend,
-            &m_nEchoVolume };
+        return { RegisterId::EffectStartVolume, RegisterId::EffectVolumeLimit, RegisterId::EffectVolume,
+            m_slider_Effect_Start, m_le_Effect_Start, m_slider_Effect_Limit, m_le_Effect_Limit, &m_nEffectLimit,
+            &m_bEffectLimitSend, &m_bEffectStartSend, &m_nEffectStart, &m_bEchoVolumeSend, &m_nEchoVolume };
     }
 }
 

@@ -8,6 +8,7 @@
 #include "UI/Widgets/LineEditNum.h"
 #include "UI/Widgets/PushButton.h"
 #include "UI/Widgets/WidgetSliderGroup.h"
+#include "VirtualDeviceModule/RegisterIds.h"
 
 #include <QAction>
 #include <QDebug>
@@ -87,7 +88,7 @@ void WidgetTitle_2::on_action_11()
 
 void WidgetTitle_2::on_action_11Get()
 {
-    emit evt_dataChanged(RequestData::read(0, 18)); // the receiver owns the record
+    emit evt_dataChanged(RequestData::read(0, RegisterId::NoiseGateThreshold)); // the receiver owns the record
 }
 
 void WidgetTitle_2::on_action_11Set(float value)
@@ -137,14 +138,14 @@ void WidgetTitle_2::on_noiseAuto()
     if (dialog)
         dialog->failureLabel()->hide();
     m_noiseAutoAnswered = 0;
-    emit evt_dataChanged(RequestData::write(0, 24));
+    emit evt_dataChanged(RequestData::write(0, RegisterId::NoiseDetect));
     QTimer::singleShot(kNoiseAutoWaitMs, this, [this, dialog] {
         if (m_noiseAutoAnswered != 1) {
             if (dialog)
                 dialog->failureLabel()->show();
             return;
         }
-        emit evt_dataChanged(RequestData::read(0, 18));
+        emit evt_dataChanged(RequestData::read(0, RegisterId::NoiseGateThreshold));
         QTimer::singleShot(kNoiseAutoWaitMs, this,
             [this] { sendWrite(3, 18, floatPayload(roundToOneDecimal(m_noiseGateThreshold))); });
     });

@@ -8,6 +8,7 @@
 #include "UI/Widgets/RadioButton.h"
 #include "UI/Widgets/Slider.h"
 #include "UI/Widgets/ValueAttributes.h"
+#include "VirtualDeviceModule/RegisterIds.h"
 
 #include <QDebug>
 
@@ -197,7 +198,7 @@ void WidgetWireless::selectPosition(int position)
 
 void WidgetWireless::sendChannel(int position, float value)
 {
-    auto* data = RequestData::write(7, ParameterId);
+    auto* data = RequestData::write(7, RegisterId::Wireless);
     const uint8_t record[5] = { uint8_t(position), wireByte(position, value), 0, 0, 0 };
     data->setBytes(0, record, 5);
     data->payloadLength = 5;

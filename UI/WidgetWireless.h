@@ -31,7 +31,6 @@ class WidgetWireless : public Widget
 {
     Q_OBJECT
 public:
-    static constexpr int ParameterId = 650;
     static constexpr int Positions = 4;
 
     explicit WidgetWireless(QWidget* parent = nullptr);

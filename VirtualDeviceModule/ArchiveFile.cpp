@@ -2,6 +2,7 @@
 
 #include "CommunicationModule/LittleEndian.h"
 #include "CommunicationModule/RequestData.h"
+#include "VirtualDeviceModule/RegisterIds.h"
 
 #include <QDebug>
 
@@ -45,14 +46,14 @@ void putHeader(RequestData* d, const Chunk& c)
 
 RequestData* readRequest(const Chunk& chunk)
 {
-    auto* d = RequestData::read(30, ArchiveId);
+    auto* d = RequestData::read(30, RegisterId::ArchiveChunk);
     putHeader(d, chunk);
     return d;
 }
 
 RequestData* writeRequest(const Chunk& chunk, const QByteArray& data)
 {
-    auto* d = RequestData::write(31, ArchiveId);
+    auto* d = RequestData::write(31, RegisterId::ArchiveChunk);
     putHeader(d, chunk);
     d->setBytes(6, data.constData() + chunk.dataOffset(), chunk.length);
     return d;
@@ -60,7 +61,7 @@ RequestData* writeRequest(const Chunk& chunk, const QByteArray& data)
 
 RequestData* importModeRequest(bool on)
 {
-    auto* d = RequestData::write(2, ImportModeId);
+    auto* d = RequestData::write(2, RegisterId::ImportMode);
     d->setU8(0, on ? 1 : 0);
     return d;
 }

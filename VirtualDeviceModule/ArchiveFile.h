@@ -19,9 +19,6 @@ constexpr int ChunkSize = 240;
 constexpr int ChunksPerMemory = (MemorySize + ChunkSize - 1) / ChunkSize; // 37
 constexpr int ChunkCount = Memories * ChunksPerMemory;
 
-constexpr int ArchiveId = 44; // register of the memory chunks
-constexpr int ImportModeId = 13; // import mode on (1) and off (0)
-
 struct Chunk
 {
     int memory = 1; // 1..6

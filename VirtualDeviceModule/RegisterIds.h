@@ -1,22 +1,30 @@
 #pragma once
 
-// The parameter ids the device layer and the window dispatch on by themselves. The
-// panels' own ids sit with the rules of each panel.
+// The parameter ids the device layer and the window dispatch on or write by
+// themselves. The panels' banked ids sit with the rules of each panel.
 namespace RegisterId {
 
 constexpr int TitleFlag = 1; // report: clears a flag of the title bar
 constexpr int ConnectStatus = 3; // notice: 1 linked, 0 lost; never sent to the unit
 constexpr int ModuleBlock = 4; // a channel's record of the read-all
+constexpr int ModeFileUpload = 5; // kind 6: the size, kind 21: a chunk
+constexpr int FirmwareUpdate = 10;
+constexpr int ImportMode = 13; // archive import on (1) and off (0)
 constexpr int NoiseGateThreshold = 18;
 constexpr int SourceState = 21; // active sources, priority, voice source, volume
-constexpr int NoiseDetectAnswered = 24;
+constexpr int NoiseDetect = 24; // write: start; answer: done
+constexpr int OutputLinks = 33; // the output link record
+constexpr int InputLinks = 34;
 constexpr int DspSwitchNotice = 39;
+constexpr int Bridge = 40; // the bridge link record
 constexpr int DeviceConfig = 43; // the 44-byte configuration record
+constexpr int ArchiveChunk = 44; // a chunk of the archive memories
 constexpr int OutputPassMasks = 45; // one 32-bit word per channel
 constexpr int InputPassMasks = 47;
 constexpr int PureProcessor = 49;
 
 constexpr int ModeName = 620; // function byte: slot 0..15
+constexpr int ModeStore = 621; // slot, 0, the name
 constexpr int DeviceModeLoad = 622;
 constexpr int MusicInputGain = 623;
 constexpr int SystemPassword = 624;
@@ -30,8 +38,11 @@ constexpr int EffectVolumeLimit = 631;
 constexpr int MusicVolume = 632;
 constexpr int MicVolume = 633;
 constexpr int EffectVolume = 634;
+constexpr int PageRecordBlock = 635; // function byte: block; the backup's page records
 constexpr int PageRecord = 636; // function byte: block 0..8
+constexpr int KeyLockSwitch = 638; // 1 on, 0 off
 constexpr int MusicInputPort = 639;
+constexpr int Heartbeat = 640;
 constexpr int UserAdmin = 641;
 constexpr int KeyLock = 642;
 constexpr int LinkLossNotice = 649; // built by the serial transport

@@ -4,6 +4,7 @@
 #include "CommunicationModule/SystemData.h"
 #include "CommunicationModule/SystemRequest.h"
 #include "VirtualDeviceModule/ArchiveFile.h"
+#include "VirtualDeviceModule/RegisterIds.h"
 
 #include <QDebug>
 #include <QTimer>
@@ -160,13 +161,13 @@ bool VirtualDeviceDR41Executor::isAwaitedStep(const RequestData& data) const
 {
     switch (m_awaiting) {
     case Awaiting::Upload:
-        return data.id == 5;
+        return data.id == RegisterId::ModeFileUpload;
     case Awaiting::ExportChunk:
-        return data.id == ArchiveFile::ArchiveId && data.command == RequestData::Read;
+        return data.id == RegisterId::ArchiveChunk && data.command == RequestData::Read;
     case Awaiting::ImportMode:
-        return data.id == ArchiveFile::ImportModeId && data.u8(0) == 1;
+        return data.id == RegisterId::ImportMode && data.u8(0) == 1;
     case Awaiting::ImportChunk:
-        return data.id == ArchiveFile::ArchiveId && data.command == RequestData::Write;
+        return data.id == RegisterId::ArchiveChunk && data.command == RequestData::Write;
     case Awaiting::Nothing:
         break;
     }

@@ -8,6 +8,7 @@
 #include "VirtualDeviceModule/ArchiveFile.h"
 #include "VirtualDeviceModule/DeviceFlags.h"
 #include "VirtualDeviceModule/FileAccess.h"
+#include "VirtualDeviceModule/RegisterIds.h"
 #include "VirtualDeviceModule/RegisterTable.h"
 #include "VirtualDeviceModule/ZWDeviceAttribute.h"
 #include "config/FileFunction.h"
@@ -22,19 +23,19 @@ namespace {
 // chunk, so it is written once and the upload starts again when its answer is lost.
 bool isUploadChunk(const RequestData& d)
 {
-    return d.id == 5 && d.kind == 21;
+    return d.id == RegisterId::ModeFileUpload && d.kind == 21;
 }
 
 bool isTransferStep(const RequestData& d)
 {
-    return (d.id == 5 && (d.kind == 6 || d.kind == 21)) || d.id == ArchiveFile::ArchiveId
-        || d.id == ArchiveFile::ImportModeId;
+    return (d.id == RegisterId::ModeFileUpload && (d.kind == 6 || d.kind == 21)) || d.id == RegisterId::ArchiveChunk
+        || d.id == RegisterId::ImportMode;
 }
 
 // How often the transport may write a request that gets no answer.
 int attemptsFor(const RequestData& d)
 {
-    if (d.id == 640)
+    if (d.id == RegisterId::Heartbeat)
         return ReplyPolicy::HeartbeatAttempts;
     if (isUploadChunk(d))
         return 1;
@@ -179,7 +180,7 @@ void VirtualDeviceDR41Executor::emitRequest(RequestData* data, int delayMs, bool
     request->setMaxSends(closesTransport ? 1 : attemptsFor(*data));
     request->setClosesTransport(closesTransport);
     request->setExpectedReplyLength(expectedReplyLength(*data));
-    if (!closesTransport && (isTransferStep(*data) || data->id == 640)) {
+    if (!closesTransport && (isTransferStep(*data) || data->id == RegisterId::Heartbeat)) {
         auto stamp = std::make_shared<std::atomic<long long>>(0);
         request->setWriteStamp(stamp);
         (isTransferStep(*data) ? m_stepStamp : m_heartStamp) = stamp;

@@ -4,6 +4,7 @@
 #include "CommunicationModule/SystemData.h"
 #include "VirtualDeviceModule/DeviceFlags.h"
 #include "VirtualDeviceModule/ModeFile.h"
+#include "VirtualDeviceModule/RegisterIds.h"
 
 #include <QDebug>
 #include <QTimer>
@@ -134,7 +135,7 @@ void VirtualDeviceDR41Executor::uploadNextChunk()
     const bool last = rest <= UploadChunkSize;
     const int n = last ? rest : UploadChunkSize;
     qDebug() << (last ? "uploadModeFile 传输end" : "uploadModeFile 传输ing ");
-    auto* data = RequestData::write(21, 5);
+    auto* data = RequestData::write(21, RegisterId::ModeFileUpload);
     data->setU8(0, last ? 1 : 0);
     data->setBytes(1, m_uploadData.constData() + m_uploadOffset, n);
     data->setI32(129, n);

@@ -5,6 +5,7 @@
 #include "CommunicationModule/LinkState.h"
 #include "CommunicationModule/LinkTiming.h"
 #include "CommunicationModule/RequestData.h"
+#include "VirtualDeviceModule/RegisterIds.h"
 #include "VirtualDeviceModule/ZWDeviceAttribute.h"
 #include "config/GlobalState.h"
 #include "config/UIGlobalConfig.h"
@@ -80,7 +81,7 @@ void VirtualDeviceDR41Executor::on_heartTimeOut()
     // A slow unit: the last heartbeat has not even left the transport yet.
     if (m_heartStamp && *m_heartStamp == 0)
         return;
-    auto* data = RequestData::write(5, 640);
+    auto* data = RequestData::write(5, RegisterId::Heartbeat);
     data->setU16(0, HeartbeatValue);
     on_dataChanged(data, false);
     if (m_isFirstHeart) {
@@ -101,7 +102,7 @@ void VirtualDeviceDR41Executor::sendLinkControlAndClose(int value)
 {
     if (m_isHolding)
         releaseHold();
-    auto* data = RequestData::write(5, 640);
+    auto* data = RequestData::write(5, RegisterId::Heartbeat);
     data->setU16(0, static_cast<uint16_t>(value));
     ZWDeviceAttribute* attribute = findDeviceAttribute(640);
     if (attribute) {

@@ -6,6 +6,7 @@
 #include "VirtualDeviceModule/ArchiveFile.h"
 #include "VirtualDeviceModule/DeviceFlags.h"
 #include "VirtualDeviceModule/FileAccess.h"
+#include "VirtualDeviceModule/RegisterIds.h"
 
 #include <QDebug>
 #include <QFile>
@@ -104,7 +105,7 @@ void VirtualDeviceDR41Executor::updateFirmwareFile(const QString& path)
         startHeartbeat();
         return;
     }
-    auto* data = RequestData::read(2, 10);
+    auto* data = RequestData::read(2, RegisterId::FirmwareUpdate);
     data->setU8(0, 86);
     on_dataChanged(data, false);
     g_firmwarePending = true;

@@ -51,10 +51,6 @@ struct InputFreeLink
 
 namespace ChannelLinks {
 
-constexpr int OutputLinkId = 33;
-constexpr int InputLinkId = 34;
-constexpr int BridgeId = 40;
-
 // The members of the group whose reference channel is k, in the order they joined.
 using Members = std::function<QList<int>(int reference)>;
 
