@@ -71,8 +71,13 @@ void checkOutput(const uint8_t* bytes)
 
 template <typename R> R recordOf(const uint8_t* bytes)
 {
-    R r;
-    std::memcpy(&r, bytes, sizeof r);
+    const R r = R::decode(RecordView(bytes, R::Size));
+    // What is read, written and read again is the same record.
+    QByteArray back(R::Size, '\0');
+    RecordWriter w(back);
+    r.encode(w);
+    const R again = R::decode(RecordView(back));
+    require(std::memcmp(&again, &r, sizeof r) == 0);
     return r;
 }
 
