@@ -9,6 +9,7 @@
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/PushButton.h"
 #include "VirtualDeviceModule/DeviceFlags.h"
+#include "VirtualDeviceModule/RegisterIds.h"
 
 #include <QDebug>
 #include <QMetaMethod>
@@ -76,7 +77,7 @@ void WidgetRouteSetting::on_resetDefault()
 void WidgetRouteSetting::sendReset(int value)
 {
     const bool listening = isSignalConnected(QMetaMethod::fromSignal(&Widget::evt_dataChanged));
-    auto* data = RequestData::write(2, 2);
+    auto* data = RequestData::write(2, RegisterId::RouteReset);
     data->setU8(0, static_cast<uint8_t>(value));
     if (listening)
         emit evt_dataChanged(data);

@@ -5,9 +5,11 @@
 namespace RegisterId {
 
 constexpr int TitleFlag = 1; // report: clears a flag of the title bar
+constexpr int RouteReset = 2;
 constexpr int ConnectStatus = 3; // notice: 1 linked, 0 lost; never sent to the unit
 constexpr int ModuleBlock = 4; // a channel's record of the read-all
 constexpr int ModeFileUpload = 5; // kind 6: the size, kind 21: a chunk
+constexpr int ChannelReset = 7; // a channel byte (input + 128), 255 all
 constexpr int FirmwareUpdate = 10;
 constexpr int ImportMode = 13; // archive import on (1) and off (0)
 constexpr int NoiseGateThreshold = 18;

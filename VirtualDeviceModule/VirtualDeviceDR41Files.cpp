@@ -98,7 +98,7 @@ void VirtualDeviceDR41Executor::uploadModeFile(const QString& path)
 
 void VirtualDeviceDR41Executor::sendUploadSize()
 {
-    auto* data = RequestData::write(6, 5);
+    auto* data = RequestData::write(6, RegisterId::ModeFileUpload);
     data->setU32(0, static_cast<uint32_t>(m_uploadSize));
     on_dataChanged(data, false);
     startTransferWatch(Awaiting::Upload);

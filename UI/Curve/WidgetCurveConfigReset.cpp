@@ -10,6 +10,7 @@
 #include "UI/Widgets/PushButton.h"
 #include "UI/Widgets/PushButtonSwitch.h"
 #include "VirtualDeviceModule/DeviceFlags.h"
+#include "VirtualDeviceModule/RegisterIds.h"
 
 #include <QDebug>
 #include <QMetaMethod>
@@ -265,18 +266,18 @@ void WidgetCurveConfig::setPassData(uint32_t mask)
 void WidgetCurveConfig::on_resetCurrent()
 {
     const uint8_t channelByte = uint8_t((g_isInputView ? m_channel + 128 : m_channel) & 0xFF);
-    auto* reset = RequestData::write(2, 7);
+    auto* reset = RequestData::write(2, RegisterId::ChannelReset);
     reset->setU8(0, channelByte);
     qDebug() << "重置当前 = " << channelByte;
     handOver(reset);
-    auto* read = RequestData::read(2, 4);
+    auto* read = RequestData::read(2, RegisterId::ModuleBlock);
     read->setU8(0, channelByte);
     handOver(read);
 }
 
 void WidgetCurveConfig::on_resetAll()
 {
-    auto* reset = RequestData::write(2, 7);
+    auto* reset = RequestData::write(2, RegisterId::ChannelReset);
     reset->setU8(0, 255);
     qDebug() << "重置通道 = " << 255;
     handOver(reset);
