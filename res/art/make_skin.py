@@ -11,6 +11,7 @@ Run from anywhere:  python3 res/art/make_skin.py [picture ...]
 Needs g++, pkg-config and the Qt 5 Svg development files (scripts/deps.sh).
 """
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -50,6 +51,13 @@ def svg(w, h, body, defs="", k=1):
         f'width="{w * k:g}" height="{h * k:g}" viewBox="0 0 {w:g} {h:g}">\n'
         f"<defs>{defs}</defs>\n{body}\n</svg>\n"
     )
+
+
+def sized(doc, k):
+    """The document declared at k times its viewBox."""
+    view = doc.split('viewBox="0 0 ', 1)[1].split('"', 1)[0].split()
+    w, h = float(view[0]), float(view[1])
+    return re.sub(r'width="[^"]*" height="[^"]*" viewBox', f'width="{w * k:g}" height="{h * k:g}" viewBox', doc, count=1)
 
 
 def vgrad(gid, top, bottom, extra=""):
@@ -694,6 +702,12 @@ def pictures():
     def keep(name, doc):
         p.append((name, doc, None))
 
+    # A style sheet's border picture, declared at its design size and at twice that under
+    # "@2x": it is rasterised at the size it is shown, never large and scaled down.
+    def keep_1x_2x(name, doc):
+        keep(name, sized(doc, 1))
+        keep(name[:-4] + "@2x.svg", sized(doc, 2))
+
     # Window and dialog buttons.
     png(T + "top_close_but.png", dialog_close(False), 4)
     png(T + "top_close_but_click.png", dialog_close(True), 4)
@@ -829,13 +843,13 @@ def pictures():
         keep(S + f"arrow_{d}_pressed.svg", arrow(d, True))
     keep(S + "track_v.svg", track_v())
     keep(S + "track_h.svg", track_h())
-    keep(S + "car.svg", car())
-    keep(S + "logo.svg", logo())
-    keep(S + "balance_strip.svg", balance_strip())
-    keep(S + "balance_line.svg", balance_line())
-    keep(S + "import.svg", import_button(True))
-    keep(S + "import_disabled.svg", import_button(False))
-    keep(S + "route_main.svg", route_background())
+    keep_1x_2x(S + "car.svg", car())
+    keep_1x_2x(S + "logo.svg", logo())
+    keep_1x_2x(S + "balance_strip.svg", balance_strip())
+    keep_1x_2x(S + "balance_line.svg", balance_line())
+    keep_1x_2x(S + "import.svg", import_button(True))
+    keep_1x_2x(S + "import_disabled.svg", import_button(False))
+    keep_1x_2x(S + "route_main.svg", route_background())
     return p
 
 
