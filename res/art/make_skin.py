@@ -755,7 +755,7 @@ def pictures():
     png_1x_2x(T + "Music_bak_img2.png", panel(747, 325))
     png_1x_2x(T + "Music_tran.png", band_strip(747, 326, 7))
     png_1x_2x(T + "Echo_tran.png", band_strip(347, 326, 3))
-    png(T + "Main_tran.png", band_strip(547, 326, 5), 2)
+    png_1x_2x(T + "Main_tran.png", band_strip(547, 326, 5))
     png_1x_2x(T + "mic_tran.png", band_strip(1550, 325, 15))
     png_1x_2x(T + "Mic_tran_new55.png", band_strip(1550, 326, 15))
     png_1x_2x(T + "Mic_tran.png", panel(1550, 325))
@@ -769,8 +769,8 @@ def pictures():
     png_1x_2x(T + "Music_back_img6.png", panel(300, 326))
     png_1x_2x(T + "Mic_back_img4.png", panel(268, 325))
     png_1x_2x(T + "Effect_back_img2.png", panel(700, 326))
-    png(T + "Center_back_img4.png", panel(700, 326), 2)
-    png(T + "MainOut_back_img2.png", panel(507, 326), 2)
+    png_1x_2x(T + "Center_back_img4.png", panel(700, 326))
+    png_1x_2x(T + "MainOut_back_img2.png", panel(507, 326))
     png(T + "Sys_back_img.png", panel(1040, 608, r=8), 1)
     png(T + "Sys_back_img@2x.png", panel(1040, 608, r=8), 2)
     png(T + "labelbg1.png", stripe(False), 2)
@@ -818,10 +818,10 @@ def pictures():
     png(I + "SD_label_Person.png", listener(), 3)
 
     # Background pictures the main window keeps hidden.
-    png(I + "view1_widget_effect_111.png", panel(1200, 230), 2)
-    png(I + "main_widget_view5.png", panel(1200, 264), 2)
-    png(I + "bar2.png", panel(1000, 60, r=4), 2)
-    png(I + "pic2222.png", panel(1000, 249), 2)
+    png_1x_2x(I + "view1_widget_effect_111.png", panel(1200, 230))
+    png_1x_2x(I + "main_widget_view5.png", panel(1200, 264))
+    png_1x_2x(I + "bar2.png", panel(1000, 60, r=4))
+    png_1x_2x(I + "pic2222.png", panel(1000, 249))
 
     # Pictures of our own style sheets, kept as SVG.
     for muted in (True, False):
