@@ -40,6 +40,11 @@ CommunicationStatus CommunicationComWorker::getCommunicationStatus()
     return sharedStatus();
 }
 
+bool CommunicationComWorker::isTicking() const
+{
+    return m_sendTimer && m_sendTimer->isActive();
+}
+
 bool CommunicationComWorker::isPortOpen() const
 {
     return m_serialPort && m_serialPort->isOpen();
@@ -71,7 +76,8 @@ void CommunicationComWorker::on_startThread()
     connect(
         m_heartFlagTimer.get(), &QTimer::timeout, this, &CommunicationComWorker::on_heartFlag, Qt::QueuedConnection);
 
-    m_sendTimer->start();
+    if (isPortOpen())
+        m_sendTimer->start();
 }
 
 void CommunicationComWorker::on_sendPacket(void* requestData)
@@ -119,6 +125,8 @@ void CommunicationComWorker::on_changeCommunicationInfo(void* info)
 
 void CommunicationComWorker::closePort()
 {
+    if (m_sendTimer)
+        m_sendTimer->stop();
     if (!m_serialPort)
         return;
     disconnect(m_serialPort, nullptr, this, nullptr);
@@ -219,6 +227,8 @@ bool CommunicationComWorker::openPort(QString name)
     clearGathered();
     m_sendPermitted = true;
     armSilenceCheck();
+    if (m_sendTimer)
+        m_sendTimer->start();
     return true;
 }
 

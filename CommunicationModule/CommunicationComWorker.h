@@ -30,6 +30,8 @@ public:
     ~CommunicationComWorker() override;
 
     bool getCommunicationInitFlag() override;
+    // The send tick runs only while the port is open.
+    bool isTicking() const;
     CommunicationStatus getCommunicationStatus() override;
 
     bool openPort(QString name);

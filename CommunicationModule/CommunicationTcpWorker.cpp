@@ -78,6 +78,11 @@ void CommunicationTcpWorker::ensureTimers()
     createSilenceTimers();
 }
 
+bool CommunicationTcpWorker::isTicking() const
+{
+    return m_sendTimer && m_sendTimer->isActive();
+}
+
 void CommunicationTcpWorker::on_startThread()
 {
     ensureTimers();
@@ -86,7 +91,8 @@ void CommunicationTcpWorker::on_startThread()
     m_sendTimer = std::make_unique<QTimer>();
     m_sendTimer->setInterval(TickMs);
     connect(m_sendTimer.get(), &QTimer::timeout, this, &CommunicationTcpWorker::on_timeout, Qt::QueuedConnection);
-    m_sendTimer->start();
+    if (m_wanted)
+        m_sendTimer->start();
 }
 
 void CommunicationTcpWorker::on_sendPacket(void* requestData)

@@ -32,6 +32,8 @@ public:
     ~CommunicationTcpWorker() override;
 
     bool getCommunicationInitFlag() override;
+    // The send tick runs only while a connection is wanted.
+    bool isTicking() const;
     CommunicationStatus getCommunicationStatus() override;
 
     // Worker thread only (tests and diagnostics).

@@ -1,6 +1,7 @@
 #include "CommunicationModule/CommunicationWorker.h"
 
 #include "CommunicationModule/LinkState.h"
+#include "CommunicationModule/LinkTiming.h"
 #include "CommunicationModule/ReplyPolicy.h"
 #include "CommunicationModule/RequestData.h"
 #include "CommunicationModule/RequestMerge.h"
@@ -116,7 +117,7 @@ void CommunicationWorker::dropWaiting()
     for (const Waiting& w : qAsConst(m_waitingReply))
         delete w.request;
     m_waitingReply.clear();
-    m_quietUntil.clear();
+    m_owed.clear();
 }
 
 void CommunicationWorker::dropAll()
@@ -140,14 +141,16 @@ bool CommunicationWorker::isWaitingForReply(int waitMs) const
 void CommunicationWorker::expireWaiting()
 {
     const qint64 now = m_clock.elapsed();
+    const int timeoutMs = ReplyPolicy::replyTimeoutMs();
     QList<SystemRequest*> again;
     QList<SystemRequest*> failed;
     for (auto it = m_waitingReply.begin(); it != m_waitingReply.end();) {
-        if (now - it->writtenAt <= ReplyPolicy::ReplyTimeoutMs) {
+        if (now - it->writtenAt <= timeoutMs) {
             ++it;
             continue;
         }
         SystemRequest* request = it->request;
+        const qint64 writtenAt = it->writtenAt;
         it = m_waitingReply.erase(it);
         const QString head = QString::fromLatin1(frameOf(request).left(DeviceFrame::HeaderSize).toHex(' '));
         if (request->getSendCount() < request->maxSends()) {
@@ -157,6 +160,8 @@ void CommunicationWorker::expireWaiting()
         } else {
             qWarning().noquote()
                 << QStringLiteral("无应答, 放弃: %1 (已发 %2 次)").arg(head).arg(request->getSendCount());
+            // Each of its writes may still be answered late.
+            addOwed(request, request->getSendCount(), writtenAt);
             failed.append(request);
         }
     }
@@ -178,12 +183,43 @@ bool CommunicationWorker::keyIsFree(quint32 key)
 {
     if (matchWaiting(key) >= 0)
         return false;
-    const auto quiet = m_quietUntil.find(key);
-    if (quiet == m_quietUntil.end())
+    const auto owed = m_owed.find(key);
+    if (owed == m_owed.end())
         return true;
-    if (m_clock.elapsed() < *quiet)
+    if (owedMayStillCome(*owed, m_clock.elapsed()))
         return false;
-    m_quietUntil.erase(quiet);
+    m_owed.erase(owed);
+    return true;
+}
+
+bool CommunicationWorker::owedMayStillCome(const Owed& owed, qint64 now) const
+{
+    const qint64 timeoutMs = ReplyPolicy::replyTimeoutMs();
+    return owed.count > 0 && now < owed.lastWrite + timeoutMs + qMax(timeoutMs, m_slowestAnswerMs);
+}
+
+void CommunicationWorker::addOwed(const SystemRequest* request, int count, qint64 lastWrite)
+{
+    if (count <= 0)
+        return;
+    Owed& owed = m_owed[replyKey(request->sendBuffer())];
+    owed.count += count;
+    owed.lastWrite = qMax(owed.lastWrite, lastWrite);
+}
+
+bool CommunicationWorker::takeOwed(quint32 key)
+{
+    const auto owed = m_owed.find(key);
+    if (owed == m_owed.end())
+        return false;
+    const qint64 now = m_clock.elapsed();
+    if (!owedMayStillCome(*owed, now)) {
+        m_owed.erase(owed);
+        return false;
+    }
+    m_slowestAnswerMs = qMax(m_slowestAnswerMs, now - owed->lastWrite);
+    if (--owed->count <= 0)
+        m_owed.erase(owed);
     return true;
 }
 
@@ -212,6 +248,7 @@ void CommunicationWorker::markWritten(SystemRequest* request)
 {
     countWrite();
     request->addSendCount();
+    request->noteWritten();
     m_waitingReply.append({ request, m_clock.elapsed() });
 }
 
@@ -223,6 +260,7 @@ void CommunicationWorker::writeBeforeClose(QIODevice* device, SystemRequest* req
     device->write(frame);
     countWrite();
     request->addSendCount();
+    request->noteWritten();
     // Each wait returns once some bytes have left; wait until all have.
     QElapsedTimer waited;
     waited.start();
@@ -257,10 +295,28 @@ bool CommunicationWorker::gather(const QByteArray& bytes, int limit)
     return true;
 }
 
-int CommunicationWorker::matchWaiting(quint32 key) const
+bool CommunicationWorker::fits(const SystemRequest* request, quint32 key, int frameLength)
+{
+    if (replyKey(request->sendBuffer()) != key)
+        return false;
+    const int expected = request->expectedReplyLength();
+    return frameLength <= 0 || expected <= 0 || expected == frameLength;
+}
+
+int CommunicationWorker::matchWaiting(quint32 key, int frameLength) const
 {
     for (int i = 0; i < m_waitingReply.size(); ++i) {
-        if (replyKey(m_waitingReply.at(i).request->sendBuffer()) == key)
+        if (fits(m_waitingReply.at(i).request, key, frameLength))
+            return i;
+    }
+    return -1;
+}
+
+int CommunicationWorker::matchQueuedResend(quint32 key, int frameLength) const
+{
+    for (int i = 0; i < m_sendQueue.size(); ++i) {
+        const SystemRequest* request = m_sendQueue.at(i);
+        if (request->getSendCount() > 0 && fits(request, key, frameLength))
             return i;
     }
     return -1;
@@ -281,21 +337,41 @@ void CommunicationWorker::takeFrame(const QByteArray& frame)
         return;
     const int payload = frame.size() - 7;
     if (bytes[frame.size() - 1] != DeviceFrame::checkByte(bytes, payload)) {
-        qWarning().noquote() << QStringLiteral("校验字节错误, 丢弃帧:") << frame.toHex(' ');
+        // The payload may carry a password: only the header and the length are logged.
+        qWarning().noquote() << QStringLiteral("校验字节错误, 丢弃帧: %1 (%2 字节)")
+                                    .arg(QString::fromLatin1(frame.left(DeviceFrame::HeaderSize).toHex(' ')))
+                                    .arg(frame.size());
         return;
     }
     setReceived();
     const quint32 key = replyKey(bytes);
-    const int index = matchWaiting(key);
+    const int index = matchWaiting(key, frame.size());
+    const int resend = index < 0 ? matchQueuedResend(key, frame.size()) : -1;
+    if (resend >= 0) {
+        // Answered late, after its time-out and before it went out again: it is answered,
+        // and its last write (about a reply wait ago) may still be answered too.
+        SystemRequest* request = m_sendQueue.takeAt(resend);
+        addOwed(request, request->getSendCount() - 1, m_clock.elapsed() - ReplyPolicy::replyTimeoutMs());
+        request->setRecvData(bytes, frame.size());
+        request->setStatus(SystemRequest::StatusReplied);
+        emit evt_recvMessage(request);
+        return;
+    }
     if (index < 0) {
+        const QString head = QString::fromLatin1(frame.left(DeviceFrame::HeaderSize).toHex(' '));
+        if (takeOwed(key)) {
+            qDebug().noquote() << QStringLiteral("迟到的应答, 丢弃: %1 (%2 字节)").arg(head).arg(frame.size());
+            return;
+        }
         qDebug() << " m_requestData == nullptr";
-        qDebug().noquote() << QStringLiteral("无请求等待此帧, 丢弃:") << frame.left(DeviceFrame::HeaderSize).toHex(' ');
+        qDebug().noquote() << QStringLiteral("无请求等待此帧, 丢弃: %1 (%2 字节)").arg(head).arg(frame.size());
         return;
     }
     const Waiting answered = m_waitingReply.takeAt(index);
     SystemRequest* request = answered.request;
-    if (request->getSendCount() > 1)
-        m_quietUntil.insert(key, answered.writtenAt + ReplyPolicy::ReplyTimeoutMs);
+    m_slowestAnswerMs = qMax(m_slowestAnswerMs, m_clock.elapsed() - answered.writtenAt);
+    // Which write this answers is unknown: the other writes may still be answered.
+    addOwed(request, request->getSendCount() - 1, answered.writtenAt);
     request->setRecvData(bytes, frame.size());
     request->setStatus(SystemRequest::StatusReplied);
     emit evt_recvMessage(request);
@@ -328,13 +404,13 @@ void CommunicationWorker::createSilenceTimers()
     if (m_heartCheckTimer)
         return;
     m_heartCheckTimer = std::make_unique<QTimer>();
-    m_heartCheckTimer->setInterval(SilenceCheckMs);
+    m_heartCheckTimer->setInterval(LinkTiming::ms(SilenceCheckMs));
     connect(
         m_heartCheckTimer.get(), &QTimer::timeout, this, &CommunicationWorker::on_Listen_Heart, Qt::QueuedConnection);
     m_heartStartTimer = std::make_unique<QTimer>();
     m_heartStartTimer->setSingleShot(true);
     m_heartStartTimer->setTimerType(Qt::CoarseTimer);
-    m_heartStartTimer->setInterval(SilenceStartMs);
+    m_heartStartTimer->setInterval(LinkTiming::ms(SilenceStartMs));
     connect(m_heartStartTimer.get(), &QTimer::timeout, this, &CommunicationWorker::startSilenceCheckNow);
 }
 
@@ -343,13 +419,13 @@ void CommunicationWorker::armSilenceCheck()
     createSilenceTimers();
     m_heardState = 1;
     m_silentCount = 0;
-    m_heartStartTimer->start();
+    m_heartStartTimer->start(LinkTiming::ms(SilenceStartMs));
 }
 
 void CommunicationWorker::startSilenceCheckNow()
 {
     createSilenceTimers();
-    m_heartCheckTimer->start();
+    m_heartCheckTimer->start(LinkTiming::ms(SilenceCheckMs));
     on_Listen_Heart(); // the first check runs at the start
 }
 

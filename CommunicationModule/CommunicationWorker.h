@@ -48,14 +48,17 @@ struct WorkerStatus
 //
 // Reply matching: a request taken off the queue is written and then waits for its
 // reply. A received frame whose check byte is wrong is dropped. A good frame goes to
-// the waiting request with the same command and register address, and to no other:
-// a frame nobody waits for is dropped. So that this match is never ambiguous, a request
-// is written only while no request with the same command and address waits (the queue
-// keeps its order: a request that must wait holds back those behind it). A request
-// whose reply has not come within ReplyPolicy::ReplyTimeoutMs is written again, up to
-// its maxSends(), and then given back with COMMUNICATION_ERROR_TIMEOUT. After a request
-// that was written more than once is answered, its address stays quiet until a late
-// answer to its earlier write can no longer come.
+// the waiting request with the same command and register address (and the length the
+// request expects, when it names one), and to no other: a frame nobody waits for is
+// dropped. So that this match is never ambiguous, a request is written only while no
+// request with the same command and address waits (the queue keeps its order: a request
+// that must wait holds back those behind it). A request whose reply has not come within
+// the reply time-out, counted from its write, is written again, up to its maxSends(),
+// and then given back with COMMUNICATION_ERROR_TIMEOUT. Every write of a request that
+// got no answer of its own (the resent ones, the unanswered ones) may still be answered
+// late: its address stays quiet until each such answer came and was dropped, or until
+// one can no longer come (the time-out and then the longer of the time-out and the
+// slowest answer seen, after the last write).
 //
 // Only good frames count as hearing the unit: they set the status, g_isOnline and the
 // silence check's heard state.
@@ -161,9 +164,22 @@ private:
         SystemRequest* request = nullptr;
         qint64 writtenAt = 0;
     };
+    // Answers still owed to earlier writes of an address.
+    struct Owed
+    {
+        int count = 0;
+        qint64 lastWrite = 0;
+    };
 
     bool partialIsStale() const;
-    int matchWaiting(quint32 key) const;
+    int matchWaiting(quint32 key, int frameLength = 0) const;
+    // A request queued to be written again whose answer came meanwhile.
+    int matchQueuedResend(quint32 key, int frameLength) const;
+    static bool fits(const SystemRequest* request, quint32 key, int frameLength);
+    void addOwed(const SystemRequest* request, int count, qint64 lastWrite);
+    // True when an owed late answer of key was taken (and dropped).
+    bool takeOwed(quint32 key);
+    bool owedMayStillCome(const Owed& owed, qint64 now) const;
     bool keyIsFree(quint32 key);
     void takeFrame(const QByteArray& frame);
     void pruneSuperseded(const SystemRequest* newer);
@@ -171,7 +187,8 @@ private:
     static quint32 replyKey(const uint8_t* frame);
 
     QList<Waiting> m_waitingReply; // written, waiting for a reply, oldest first
-    QHash<quint32, qint64> m_quietUntil; // address -> no write of it before this time
+    QHash<quint32, Owed> m_owed; // address -> late answers that may still come
+    qint64 m_slowestAnswerMs = 0;
     qint64 m_writeCount = 0;
     static constexpr int SupersededNamedInLog = 20;
     int m_supersededWhileDown = 0;

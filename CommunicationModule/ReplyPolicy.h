@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CommunicationModule/LinkTiming.h"
+
 // How long a written request waits for its answer and how often it is written, shared
 // by the transports (which resend and finally give the request back as timed out) and
 // the device executor (whose transfer steps rely on the same figures).
@@ -17,5 +19,15 @@ constexpr int HeartbeatAttempts = 1;
 // The executor's own watch on a transfer step: the transport gives a step up after
 // TransferAttempts * ReplyTimeoutMs; this only catches a step that never comes back.
 constexpr int TransferStepTimeoutMs = (TransferAttempts + 2) * ReplyTimeoutMs;
+
+// The figures above as the link uses them (scaled in tests).
+inline int replyTimeoutMs()
+{
+    return LinkTiming::ms(ReplyTimeoutMs);
+}
+inline int transferStepTimeoutMs()
+{
+    return LinkTiming::ms(TransferStepTimeoutMs);
+}
 
 } // namespace ReplyPolicy

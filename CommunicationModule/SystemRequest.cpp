@@ -2,11 +2,27 @@
 
 #include "CommunicationModule/RequestData.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 
 SystemRequest::~SystemRequest()
 {
     delete m_requestData;
+    if (m_writeStamp)
+        *m_writeStamp = -1;
+}
+
+void SystemRequest::noteWritten()
+{
+    if (m_writeStamp)
+        *m_writeStamp = nowMs();
+}
+
+long long SystemRequest::nowMs()
+{
+    using namespace std::chrono;
+    return std::max<long long>(1, duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 void SystemRequest::setRequestData(RequestData* data)

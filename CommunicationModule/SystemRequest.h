@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 
 struct RequestData;
 
@@ -33,6 +35,18 @@ public:
     // The transport writes this request, closes and gives it back with StatusClosed.
     bool closesTransport() const { return m_closesTransport; }
     void setClosesTransport(bool closes) { m_closesTransport = closes; }
+
+    // The length an answer must have to be this request's (0: any length).
+    int expectedReplyLength() const { return m_expectedReply; }
+    void setExpectedReplyLength(int length) { m_expectedReply = length < 0 ? 0 : length; }
+
+    // A stamp the sender may keep to learn when the frame left: 0 while it waits to be
+    // written, then the time of the last write (ms on a monotonic clock, see nowMs),
+    // -1 once the request was deleted.
+    using WriteStamp = std::shared_ptr<std::atomic<long long>>;
+    void setWriteStamp(WriteStamp stamp) { m_writeStamp = std::move(stamp); }
+    void noteWritten();
+    static long long nowMs();
 
     RequestData* getRequestData() const { return m_requestData; }
     // Takes ownership; a previously carried record is deleted.
@@ -67,4 +81,6 @@ private:
     int32_t m_status = 0;
     int32_t m_maxSends = 1;
     bool m_closesTransport = false;
+    int32_t m_expectedReply = 0;
+    WriteStamp m_writeStamp;
 };

@@ -187,6 +187,7 @@ QString DR43_MainWindow::pictureForRatio(const QString& file, qreal ratio)
 
 void DR43_MainWindow::paintEvent(QPaintEvent* event)
 {
+    startIdleBuild();
     if (m_backgroundFile.isEmpty()) {
         Widget::paintEvent(event);
         return;

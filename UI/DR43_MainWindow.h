@@ -8,10 +8,12 @@
 #include "VirtualDeviceModule/ModeFile.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QIODevice>
 #include <QList>
 #include <QMap>
 #include <QPixmap>
+#include <QPointer>
 #include <QRect>
 #include <QSet>
 #include <QString>
@@ -77,8 +79,12 @@ public:
     static constexpr int LoadingCloseMs = 2000;
     static constexpr int ModeFileLoadingMs = 9000;
     static constexpr int PagesHideMs = 400;
-    // After this long the input pages not built yet are built while the window idles.
+    // This long after the window's first paint the pages not built yet are built while
+    // it idles; while the link waits for the unit the builder looks again every
+    // IdleRetryMs. A read-all is taken as over at the latest ReadAllWaitMs after it began.
     static constexpr int IdleBuildMs = 1500;
+    static constexpr int IdleRetryMs = 250;
+    static constexpr int ReadAllWaitMs = 15000;
     // Six pages built while idling, then the main output and system pages and the
     // routing view (RoutingIdleStep), which are built with the window, drawn once.
     static constexpr int IdlePageCount = 9;
@@ -187,6 +193,9 @@ public:
     void setPagesBuiltWhenIdle(bool enabled) { m_pagesBuiltWhenIdle = enabled; }
     // Whether every page built while the window idles is built and drawn off screen.
     bool idlePagesReady() const { return m_pagesWarmed.size() == IdlePageCount; }
+    // A probe, the read-all or a transfer waits for the unit: no long work on this
+    // thread may hold its answer up.
+    bool isLinkWaiting() const;
     WidgetRouteSetting* routeSetting() const { return m_routeSetting; }
 
 signals:
@@ -277,6 +286,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -321,6 +331,9 @@ protected:
     virtual void applyRouteRow(int channel, const uint8_t* row);
     // Places a page in the page list (buildPages; tests).
     void setPage(int index, Widget* page);
+    // Records the proportions of a page built after start: against the present size when
+    // it was placed for it, else against the design size, where it then is placed anew.
+    void recordLatePage(QWidget* page, bool placedForPresentSize);
 
 private:
     // Construction steps (DR43_MainWindow.cpp).
@@ -445,6 +458,8 @@ private:
     void constructAsAtStart(const std::function<void()>& construct);
     // Builds and draws the pages built on first use while the shown window idles.
     void buildPagesWhenIdle();
+    // Starts the idle page building once, from the first paint.
+    void startIdleBuild();
     void restyleEqualiserPage(int index, bool maximized);
     // The four output pages' share of the window (DR43_MainWindowPagesOutput.cpp): the
     // main output page (index 3) and the surround, centre and subwoofer pages (4, 5, 6).
@@ -573,6 +588,8 @@ private:
 
     // Transfer boxes: windows of their own, owned here.
     std::unique_ptr<DialogReset> m_loadingDialog;
+    // The message box on screen (showMessage), while it is open.
+    QPointer<DialogReset> m_openMessage;
     Label* m_loadingLabel = nullptr;
     std::unique_ptr<DialogReset> m_viewLoadingDialog;
     Label* m_viewLoadingLabel = nullptr;
@@ -634,6 +651,9 @@ private:
     // Pages built and drawn off screen while the window idled.
     QSet<int> m_pagesWarmed;
     bool m_pagesBuiltWhenIdle = true;
+    bool m_idleBuildStarted = false;
+    // Since the read-all under way began (invalid: none).
+    QElapsedTimer m_readAllSince;
     DeviceChangeNotifier* m_deviceNotifier = nullptr;
     HidInterfaceInfo m_usbInterface; // where scanPorts stands
     bool m_usbDeviceFound = false;

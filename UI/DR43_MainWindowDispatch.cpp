@@ -34,6 +34,8 @@ void DR43_MainWindow::on_updateUi(RequestData* data)
     case 3: {
         const bool linked = d.u8(0) != 0;
         qDebug() << "DR41_System_Connect_Status" << (linked ? "true" : "false");
+        if (!linked)
+            m_readAllSince.invalidate();
         m_titleBar->setConnectStatus(linked);
         break;
     }
@@ -87,6 +89,8 @@ void DR43_MainWindow::on_updateUi(RequestData* data)
         break;
     case 622:
         qDebug() << " RegistryAddr_System_DeviceModeLoad 当前模式:" << d.u16(0);
+        // The read-all's last request.
+        m_readAllSince.invalidate();
         showSystemValue(d.id, d);
         break;
     case 623:
@@ -126,9 +130,11 @@ void DR43_MainWindow::on_updateUi(RequestData* data)
         showWirelessReport(d);
         break;
     case 666:
+        m_readAllSince.invalidate();
         showLinkTimeout();
         break;
     case 667:
+        m_readAllSince.start();
         on_Tip_Show();
         break;
     default:

@@ -11,6 +11,7 @@
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/PushButton.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QKeyEvent>
 #include <QShortcut>
@@ -23,6 +24,7 @@ DialogReset* DR43_MainWindow::makeMessageDialog(const QString& text, int labelHe
 {
     auto* dialog = new DialogReset(this);
     auto* label = new Label(dialog);
+    label->setObjectName(QStringLiteral("messageText"));
     label->setAlignment(Qt::AlignCenter);
     Label::init(label, text, 1, 72, 315, labelHeight, globalStyle(QStringLiteral("WidgetDlgResetLabel")));
     DialogReset::init(dialog, g_language == 1 ? tr("  提示") : tr("  Tips"), 0, 0, 315, 130);
@@ -42,7 +44,17 @@ void DR43_MainWindow::runMessageDialog(DialogReset* dialog)
 
 void DR43_MainWindow::showMessage(const QString& text)
 {
-    runMessageDialog(makeMessageDialog(text));
+    // One failure can bring several results (reads that fail, then the link that times
+    // out): a box still open takes the newer text instead of another box over it.
+    if (m_openMessage) {
+        if (auto* label = m_openMessage->findChild<Label*>(QStringLiteral("messageText")))
+            label->setText(text);
+        return;
+    }
+    DialogReset* dialog = makeMessageDialog(text);
+    m_openMessage = dialog;
+    runMessageDialog(dialog);
+    m_openMessage = nullptr;
 }
 
 void DR43_MainWindow::showSelfClosingNotice(int ms, bool ownWindow)
@@ -193,10 +205,30 @@ void DR43_MainWindow::openLogWindow()
     DialogLogger::openLogWindow();
 }
 
+bool DR43_MainWindow::focusNextPrevChild(bool next)
+{
+    // A control that is being hidden passes the focus on: it goes to the window, not to
+    // the next control of the chain, which the user never chose.
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && focused != this && isAncestorOf(focused) && !focused->isVisible()) {
+        setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return Widget::focusNextPrevChild(next);
+}
+
 void DR43_MainWindow::setUpKeyboard()
 {
-    // No value control holds the focus at start, so the first keys change nothing.
+    // No value control holds the focus at start, so the first keys change nothing; a
+    // click on no control gives the focus back to the window.
+    setFocusPolicy(Qt::ClickFocus);
     setFocus(Qt::OtherFocusReason);
+    // Focus handed to a control of a hidden page would take keys the user cannot see go
+    // anywhere: the window keeps it instead.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && now != this && isAncestorOf(now) && !now->isVisible())
+            setFocus(Qt::OtherFocusReason);
+    });
     // Control+F1 reaches the window whatever control has the focus.
     auto* logKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F1), this);
     logKey->setContext(Qt::ApplicationShortcut);

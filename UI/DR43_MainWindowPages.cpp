@@ -7,6 +7,7 @@
 #include "UI/Curve/WidgetOnPainting.h"
 #include "UI/InputPage.h"
 #include "UI/Kit/UIFocusGroups.h"
+#include "UI/Kit/Dialog.h"
 #include "UI/OutputPage.h"
 #include "UI/Model/PageRecords.h"
 #include "UI/WidgetBottom_2.h"
@@ -17,6 +18,7 @@
 #include "UI/WidgetRouteSetting.h"
 #include "UI/Widgets/PushButtonSwitch.h"
 #include "UI/WidgetSystem.h"
+#include "UI/WidgetTitle_2.h"
 
 #include <QDebug>
 #include <QPixmap>
@@ -76,9 +78,9 @@ void DR43_MainWindow::buildPagesWhenIdle()
 {
     if (!m_pagesBuiltWhenIdle)
         return;
-    if (!isVisible()) {
-        // Not shown yet: try again later.
-        QTimer::singleShot(IdleBuildMs, this, &DR43_MainWindow::buildPagesWhenIdle);
+    if (!isVisible() || isLinkWaiting()) {
+        // Hidden, or a step would hold up the unit's answer: look again later.
+        QTimer::singleShot(IdleRetryMs, this, &DR43_MainWindow::buildPagesWhenIdle);
         return;
     }
     // Microphone, effect, sound field, then surround, centre and subwoofer, then the
@@ -108,6 +110,21 @@ void DR43_MainWindow::buildPagesWhenIdle()
         QTimer::singleShot(0, this, &DR43_MainWindow::buildPagesWhenIdle);
         return;
     }
+}
+
+void DR43_MainWindow::startIdleBuild()
+{
+    if (m_idleBuildStarted)
+        return;
+    m_idleBuildStarted = true;
+    QTimer::singleShot(IdleBuildMs, this, &DR43_MainWindow::buildPagesWhenIdle);
+}
+
+bool DR43_MainWindow::isLinkWaiting() const
+{
+    const bool readingAll = m_readAllSince.isValid() && !m_readAllSince.hasExpired(ReadAllWaitMs);
+    const bool transferShown = m_loadingDialog && m_loadingDialog->isVisible();
+    return m_titleBar->isLinkBusy() || readingAll || m_sendAllRunning || transferShown;
 }
 
 bool DR43_MainWindow::isEqualiserPage(QWidget* widget) const

@@ -51,9 +51,9 @@ void DR43_MainWindow::buildInputPages()
     m_widgetMusic = new WidgetMusic(this);
     m_pages[0] = m_widgetMusic;
     ui->restoreFocusState(focus);
-    // Once the window has been on show for a while, the others are built and drawn off
-    // screen one step per turn of the event loop, so a first switch finds them ready.
-    QTimer::singleShot(IdleBuildMs, this, &DR43_MainWindow::buildPagesWhenIdle);
+    // The others are built and drawn off screen one step per turn of the event loop
+    // once the window has been painted and the link idles (startIdleBuild), so a first
+    // switch finds them ready.
 }
 
 void DR43_MainWindow::connectInputPages()
@@ -92,8 +92,21 @@ Widget* DR43_MainWindow::buildInputPage(int index)
         page->stackUnder(m_widgetMainOutPut);
     m_pages[index] = page;
     applyKeptInputState(index);
+    recordLatePage(page, index != 7 && m_pagesPlaced);
     connectInputPage(page);
     return page;
+}
+
+void DR43_MainWindow::recordLatePage(QWidget* page, bool placedForPresentSize)
+{
+    if (placedForPresentSize) {
+        RadioUSerData::record(page, width(), height());
+        return;
+    }
+    RadioUSerData::record(page, DesignWidth, DesignHeight);
+    if (size() != QSize(DesignWidth, DesignHeight))
+        if (const RadioUSerData* r = RadioUSerData::of(page))
+            page->setGeometry(proportionalGeometry(*r, width(), height()));
 }
 
 void DR43_MainWindow::applyKeptInputState(int index)

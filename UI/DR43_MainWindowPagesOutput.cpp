@@ -244,10 +244,13 @@ OutputPage* DR43_MainWindow::buildOutputPage(int index)
         relabel(page, m_pagesLanguage);
     if (m_outputPagesEnabled >= 0)
         page->setAllEnable(m_outputPagesEnabled != 0);
-    if (QWidget* music = m_pages.value(0); music && m_pagesPlaced) {
+    const bool placed = m_pagesPlaced && m_pages.value(0);
+    if (placed) {
+        QWidget* music = m_pages.value(0);
         auto* curve = music->findChild<WidgetCurve*>(QString(), Qt::FindDirectChildrenOnly);
         syncEqualiserPage(page, music->geometry(), curve ? curve->geometry() : QRect());
     }
+    recordLatePage(page, placed);
     if (m_pageHandles >= 0)
         restyleEqualiserPage(index, m_pageHandles != 0);
     connectOutputPage(page);

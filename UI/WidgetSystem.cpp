@@ -544,10 +544,14 @@ void WidgetSystem::buildVolumes()
     for (int i = 0; i < 6; ++i) {
         const ValueAttributes& a = i < 4 ? attributes : effect;
         LineEditNum::init(edits[i], 347, 48 + 28 * i, 50, 20, QLatin1String(kNumber), a);
-        edits[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
-        edits[i]->setFocusPolicy(Qt::NoFocus);
         // The edit shows the raw value first, then the page's slot may clamp both.
         connect(sliders[i], &Slider::evt_valueChanged, edits[i], &LineEditNum::on_updateUi);
+        // A value typed into the edit moves the slider and goes the slider's way.
+        Slider* slider = sliders[i];
+        connect(edits[i], &LineEdit::evt_valueChanged, slider, [slider](float value) {
+            slider->on_updateUi(value);
+            emit slider->evt_valueChanged(value);
+        });
     }
     connect(m_slider_Music_Start, &Slider::evt_valueChanged, this, &WidgetSystem::on_Music_start);
     connect(m_slider_Music_Limit, &Slider::evt_valueChanged, this, &WidgetSystem::on_Music_limit);

@@ -186,7 +186,7 @@ void WidgetSystem::on_PC_SendData()
     after(SentNoticeMs, Qt::CoarseTimer, [this] {
         clearEntries({ m_le_Old_Lock_Password, m_le_New_Lock_Password, m_le_New_Lock_Password_Agin, m_le_Sys_Password,
             m_le_Old_Password, m_le_New_Password, m_le_New_Password_Agin, m_le_Backup_Name, m_le_Mode_Name });
-        runPrompt(makePrompt(m_nLanguage == 1 ? tr("数据上传成功!") : tr("Load Data to Device successful"),
+        runPrompt(makePrompt(m_nLanguage == 1 ? tr("数据已发送!") : tr("Data sent to the device!"),
                       QRect(1, 62, 315, 20), { { okText(), QRect(97, 97, 120, 26) } }),
             [this](int) { emit evt_ClearFocus(); });
     });

@@ -72,9 +72,9 @@ void WidgetSystem::on_User_Admin_radbtnpress()
         return;
     }
     other->setValue(0);
-    DialogReset* box = user ? makePrompt(m_nLanguage == 1 ? tr("设置用户模式成功!") : tr("Set to User  !"),
+    DialogReset* box = user ? makePrompt(m_nLanguage == 1 ? tr("设置用户模式的请求已发送!") : tr("User mode request sent!"),
                            kButtonPrompt, { { okText(), kOkButton } })
-                            : makePrompt(m_nLanguage == 1 ? tr("设置管理员模式成功!") : tr("Set to Administrator  !"),
+                            : makePrompt(m_nLanguage == 1 ? tr("设置管理员模式的请求已发送!") : tr("Administrator mode request sent!"),
                                 kButtonPrompt, { { okText(), kOkButton } });
     const int value = user ? 0 : 1;
     qDebug() << " send data:" << value;
@@ -166,8 +166,8 @@ void WidgetSystem::on_SetPassword()
             edit->clear();
         m_le_Mode_Name->clearFocus();
         m_le_Mode_Name->deselect();
-        runPrompt(makePrompt(m_nLanguage == 1 ? tr("修改系统密码成功!")
-                                              : tr("The system password has been successfully modified !"),
+        runPrompt(makePrompt(m_nLanguage == 1 ? tr("修改系统密码的请求已发送!")
+                                              : tr("System password change sent!"),
                       kButtonPrompt, { { okText(), kOkButton } }),
             [this](int) { m_btn_SetPassword->setEnabled(false); });
     });
@@ -230,7 +230,7 @@ void WidgetSystem::on_emit_New_Lock_Password_Agin()
     m_strLockPassword = StoredPassword::fromClear(confirm);
     qDebug() << " new_Lock_PassWord ------";
     sendBlock(625, SystemPageRules::passwordPayload(confirm, SystemPageRules::LockPasswordBytes));
-    runPrompt(makePrompt(m_nLanguage == 1 ? tr("修改密码成功!") : tr("Password modification successful !"),
+    runPrompt(makePrompt(m_nLanguage == 1 ? tr("修改密码的请求已发送!") : tr("Password change sent!"),
                   kButtonPrompt, { { okText(), kOkButton } }),
         [this](int) {
             setOldLockStep(true);

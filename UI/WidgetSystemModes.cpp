@@ -78,7 +78,7 @@ void WidgetSystem::on_m_btn_Load_Mode()
     });
     after(RecallDoneMs, Qt::CoarseTimer, [this] {
         sendSystemFunction(16, 1);
-        runPrompt(makePrompt(m_nLanguage == 1 ? tr("调用成功!") : tr("Load successful !"), QRect(1, 62, 315, 20),
+        runPrompt(makePrompt(m_nLanguage == 1 ? tr("调用模式的请求已发送!") : tr("Load mode request sent!"), QRect(1, 62, 315, 20),
             { { okText(), QRect(97, 97, 120, 26) } }));
     });
 }
@@ -105,7 +105,7 @@ void WidgetSystem::onm_btn_Save_Mode()
 
     m_le_Mode_Name->clearFocus();
     m_le_Mode_Name->deselect();
-    runPrompt(makePrompt(m_nLanguage == 1 ? tr("保存模式成功!") : tr("Save mode successful!"), QRect(1, 52, 315, 20),
+    runPrompt(makePrompt(m_nLanguage == 1 ? tr("保存模式的请求已发送!") : tr("Save mode request sent!"), QRect(1, 52, 315, 20),
                   { { m_nLanguage == 1 ? tr("确认") : tr("OK"), QRect(97, 87, 120, 26) } }),
         [this, newName, slot, name](int) {
             if (!newName)

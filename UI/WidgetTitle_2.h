@@ -70,9 +70,12 @@ public:
     void setConnectButtonEnabled(bool enabled);
     // The visible connect button (the main window holds it off for its first seconds).
     void setLinkButtonEnabled(bool enabled);
+    PushButtonTitle* linkButton() const { return m_PushbuttLink; }
     void fillPortCombo(const QString& name);
     void fillUsbPortNames(int count);
     bool isScanning() const { return m_scanning; }
+    // A search for the unit or a connection to it is under way.
+    bool isLinkBusy() const;
 
     // Language.
     void setLanguage(int language);

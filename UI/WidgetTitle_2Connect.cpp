@@ -184,6 +184,11 @@ bool WidgetTitle_2::isConnected() const
     return m_connectButton->status() == PushButtonConnect::CONNECT_STATUS_CONNECTED;
 }
 
+bool WidgetTitle_2::isLinkBusy() const
+{
+    return m_scanning || m_connectButton->status() == PushButtonConnect::CONNECT_STATUS_CONNECTING;
+}
+
 bool WidgetTitle_2::isDisconnected() const
 {
     return m_connectButton->status() == PushButtonConnect::CONNECT_STATUS_DISCONNECT;

@@ -210,7 +210,7 @@ void VirtualDeviceDR41Executor::startTransferWatch(Awaiting what)
     if (!m_transferTimer) {
         m_transferTimer = new QTimer(this);
         m_transferTimer->setSingleShot(true);
-        connect(m_transferTimer, &QTimer::timeout, this, &VirtualDeviceDR41Executor::on_transferTimeOut);
+        connect(m_transferTimer, &QTimer::timeout, this, &VirtualDeviceDR41Executor::on_transferWatch);
     }
     m_transferTimer->start(m_transferTimeoutMs);
 }
@@ -220,6 +220,21 @@ void VirtualDeviceDR41Executor::stopTransferWatch()
     m_awaiting = Awaiting::Nothing;
     if (m_transferTimer)
         m_transferTimer->stop();
+}
+
+// The watch counts from when the step left the transport, not from when it was queued
+// behind other requests there.
+void VirtualDeviceDR41Executor::on_transferWatch()
+{
+    if (m_awaiting == Awaiting::Nothing)
+        return;
+    const long long left = m_stepStamp ? m_stepStamp->load() : -1;
+    const long long since = left > 0 ? SystemRequest::nowMs() - left : 0;
+    if (left == 0 || (left > 0 && since < m_transferTimeoutMs)) {
+        m_transferTimer->start(int(m_transferTimeoutMs - since));
+        return;
+    }
+    on_transferTimeOut();
 }
 
 // No answer after every resend (or the link went down): the transfer fails and says so.

@@ -18,6 +18,13 @@
 
 namespace {
 
+// A mode-file chunk carries no offset: a second write of it would be taken as the next
+// chunk, so it is written once and the upload starts again when its answer is lost.
+bool isUploadChunk(const RequestData& d)
+{
+    return d.id == 5 && d.kind == 21;
+}
+
 bool isTransferStep(const RequestData& d)
 {
     return (d.id == 5 && (d.kind == 6 || d.kind == 21)) || d.id == ArchiveFile::ArchiveId
@@ -29,6 +36,8 @@ int attemptsFor(const RequestData& d)
 {
     if (d.id == 640)
         return ReplyPolicy::HeartbeatAttempts;
+    if (isUploadChunk(d))
+        return 1;
     if (isTransferStep(d))
         return ReplyPolicy::TransferAttempts;
     return ReplyPolicy::RequestAttempts;
@@ -169,6 +178,12 @@ void VirtualDeviceDR41Executor::emitRequest(RequestData* data, int delayMs, bool
     request->setDelay(delayMs);
     request->setMaxSends(closesTransport ? 1 : attemptsFor(*data));
     request->setClosesTransport(closesTransport);
+    request->setExpectedReplyLength(expectedReplyLength(*data));
+    if (!closesTransport && (isTransferStep(*data) || data->id == 640)) {
+        auto stamp = std::make_shared<std::atomic<long long>>(0);
+        request->setWriteStamp(stamp);
+        (isTransferStep(*data) ? m_stepStamp : m_heartStamp) = stamp;
+    }
     const int length = packRequest(request->sendBuffer(), data);
     if (length <= 0) {
         delete request;

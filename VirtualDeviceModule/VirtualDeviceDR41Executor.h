@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommunicationModule/ReplyPolicy.h"
+#include "CommunicationModule/SystemRequest.h"
 #include "VirtualDeviceModule/VirtualDeviceExecutor.h"
 
 #include <QByteArray>
@@ -114,6 +115,12 @@ private:
     void startTransferWatch(Awaiting what);
     void stopTransferWatch();
     void on_transferTimeOut();
+    // The watch ran out: the step fails unless it left the transport only lately.
+    void on_transferWatch();
+    bool restartUpload();
+    void sendUploadSize();
+    // The frame length of the answer to a read of a block record (0: any).
+    static int expectedReplyLength(const RequestData& data);
     void pauseHeartForTransfer();
     void resumeHeartAfterTransfer();
     void finishImport();
@@ -154,5 +161,8 @@ private:
     bool m_importActive = false;
     Awaiting m_awaiting = Awaiting::Nothing;
     bool m_heartPausedForTransfer = false;
-    int m_transferTimeoutMs = ReplyPolicy::TransferStepTimeoutMs;
+    int m_transferTimeoutMs = ReplyPolicy::transferStepTimeoutMs();
+    int m_uploadRuns = 0; // starts of the running upload, the first included
+    SystemRequest::WriteStamp m_stepStamp; // when the last transfer step left the transport
+    SystemRequest::WriteStamp m_heartStamp; // when the last heartbeat left the transport
 };

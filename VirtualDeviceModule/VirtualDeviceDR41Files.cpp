@@ -87,14 +87,34 @@ void VirtualDeviceDR41Executor::uploadModeFile(const QString& path)
     m_uploadPath = path;
     m_uploadSize = length;
     m_uploadOffset = 0;
+    m_uploadRuns = 1;
     m_isUploading = true;
     qDebug() << "uploadModeFile start";
     qDebug() << "uploadModeFile path = " << path << "size = " << m_uploadSize;
     pauseHeartForTransfer();
+    sendUploadSize();
+}
+
+void VirtualDeviceDR41Executor::sendUploadSize()
+{
     auto* data = RequestData::write(6, 5);
     data->setU32(0, static_cast<uint32_t>(m_uploadSize));
     on_dataChanged(data, false);
     startTransferWatch(Awaiting::Upload);
+}
+
+// A chunk's answer was lost: whether the unit took the chunk is unknown, and a chunk
+// carries no offset, so the upload starts again with the size. False when it has
+// started as often as it may.
+bool VirtualDeviceDR41Executor::restartUpload()
+{
+    if (!m_isUploading || m_uploadRuns >= ReplyPolicy::TransferAttempts)
+        return false;
+    ++m_uploadRuns;
+    qWarning() << "uploadModeFile 块无应答, 从头重传, 第" << m_uploadRuns << "次";
+    m_uploadOffset = 0;
+    sendUploadSize();
+    return true;
 }
 
 // One chunk per answer of the unit to the request before.

@@ -3,6 +3,7 @@
 #include "CommunicationModule/CommunicationManager.h"
 #include "CommunicationModule/ConnectionInfo.h"
 #include "CommunicationModule/LinkState.h"
+#include "CommunicationModule/LinkTiming.h"
 #include "CommunicationModule/RequestData.h"
 #include "VirtualDeviceModule/ZWDeviceAttribute.h"
 #include "config/GlobalState.h"
@@ -38,19 +39,18 @@ void VirtualDeviceDR41Executor::connectToDevice(int value)
     if (!m_connectTimer) {
         m_connectTimer = new QTimer;
         m_connectTimer->setTimerType(Qt::PreciseTimer);
-        m_connectTimer->setInterval(HeartPeriodMs);
         connect(m_connectTimer, &QTimer::timeout, this, &VirtualDeviceDR41Executor::on_heartTimeOut);
     }
     if (!m_heartStartTimer) {
         m_heartStartTimer = new QTimer(this);
         m_heartStartTimer->setSingleShot(true);
         m_heartStartTimer->setTimerType(Qt::PreciseTimer);
-        m_heartStartTimer->setInterval(HeartStartMs);
         connect(m_heartStartTimer, &QTimer::timeout, this, &VirtualDeviceDR41Executor::startHeartbeat);
     }
+    m_connectTimer->setInterval(LinkTiming::ms(HeartPeriodMs));
     m_isConnected = true;
     m_isFirstHeart = true;
-    m_heartStartTimer->start();
+    m_heartStartTimer->start(LinkTiming::ms(HeartStartMs));
 }
 
 void VirtualDeviceDR41Executor::startHeartbeat()
@@ -76,6 +76,9 @@ void VirtualDeviceDR41Executor::on_heartTimeOut()
 {
     m_communicationStatus = CommunicationManager::getInstance()->getCommunicationStatus();
     if (m_communicationStatus != 1)
+        return;
+    // A slow unit: the last heartbeat has not even left the transport yet.
+    if (m_heartStamp && *m_heartStamp == 0)
         return;
     auto* data = RequestData::write(5, 640);
     data->setU16(0, HeartbeatValue);
@@ -135,13 +138,12 @@ void VirtualDeviceDR41Executor::linkDown(bool lost)
     if (!m_closeTimer) {
         m_closeTimer = new QTimer(this);
         m_closeTimer->setSingleShot(true);
-        m_closeTimer->setInterval(CloseBackstopMs);
         connect(m_closeTimer, &QTimer::timeout, this, [this] {
             qWarning() << "链路控制写入未返回, 直接关闭";
             finishLinkDown(true);
         });
     }
-    m_closeTimer->start();
+    m_closeTimer->start(LinkTiming::ms(CloseBackstopMs));
 }
 
 void VirtualDeviceDR41Executor::finishLinkDown(bool closeHere)

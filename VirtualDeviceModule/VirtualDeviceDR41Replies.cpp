@@ -15,6 +15,7 @@ namespace {
 constexpr int ReplyHeader = 6; // E0 A2 LEN CMD MOD FUNC
 constexpr int ReplyOverhead = 7; // header and check byte
 constexpr int ConfigRecordSize = 44;
+constexpr int ModeNameSize = 20; // one mode slot of id 620
 
 // Value bytes of the page-record blocks of id 636; 0 for a block that is not reported.
 int pageBlockSize(int block)
@@ -40,6 +41,17 @@ int pageBlockSize(int block)
 
 } // namespace
 
+int VirtualDeviceDR41Executor::expectedReplyLength(const RequestData& data)
+{
+    if (data.command != RequestData::Read || data.kind != 5)
+        return 0;
+    if (data.id == 636) {
+        const int n = pageBlockSize(data.u16(0));
+        return n > 0 ? ReplyOverhead + n : 0;
+    }
+    return 0;
+}
+
 quint32 VirtualDeviceDR41Executor::readAllKey(const RequestData& data)
 {
     return quint32(data.id) << 16 | (data.kind == 5 ? data.u16(0) : 0u);
@@ -52,6 +64,15 @@ bool enough(int id, int have, int need)
     if (have >= need)
         return true;
     qWarning() << "应答长度不足, 不上报: id" << id << "需要" << need << "实际" << have;
+    return false;
+}
+
+// A block record is taken only with its own length.
+bool exactly(int id, int block, int have, int need)
+{
+    if (have == need)
+        return true;
+    qWarning() << "应答长度不符, 不上报: id" << id << "块" << block << "需要" << need << "实际" << have;
     return false;
 }
 
@@ -115,8 +136,8 @@ void VirtualDeviceDR41Executor::on_recvMsg(SystemRequest* request)
         }
         break;
     case 620:
-        if (value <= 15 && enough(id, have, 20))
-            emitReport(620, value, payload, 20);
+        if (value <= 15 && enough(id, have, ModeNameSize))
+            emitReport(620, value, payload, ModeNameSize);
         break;
     case 632:
         qDebug() << "case  RegistryAddr_System_MusicVolume : ";
@@ -149,7 +170,7 @@ void VirtualDeviceDR41Executor::on_recvMsg(SystemRequest* request)
         break;
     case 636: {
         const int n = pageBlockSize(value);
-        if (n > 0 && enough(id, have, n))
+        if (n > 0 && exactly(id, value, have, n))
             emitReport(636, value, payload, n);
         break;
     }
@@ -170,6 +191,8 @@ void VirtualDeviceDR41Executor::onUnanswered(const RequestData& data)
 {
     qWarning().noquote() << QStringLiteral("请求无应答: id %1 kind %2").arg(data.id).arg(data.kind);
     if (isAwaitedStep(data)) {
+        if (m_awaiting == Awaiting::Upload && data.kind == 21 && restartUpload())
+            return;
         on_transferTimeOut();
         return;
     }

@@ -25,6 +25,12 @@ namespace PageSwitch {
 // idle step runs at all, so none can fall inside a measured switch.
 inline void showWindow(DR43_MainWindow& window, bool afterIdle)
 {
+    // The window's port scan, which idle building waits for, stays off this machine's
+    // ports and network.
+    if (!qEnvironmentVariableIsSet("V9PC_SERIAL_PORTS"))
+        qputenv("V9PC_SERIAL_PORTS", "");
+    if (!qEnvironmentVariableIsSet("V9PC_UNIT_ADDRESS"))
+        qputenv("V9PC_UNIT_ADDRESS", "127.0.0.1");
     window.setPagesBuiltWhenIdle(afterIdle);
     window.show();
     QCoreApplication::processEvents();

@@ -3,10 +3,10 @@
 # when a test fails or when no test ran. Every option the tests depend on is set
 # at every run, whatever an earlier command left in the build folder.
 # With V9_SANITIZE_PASS=1 (the default in CI) the device-link tests then run
-# again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# again under AddressSanitizer and UndefinedBehaviorSanitizer. Every pass that is
+# asked for runs to its end or fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-start=$(date +%s)
 bash scripts/deps.sh ${CI:+--fuzz}
 jobs=$(nproc)
 # Release: no debug info, so the ~140 test programs stay small on a small disk.
@@ -17,8 +17,16 @@ export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure --no-tests=error -j"$jobs"
 
 # The firmware parser, the page records and the backup file under libFuzzer for a
-# bounded time each (CI, or V9_FUZZ=1), when clang could build the targets.
-if [[ "${V9_FUZZ:-${CI:+1}}" == "1" && -x build/fuzz/fuzz_firmware ]]; then
+# bounded time each (CI, or V9_FUZZ=1); a target that was not built fails the run.
+fuzzing=0
+[[ "${V9_FUZZ:-${CI:+1}}" == "1" ]] && fuzzing=1
+if ((fuzzing)); then
+  for name in firmware page_records backup; do
+    if [[ ! -x build/fuzz/fuzz_$name ]]; then
+      echo "== fuzz target fuzz_$name was not built (clang with its fuzzer runtime is needed: scripts/deps.sh --fuzz)" >&2
+      exit 1
+    fi
+  done
   echo "== firmware parser fuzzing, ${V9_FUZZ_SECONDS:-60} s"
   corpus=build/fuzz/corpus
   rm -rf "$corpus" && mkdir -p "$corpus"
@@ -28,7 +36,7 @@ if [[ "${V9_FUZZ:-${CI:+1}}" == "1" && -x build/fuzz/fuzz_firmware ]]; then
 fi
 for target in page_records:300 backup:1400; do
   name=${target%%:*}
-  if [[ "${V9_FUZZ:-${CI:+1}}" == "1" && -x build/fuzz/fuzz_$name ]]; then
+  if ((fuzzing)); then
     echo "== $name fuzzing, ${V9_FUZZ_RECORD_SECONDS:-30} s"
     corpus=build/fuzz/corpus_$name
     rm -rf "$corpus" && mkdir -p "$corpus"
@@ -42,17 +50,18 @@ for target in page_records:300 backup:1400; do
   fi
 done
 
+# The tests labelled "link" need no widgets: only they, the libraries under them and
+# nothing else are built with the sanitizers.
 if [[ "${V9_SANITIZE_PASS:-${CI:+1}}" == "1" ]]; then
-  elapsed=$(( $(date +%s) - start ))
-  budget=${V9_SANITIZE_BUDGET:-2700}
-  if (( elapsed < budget )); then
-    echo "== device-link tests under ASan/UBSan"
-    cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DV9_SANITIZE=ON -DV9_BUILD_UI=OFF \
-      -DV9_BUILD_TESTS=ON -DV9_BUILD_BENCH=OFF -DV9_WERROR=OFF
-    cmake --build build-asan -j"$jobs"
-    ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-      ctest --test-dir build-asan --output-on-failure --no-tests=error -j"$jobs" -L link
-  else
-    echo "== sanitizer pass skipped: ${elapsed}s already used"
+  echo "== device-link tests under ASan/UBSan"
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DV9_SANITIZE=ON \
+    -DV9_BUILD_UI=OFF -DV9_BUILD_TESTS=ON -DV9_BUILD_BENCH=OFF -DV9_BUILD_FUZZ=OFF -DV9_WERROR=OFF
+  mapfile -t targets < <(ctest --test-dir build-asan -N -L link | sed -n 's/^ *Test *#[0-9]*: *\([^ ]*\).*$/\1/p')
+  if ((${#targets[@]} == 0)); then
+    echo "== no test carries the label link" >&2
+    exit 1
   fi
+  cmake --build build-asan -j"$jobs" --target "${targets[@]}"
+  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir build-asan --output-on-failure --no-tests=error -j"$jobs" -L link
 fi

@@ -18,6 +18,8 @@ PushButtonEQ::PushButtonEQ(int pointId, int channel, EQPointInfo* pointInfo, QWi
     , m_channel(channel)
     , m_pointInfo(pointInfo)
 {
+    // Handles are dragged, never reached from the keyboard.
+    setFocusPolicy(Qt::NoFocus);
 }
 
 void PushButtonEQ::init(PushButtonEQ* button, const QString& text, int x, int y, int w, int h,

@@ -15,6 +15,8 @@
 
 #include <QTimer>
 
+#include <iterator>
+
 namespace {
 
 const char kLabelStyle[] = "Label{background:transparent;border-image:url(:/res/img/T450_PC/EQ_Item_Edit_img.png);}";
@@ -157,6 +159,11 @@ void WidgetCurveConfigItem::initItem(WidgetCurveConfigItem* item, int pointId, f
     item->connectTypeButtons();
     item->m_btnPeak->setOnStyle();
     item->m_currentTypeButton = item->m_btnPeak;
+    // Tab walks the band as it reads: frequency, gain, Q with its steps, type.
+    QWidget* const chain[] = { item->m_editFreq, item->m_editGain, item->m_editQ, item->m_btnQDown, item->m_btnQUp,
+        item->m_btnPeak, item->m_btnLowShelf, item->m_btnHighShelf };
+    for (size_t i = 1; i < std::size(chain); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
 void WidgetCurveConfigItem::connectTypeButtons()

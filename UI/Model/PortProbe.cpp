@@ -5,6 +5,16 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+namespace {
+
+// Takes into the device's buffer what it holds now, without waiting.
+void takeWhatIsThere(QIODevice* device)
+{
+    for (int turn = 0; turn < 16 && device->waitForReadyRead(0); ++turn) { }
+}
+
+} // namespace
+
 PortProbe::PortProbe(QObject* parent)
     : QObject(parent)
 {
@@ -14,6 +24,8 @@ PortProbe::PortProbe(QObject* parent)
     m_timer->setSingleShot(true);
     m_timer->setTimerType(Qt::PreciseTimer);
     connect(m_timer, &QTimer::timeout, this, &PortProbe::onTimeout);
+    connect(m_serialPort, &QSerialPort::bytesWritten, this, &PortProbe::onBytesWritten);
+    connect(m_clientSocket, &QTcpSocket::bytesWritten, this, &PortProbe::onBytesWritten);
     connect(m_clientSocket, &QTcpSocket::connected, this, [this] { m_tcpConnected = true; });
     connect(m_clientSocket, &QAbstractSocket::errorOccurred, this, [this] {
         if (!m_tcpConnected && m_report.tcpError.isEmpty())
@@ -40,6 +52,9 @@ void PortProbe::startStage(Stage stage, int ms)
 void PortProbe::onTimeout()
 {
     switch (m_stage) {
+    case Stage::SerialLeave:
+        serialLeaveDue();
+        break;
     case Stage::SerialAnswer:
         serialAnswerDue();
         break;
@@ -53,6 +68,9 @@ void PortProbe::onTimeout()
     case Stage::TcpFlush:
         tcpWriteDue();
         break;
+    case Stage::TcpLeave:
+        tcpLeaveDue();
+        break;
     case Stage::TcpAnswer:
         tcpAnswerDue();
         break;
@@ -62,6 +80,15 @@ void PortProbe::onTimeout()
     case Stage::Idle:
         break;
     }
+}
+
+// The answer time starts once the whole probe has left.
+void PortProbe::onBytesWritten()
+{
+    if (m_stage == Stage::SerialLeave && m_serialPort->bytesToWrite() == 0)
+        startStage(Stage::SerialAnswer, SerialAnswerMs);
+    else if (m_stage == Stage::TcpLeave && m_clientSocket->bytesToWrite() == 0)
+        startStage(Stage::TcpAnswer, TcpAnswerMs);
 }
 
 bool PortProbe::probeSerial(const QStringList& ports)
@@ -99,9 +126,16 @@ void PortProbe::nextSerialPort()
             continue;
         }
         attempt.opened = true;
+        // What an earlier probe left unread must not count as this one's answer.
+        m_serialPort->clear(QSerialPort::AllDirections);
+        m_serialPort->readAll();
         attempt.probeSent = m_serialPort->write(probeFrame()) == probeFrame().size();
         m_report.serial.append(attempt);
-        startStage(Stage::SerialAnswer, SerialAnswerMs);
+        m_serialPort->flush();
+        if (m_serialPort->bytesToWrite() == 0)
+            startStage(Stage::SerialAnswer, SerialAnswerMs);
+        else
+            startStage(Stage::SerialLeave, SerialAnswerMs);
         return;
     }
     if (!m_ports.isEmpty())
@@ -110,8 +144,18 @@ void PortProbe::nextSerialPort()
     emit evt_serialNotFound();
 }
 
+void PortProbe::serialLeaveDue()
+{
+    m_serialPort->flush();
+    if (m_serialPort->bytesToWrite() == 0)
+        startStage(Stage::SerialAnswer, SerialAnswerMs);
+    else
+        serialAnswerDue();
+}
+
 void PortProbe::serialAnswerDue()
 {
+    takeWhatIsThere(m_serialPort);
     const QByteArray answer = m_serialPort->readAll();
     if (!m_report.serial.isEmpty())
         m_report.serial.last().answerBytes = answer.size();
@@ -161,11 +205,39 @@ void PortProbe::tcpWriteDue()
 {
     const qint64 written = m_clientSocket->write(probeFrame());
     qDebug() << "_clientSocket->write" << written;
-    startStage(Stage::TcpAnswer, TcpAnswerMs);
+    if (m_clientSocket->state() == QAbstractSocket::ConnectedState)
+        m_clientSocket->flush();
+    m_tcpLeaveRechecked = false;
+    if (written > 0 && m_clientSocket->bytesToWrite() == 0)
+        startStage(Stage::TcpAnswer, TcpAnswerMs);
+    else
+        startStage(Stage::TcpLeave, TcpAnswerMs);
+}
+
+void PortProbe::tcpLeaveDue()
+{
+    const QAbstractSocket::SocketState state = m_clientSocket->state();
+    if (state == QAbstractSocket::ConnectedState) {
+        m_clientSocket->flush();
+        if (m_clientSocket->bytesToWrite() == 0) {
+            startStage(Stage::TcpAnswer, TcpAnswerMs);
+            return;
+        }
+    } else if (state == QAbstractSocket::ConnectingState && !m_tcpLeaveRechecked) {
+        // A connection that completed while the thread was busy is told on the next
+        // turn of the event loop: look once more then.
+        m_tcpLeaveRechecked = true;
+        startStage(Stage::TcpLeave, 0);
+        return;
+    }
+    tcpAnswerDue();
 }
 
 void PortProbe::tcpAnswerDue()
 {
+    // Only a connected socket is asked: a wait on one still connecting gives it up.
+    if (m_clientSocket->state() == QAbstractSocket::ConnectedState)
+        takeWhatIsThere(m_clientSocket);
     const QByteArray reply = m_clientSocket->readAll();
     qDebug() << "read : " << reply.size();
     const bool answered = !reply.isEmpty();

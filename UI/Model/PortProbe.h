@@ -14,12 +14,16 @@ class QTimer;
 // The title bar's search for the unit: writes the heartbeat probe to each serial
 // port in turn and to the unit's TCP endpoint, and reports which one answered.
 // Everything runs on timers in the owner's thread; one probe at a time.
+// A probe's answer time counts from when the probe has left for the device, and the
+// verdict at its end takes what the device holds then, whether or not the event loop
+// has delivered it yet.
 class PortProbe : public QObject
 {
     Q_OBJECT
 public:
     // Time a serial port gets to answer, the pause after a serial answer, and the
-    // two steps of the TCP probe (before and after the write).
+    // two steps of the TCP probe (before and after the write). A probe that cannot
+    // leave within its answer time gets no answer.
     static constexpr int SerialAnswerMs = 1200;
     static constexpr int SerialSettleMs = 120;
     static constexpr int TcpFlushMs = 100;
@@ -53,13 +57,16 @@ signals:
     void evt_tcpDone(bool answered);
 
 private:
-    enum class Stage { Idle, SerialAnswer, SerialSettle, TcpFlush, TcpAnswer, TcpRefused };
+    enum class Stage { Idle, SerialLeave, SerialAnswer, SerialSettle, TcpFlush, TcpLeave, TcpAnswer, TcpRefused };
 
     void startStage(Stage stage, int ms);
     void onTimeout();
+    void onBytesWritten();
     void nextSerialPort();
+    void serialLeaveDue();
     void serialAnswerDue();
     void tcpWriteDue();
+    void tcpLeaveDue();
     void tcpAnswerDue();
     void finishTcp(bool answered);
 
@@ -71,4 +78,5 @@ private:
     int m_portIndex = -1;
     PortScanReport m_report;
     bool m_tcpConnected = false;
+    bool m_tcpLeaveRechecked = false;
 };

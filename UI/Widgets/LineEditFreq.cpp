@@ -119,12 +119,16 @@ float LineEditFreq::getFreq() const
     return displayFreq(m_value);
 }
 
-int LineEditFreq::typedPosition() const
+bool LineEditFreq::typedPosition(int* position) const
 {
     float hz = 0.0f;
-    if (!ValueRules::parseNumber(text(), m_unit, &hz) || hz < 0.0f)
-        hz = 0.0f; // no number: 0 Hz, below every range
-    return freqToPosition(hz);
+    if (!ValueRules::parseNumber(text(), m_unit, &hz) || hz < 0.0f) {
+        if (m_refusesNoNumber)
+            return false;
+        hz = 0.0f;
+    }
+    *position = freqToPosition(hz);
+    return true;
 }
 
 void LineEditFreq::on_updateUi(float value)
@@ -148,11 +152,14 @@ void LineEditFreq::on_Enter()
 {
     // An unedited field keeps its position: its text may be a rounded frequency.
     if (text() != m_shownText) {
-        const int position = typedPosition();
-        qDebug() << "on_Enter " << ValueRules::stripUnit(text(), m_unit).toFloat() << "str " << text()
-                 << "temp1 : " << position;
-        showPosition(float(position));
-        emit evt_valueChanged(m_value);
+        int position = 0;
+        if (typedPosition(&position)) {
+            showPosition(float(position));
+            emit evt_valueChanged(m_value);
+        } else {
+            // No frequency: refused, the old one is shown again.
+            showPosition(m_value);
+        }
     }
     emit evt_itemActivate(false);
 }
@@ -214,7 +221,11 @@ void LineEditFreq::focusOutEvent(QFocusEvent* event)
                 break;
             case ValueRules::BoundText::None: {
                 const float before = m_value;
-                const int position = typedPosition();
+                int position = 0;
+                if (!typedPosition(&position)) {
+                    showPosition(before);
+                    break;
+                }
                 showPosition(float(position));
                 if (float(position) != before)
                     emit evt_valueChanged(m_value);

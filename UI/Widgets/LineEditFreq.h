@@ -22,9 +22,10 @@ public:
 
     // Clamps the position, keeps it and shows it.
     void showPosition(float position);
-    // Reads the text as a frequency and returns its position; text that is no
-    // number (also negative, "nan", "inf") reads as 0 Hz.
-    int typedPosition() const;
+    // Reads the text as a frequency into its position. Text that is no frequency
+    // (empty, not a number, negative, "nan", "inf") is refused (false) where the entry
+    // refuses it, else it reads as 0 Hz, below every range.
+    bool typedPosition(int* position) const;
     // The text the field showed last; while the text still equals it, nothing was edited.
     const QString& shownText() const { return m_shownText; }
 
@@ -86,4 +87,6 @@ protected:
     uint16_t m_id = 0;
     uint32_t m_kind = 0;
     QString m_shownText;
+    // Text that is no frequency is refused rather than read as 0 Hz.
+    bool m_refusesNoNumber = false;
 };

@@ -7,6 +7,7 @@
 LineEditPQEFreq::LineEditPQEFreq(QWidget* parent)
     : LineEditFreq(parent)
 {
+    m_refusesNoNumber = true;
 }
 
 void LineEditPQEFreq::init(LineEditPQEFreq* edit, int x, int y, int w, int h, QString style, ValueAttributes attributes)

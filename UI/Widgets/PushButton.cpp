@@ -1,9 +1,76 @@
 #include "UI/Widgets/PushButton.h"
 
+#include <QKeyEvent>
+#include <QPainter>
+
 PushButton::PushButton(QWidget* parent)
     : QPushButton(parent)
 {
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+static bool keepsOrigin(Qt::FocusReason reason)
+{
+    // The window went away and came back, or a popup closed: the focus is the one it was.
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+}
+
+void PushButton::focusInEvent(QFocusEvent* event)
+{
+    const Qt::FocusReason reason = event->reason();
+    if (!keepsOrigin(reason))
+        m_keyboardFocus
+            = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+    QPushButton::focusInEvent(event);
+}
+
+void PushButton::focusOutEvent(QFocusEvent* event)
+{
+    if (!keepsOrigin(event->reason()))
+        m_keyboardFocus = false;
+    QPushButton::focusOutEvent(event);
+}
+
+static bool pressKey(int key)
+{
+    return key == Qt::Key_Space || key == Qt::Key_Select || key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+void PushButton::keyPressEvent(QKeyEvent* event)
+{
+    if (pressKey(event->key()) && !m_keyboardFocus) {
+        event->ignore();
+        return;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !isDefault() && !autoDefault()) {
+        if (!event->isAutoRepeat())
+            click();
+        event->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
+void PushButton::keyReleaseEvent(QKeyEvent* event)
+{
+    if (pressKey(event->key()) && !m_keyboardFocus) {
+        event->ignore();
+        return;
+    }
+    QPushButton::keyReleaseEvent(event);
+}
+
+void PushButton::paintEvent(QPaintEvent* event)
+{
+    QPushButton::paintEvent(event);
+    if (!hasKeyboardFocus())
+        return;
+    QPainter painter(this);
+    QPen pen(QColor(255, 196, 0));
+    pen.setWidth(2);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect().adjusted(1, 1, -1, -1));
 }
 
 static void setUp(QPushButton* button, const QString& text, int x, int y, int w, int h, const QString& style)

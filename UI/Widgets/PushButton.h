@@ -5,16 +5,31 @@
 struct RequestData;
 struct SystemData;
 
-// Push button of the kit: never takes keyboard focus.
+// Push button of the kit. The Tab key reaches it (a click does not move the focus);
+// focused from the keyboard it carries a focus mark and Space or Enter presses it.
+// Focus the program parks on it shows no mark and lets no key press it.
 class PushButton : public QPushButton
 {
     Q_OBJECT
 public:
     explicit PushButton(QWidget* parent = nullptr);
 
+    // The focus came from the keyboard (Tab, Backtab, a shortcut).
+    bool hasKeyboardFocus() const { return hasFocus() && m_keyboardFocus; }
+
 signals:
     void evt_dataChanged(RequestData* data);
     void evt_systemFunc(SystemData* data, bool isEmit);
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool m_keyboardFocus = false;
 };
 
 // Plain command button.

@@ -119,6 +119,11 @@ void schedule(QWidget* widget, std::function<void()> run)
     }
 }
 
+bool isPending()
+{
+    return queue().timerStarted;
+}
+
 void applyRescaled(QWidget* widget, const QString& designStyle, int designHeight, bool withFontSize)
 {
     static QHash<QString, QString> cache;

@@ -23,6 +23,8 @@ QString rescale(const QString& designStyle, int presentHeight, int designHeight,
 // resized several times before the pass runs once, with its last size. Nothing runs for a
 // control destroyed meanwhile.
 void schedule(QWidget* widget, std::function<void()> run);
+// Whether a pass is waiting to run.
+bool isPending();
 
 // Gives widget its sheet rescaled to its present height; equal inputs share one text,
 // and the sheet is set only when it changes.

@@ -34,6 +34,7 @@ private slots:
     void init();
     void cleanup();
 
+    void ticksOnlyWhilePortOpen();
     void firstWriteThirteenMsAfterHandIn();
     void laterWritesOnAttemptTicks();
     void twoRequestsCloseTogether_data();
@@ -48,6 +49,7 @@ private slots:
     void lostReplyDoesNotShiftLaterReplies();
     void damagedReplyDroppedAndAskedAgain_data();
     void damagedReplyDroppedAndAskedAgain();
+    void badFrameLoggedWithoutPayload();
     void unsolicitedFrameGoesToNobody_data();
     void unsolicitedFrameGoesToNobody();
     void sameAddressWaitsForItsAnswer();
@@ -114,6 +116,19 @@ void tst_SerialWorker::newWorker()
     connect(m_worker.get(), &CommunicationWorker::evt_recvMessage, this,
         [this](SystemRequest* request) { m_returned << request; });
     m_worker->on_startThread();
+}
+
+void tst_SerialWorker::ticksOnlyWhilePortOpen()
+{
+    QVERIFY(!m_worker->isTicking()); // started, no port
+    QVERIFY(openWorker());
+    QVERIFY(m_worker->isTicking());
+    m_worker->on_closeCommunication();
+    QVERIFY(!m_worker->isTicking());
+    QVERIFY(!m_worker->openPort(QStringLiteral("/nonexistent/tty-v9")));
+    QVERIFY(!m_worker->isTicking());
+    QVERIFY(openWorker());
+    QVERIFY(m_worker->isTicking());
 }
 
 void tst_SerialWorker::firstWriteThirteenMsAfterHandIn()
@@ -379,6 +394,45 @@ void tst_SerialWorker::damagedReplyDroppedAndAskedAgain()
     QCOMPARE(a->getSendCount(), 2);
     QCOMPARE(m_sim.receivedCount(), 2);
     QCOMPARE(m_sim.received().at(1).bytes, frameOf(a));
+}
+
+namespace {
+
+QStringList g_logged;
+
+void keepMessage(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    g_logged << text;
+}
+
+} // namespace
+
+void tst_SerialWorker::badFrameLoggedWithoutPayload()
+{
+    // A write of a password echoed with a wrong check byte: it is dropped, and the log
+    // names its header and length, never the password's bytes.
+    QVERIFY(openWorker());
+    const QByteArray secret = "Pw-9371";
+    QByteArray bad = SimUnit::makeFrame(0xB7, 0x0A, 0x33, secret);
+    bad[bad.size() - 1] = char(bad.at(bad.size() - 1) ^ 0x5A);
+    g_logged.clear();
+    QtMessageHandler previous = qInstallMessageHandler(keepMessage);
+    m_sim.writeRaw(bad, false);
+    const bool logged
+        = QTest::qWaitFor([] { return g_logged.filter(QStringLiteral("校验字节错误")).size() == 1; }, 10000);
+    qInstallMessageHandler(previous);
+    QVERIFY(logged);
+    const QString line = g_logged.filter(QStringLiteral("校验字节错误")).first();
+    QVERIFY2(line.contains(QStringLiteral("e0 a2 0b b7 0a 33")), qPrintable(line));
+    QVERIFY2(line.contains(QString::number(bad.size())), qPrintable(line));
+    const QString secretHex = QString::fromLatin1(secret.toHex(' '));
+    const QString secretHexTight = QString::fromLatin1(secret.toHex());
+    for (const QString& text : qAsConst(g_logged)) {
+        QVERIFY2(!text.contains(secretHex, Qt::CaseInsensitive) && !text.contains(secretHexTight, Qt::CaseInsensitive)
+                && !text.contains(QLatin1String(secret)),
+            qPrintable(text));
+    }
+    QVERIFY(m_returned.isEmpty());
 }
 
 void tst_SerialWorker::unsolicitedFrameGoesToNobody_data()

@@ -4,6 +4,7 @@
 #include "CommunicationModule/ConnectionInfo.h"
 #include "CommunicationModule/DeviceFrame.h"
 #include "CommunicationModule/LinkState.h"
+#include "CommunicationModule/LinkTiming.h"
 #include "CommunicationModule/RequestData.h"
 #include "CommunicationModule/SystemRequest.h"
 #include "support/RequestFrames.h"
@@ -39,6 +40,7 @@ private slots:
     void cleanup();
 
     void connectsAndReportsInitFlag();
+    void ticksOnlyWhileConnectionWanted();
     void requestBeforeConnectWaitsForIt();
     void firstWriteTwentyMsAfterHandIn_data();
     void firstWriteTwentyMsAfterHandIn();
@@ -97,6 +99,7 @@ void tst_TcpWorker::init()
 
 void tst_TcpWorker::cleanup()
 {
+    LinkTiming::setScale(1.0);
     m_worker.reset();
     qDeleteAll(m_returned);
     m_returned.clear();
@@ -109,6 +112,15 @@ void tst_TcpWorker::newWorker()
     connect(m_worker.get(), &CommunicationWorker::evt_recvMessage, this,
         [this](SystemRequest* request) { m_returned << request; });
     m_worker->on_startThread();
+}
+
+void tst_TcpWorker::ticksOnlyWhileConnectionWanted()
+{
+    QVERIFY(!m_worker->isTicking()); // started, nothing to connect to
+    connectWorker();
+    QVERIFY(m_worker->isTicking());
+    m_worker->on_closeCommunication();
+    QVERIFY(!m_worker->isTicking());
 }
 
 void tst_TcpWorker::connectWorker(CommunicationTcpWorker* worker)
@@ -424,7 +436,9 @@ void tst_TcpWorker::connectAfterCloseResumesTicks()
 void tst_TcpWorker::silenceReportedAsLostLink()
 {
     // A silent unit is reported as lost at the third check (4.5, 7.7, 10.9 s after
-    // the connection came up); a worker closed while its check runs reports nothing.
+    // the connection came up, here at half those figures; the serial worker's test
+    // keeps the real ones); a worker closed while its check runs reports nothing.
+    LinkTiming::setScale(0.5);
     m_sim.setSilent(true);
     CommunicationTcpWorker closed;
     closed.on_startThread();
@@ -442,7 +456,7 @@ void tst_TcpWorker::silenceReportedAsLostLink()
     QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 15000);
     const qint64 at = clock.elapsed();
     qInfo() << "lost-link report" << at << "ms after the connection";
-    QVERIFY2(at >= 10900 - 700, qPrintable(QString::number(at))); // never before the third check
+    QVERIFY2(at >= LinkTiming::ms(10900) - 700, qPrintable(QString::number(at))); // never before the third check
     SystemRequest* report = m_returned.first();
     QCOMPARE(report->getStatus(), 0);
     QCOMPARE(replyOf(report), QByteArray::fromHex("1111"));
@@ -467,8 +481,9 @@ void tst_TcpWorker::noGoodFrameMeansLostLink_data()
 void tst_TcpWorker::noGoodFrameMeansLostLink()
 {
     // Reconnects and bytes that are no frame do not count as the unit: the lost link is
-    // reported at the third silence check, as for a silent unit.
+    // reported at the third silence check, as for a silent unit (at half the figures).
     QFETCH(bool, textAndClose);
+    LinkTiming::setScale(0.5);
     m_sim.setSilent(true);
     if (textAndClose)
         m_sim.setTcpTextAnswer("HTTP/1.0 400 Bad Request\r\n\r\n");

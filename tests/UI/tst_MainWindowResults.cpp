@@ -32,6 +32,7 @@ private slots:
     void invalidModeFileResultIsShown();
     void failedTransfersAreShown_data();
     void failedTransfersAreShown();
+    void oneFailedConnectionShowsOneBox();
 
 private:
     std::unique_ptr<DR43_MainWindow> m_window;
@@ -195,6 +196,46 @@ void tst_MainWindowResults::failedTransfersAreShown()
     m_window->on_systemResult(new SystemData(code == 1 ? 8 : code, -1));
     QTest::qWait(100);
     QCOMPARE(watcher.seen.size(), 1);
+}
+
+void tst_MainWindowResults::oneFailedConnectionShowsOneBox()
+{
+    // A peer that is not the unit: two reads of everything fail, then the link times out,
+    // each result arriving while the box of the one before is still open.
+    m_window->titleBar()->setConnectStatus(true);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->titleBar()->isConnected(), 10000);
+    const QList<QPair<int, int>> results = { { 6, -2 }, { 6, -2 }, { 4, 3 } };
+    int delivered = 0;
+    for (const auto& r : results)
+        QTimer::singleShot(0, m_window.get(), [this, r, &delivered] {
+            ++delivered;
+            m_window->on_systemResult(new SystemData(r.first, r.second));
+        });
+    int boxesOpen = -1;
+    QStringList texts;
+    QTimer watch;
+    watch.setInterval(20);
+    connect(&watch, &QTimer::timeout, this, [&] {
+        QList<QDialog*> open;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->isModal())
+                open << d;
+        if (delivered < results.size() || open.isEmpty())
+            return;
+        if (boxesOpen < 0) {
+            boxesOpen = open.size();
+            for (QDialog* d : open)
+                for (QLabel* l : d->findChildren<QLabel*>(QStringLiteral("messageText")))
+                    texts << l->text();
+        }
+        for (QDialog* d : open)
+            d->accept();
+    });
+    watch.start();
+    QTRY_VERIFY_WITH_TIMEOUT(boxesOpen >= 0, 20000);
+    QCOMPARE(boxesOpen, 1);
+    QCOMPARE(texts, QStringList { QStringLiteral("连接超时!") });
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 20000);
 }
 
 QTEST_MAIN(tst_MainWindowResults)

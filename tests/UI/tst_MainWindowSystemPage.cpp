@@ -233,7 +233,7 @@ void tst_MainWindowSystemPage::backupSendTimeline()
     page()->on_PC_SendData();
     QTRY_VERIFY_WITH_TIMEOUT(!openPrompts(page()).isEmpty(), 30000);
     const qint64 noticeAt = clock.elapsed();
-    QCOMPARE(answerPrompt(page()), QStringLiteral("数据上传成功!"));
+    QCOMPARE(answerPrompt(page()), QStringLiteral("数据已发送!"));
     disconnect(m_window.get(), nullptr, this, nullptr);
 
     QCOMPARE(events,

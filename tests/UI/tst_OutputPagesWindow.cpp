@@ -254,8 +254,9 @@ void tst_OutputPagesWindow::bankSwitchShowsTheOtherBank()
     QCOMPARE(int(m_sub->filterEdit(WidgetSub::LowPass)->getValue()), 70);
     QCOMPARE(m_sub->qSlider(WidgetSub::HighPass)->value(), 1100);
     QCOMPARE(m_sub->startLevelEdit()->text(), startLevelText(sub.sing.limitLevel - 20));
-    // Back to Sing: the Disco values the page showed are kept for the next time.
-    QTest::qWait(2100);
+    // Back to Sing, once the bank lock is over: the Disco values the page showed are
+    // kept for the next time.
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->modeButton(2)->isEnabled(), 10000);
     m_sent.clear();
     m_window->modeButton(2)->click();
     QVERIFY(!g_isDiscoMode);

@@ -50,7 +50,7 @@ class TestPushButton : public QObject
 {
     Q_OBJECT
 private slots:
-    void noButtonTakesFocus();
+    void buttonsTakeTabFocusOnly();
     void systemInitSetsTextGeometryStyle();
     void switchSetValueIsSilent();
     void switchClickEmitsOnce();
@@ -69,7 +69,7 @@ private slots:
     void chooseSelectIsSilent();
 };
 
-void TestPushButton::noButtonTakesFocus()
+void TestPushButton::buttonsTakeTabFocusOnly()
 {
     PushButtonSystem a;
     PushButtonTitle b;
@@ -77,7 +77,7 @@ void TestPushButton::noButtonTakesFocus()
     PushButtonSwitchText d;
     PushButtonChoose e;
     for (QWidget* w : QList<QWidget*> { &a, &b, &c, &d, &e })
-        QCOMPARE(w->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(w->focusPolicy(), Qt::TabFocus);
 }
 
 void TestPushButton::systemInitSetsTextGeometryStyle()

@@ -77,7 +77,7 @@ void TestPushButtonConnect::setUpAsTheTitleBarDoes()
     PushButtonConnect b;
     QCOMPARE(b.status(), int(PushButtonConnect::CONNECT_STATUS_DISCONNECT));
     QVERIFY(!b.isBusy());
-    QCOMPARE(b.focusPolicy(), Qt::NoFocus);
+    QCOMPARE(b.focusPolicy(), Qt::TabFocus);
     PushButtonConnect::init(&b, "联机", 203, 10, 100, 26);
     QCOMPARE(b.text(), QString("联机"));
     QCOMPARE(b.geometry(), QRect(203, 10, 100, 26));
@@ -183,9 +183,10 @@ void TestPushButtonConnect::newestReportWins()
             seen << b.status();
     });
     poll.start(5);
+    g_sgcLabelText = QStringLiteral("SGC"); // emptied when a "down" is shown
     b.on_statusChanged(true);
     QTimer::singleShot(300, &b, [&] { b.on_statusChanged(false); });
-    QTest::qWait(2000);
+    QTRY_VERIFY_WITH_TIMEOUT(g_sgcLabelText.isEmpty(), 10000);
     poll.stop();
     // The older "up" never shows over the newer "down".
     QCOMPARE(seen, QList<int> { int(PushButtonConnect::CONNECT_STATUS_DISCONNECT) });

@@ -1,7 +1,9 @@
 #include "MainWindowTestSupport.h"
 #include "SystemPageTestSupport.h"
 
+#include "CommunicationModule/CommunicationManager.h"
 #include "CommunicationModule/LinkState.h"
+#include "CommunicationModule/SystemData.h"
 #include "CommunicationModule/SystemRequest.h"
 #include "UI/AppStartup.h"
 #include "UI/DR43_MainWindow.h"
@@ -13,6 +15,7 @@
 #include "UI/Widgets/PushButtonSwitch.h"
 #include "VirtualDeviceModule/RegisterTable.h"
 #include "config/GlobalState.h"
+#include "config/UIGlobalConfig.h"
 #include "support/SimUnit.h"
 
 #include <QElapsedTimer>
@@ -123,11 +126,19 @@ void tst_SystemPageEndToEnd::initTestCase()
 
     m_link = AppStartup::startDeviceLink();
     m_window = std::make_unique<DR43_MainWindow>(nullptr);
+    // Not the port scan, whose probe answer has a time limit of its own: what the
+    // title bar does once the scan found the unit over TCP.
+    m_window->titleBar()->scanTimer()->stop();
     AppStartup::connectMainWindow(m_window.get(), m_link);
     m_window->show();
     // The page pointed the link at the unit the environment names.
     QCOMPARE(tcpEndpoint().address, QStringLiteral("127.0.0.1"));
     QCOMPARE(tcpEndpoint().port, m_unit.tcpPort());
+    UIGlobalConfig::getInstance()->setPortName(QStringLiteral("TCP"));
+    QVERIFY(CommunicationManager::getInstance()->changeCommunicationMode(CommunicationModeTcp));
+    // As the connect button does: connect, then read everything.
+    m_window->relaySystemFunc(new SystemData(4, 0), false);
+    m_window->relaySystemFunc(new SystemData(6), false);
     QTRY_VERIFY_WITH_TIMEOUT(m_window->titleBar()->isConnected(), 30000);
     QVERIFY(g_isOnline);
     // The read-all reported the passwords and the slots; 622 comes last.
@@ -162,7 +173,7 @@ void tst_SystemPageEndToEnd::loginAndPasswords()
     enter("m_le_New_Password_Agin", QStringLiteral("482910"));
     page()->on_SetPassword();
     QTRY_COMPARE_WITH_TIMEOUT(reg(624), QByteArray("482910"), 10000);
-    QCOMPARE(answer(), QStringLiteral("修改系统密码成功!"));
+    QCOMPARE(answer(), QStringLiteral("修改系统密码的请求已发送!"));
 
     // Key-lock password.
     enter("m_le_Old_Lock_Password", QStringLiteral("5739"));
@@ -170,7 +181,7 @@ void tst_SystemPageEndToEnd::loginAndPasswords()
     enter("m_le_New_Lock_Password", QStringLiteral("8642"));
     enter("m_le_New_Lock_Password_Agin", QStringLiteral("8642"));
     QTRY_COMPARE_WITH_TIMEOUT(reg(625), QByteArray("8642"), 10000);
-    QCOMPARE(answer(), QStringLiteral("修改密码成功!"));
+    QCOMPARE(answer(), QStringLiteral("修改密码的请求已发送!"));
 
     // The new system password opens the login.
     child<LineEdit>(page(), "m_le_Sys_Password")->setText(QStringLiteral("482910"));
@@ -196,7 +207,7 @@ void tst_SystemPageEndToEnd::storeAndRecall()
     child<LineEdit>(page(), "m_le_Sys_Password")->setText(QStringLiteral("560418"));
     page()->on_Login_System();
     QTest::mouseClick(child<PushButtonSwitch>(page(), "m_radbtn_Admin"), Qt::LeftButton);
-    QCOMPARE(answer(), QStringLiteral("设置管理员模式成功!"));
+    QCOMPARE(answer(), QStringLiteral("设置管理员模式的请求已发送!"));
     QTRY_COMPARE_WITH_TIMEOUT(reg(641), QByteArray::fromHex("0100"), 10000);
 
     auto* combo = child<Combobox>(page(), "m_combo_Mode");
@@ -204,14 +215,14 @@ void tst_SystemPageEndToEnd::storeAndRecall()
     child<LineEdit>(page(), "m_le_Mode_Name")->setText(QStringLiteral("Vocal 2"));
     page()->onm_btn_Save_Mode();
     QTRY_COMPARE_WITH_TIMEOUT(reg(621), QByteArray::fromHex("0300566F63616C2032") + QByteArray(13, ' '), 10000);
-    QCOMPARE(answer(), QStringLiteral("保存模式成功!"));
+    QCOMPARE(answer(), QStringLiteral("保存模式的请求已发送!"));
     QCOMPARE(combo->itemText(3), QStringLiteral("4-Vocal 2"));
 
     // Recall the slot: 622 goes out, the read-all brings back the unit's names.
     page()->on_m_btn_Load_Mode();
     QTRY_COMPARE_WITH_TIMEOUT(reg(622), QByteArray::fromHex("0300"), 10000);
     // The read-all brings back the unit's names and its current mode.
-    QCOMPARE(answer(30000), QStringLiteral("调用成功!"));
+    QCOMPARE(answer(30000), QStringLiteral("调用模式的请求已发送!"));
     QVERIFY(combo->itemText(3).startsWith(QStringLiteral("4-Vocal 2")));
     QCOMPARE(page()->currentMode(), 3);
     QCOMPARE(combo->currentIndex(), 3);
@@ -249,7 +260,7 @@ void tst_SystemPageEndToEnd::backupSavedAndSentBack()
     QCOMPARE(table->item(table->currentRow(), 1)->text(), QStringLiteral("Live 1"));
     m_unit.clearLog();
     page()->on_PC_SendData();
-    QCOMPARE(answer(30000), QStringLiteral("数据上传成功!"));
+    QCOMPARE(answer(30000), QStringLiteral("数据已发送!"));
 
     const RegisterTable::Address a = RegisterTable::address(635);
     QList<QByteArray> blocks;

@@ -10,6 +10,7 @@
 #include "UI/Widgets/LineEditNum.h"
 #include "UI/Widgets/PushButtonSwitch.h"
 #include "UI/Widgets/Slider.h"
+#include "UI/Widgets/StyleRescale.h"
 
 #include <QSignalSpy>
 #include <QStyle>
@@ -252,8 +253,12 @@ void tst_WidgetChannelItem::touchingTheFaderFocusesTheEdit()
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     QApplication::setActiveWindow(m_window.get());
     QVERIFY(QTest::qWaitForWindowActive(m_window.get(), 10000));
+    // Showing resizes the fader, whose scaled sheet comes a moment later and would
+    // replace any look set before it: let it come first.
+    const QString normal = globalStyle("WidgetChannelSlider");
+    const int height = item->m_slider->height();
+    QTRY_COMPARE_WITH_TIMEOUT(item->m_slider->styleSheet(), StyleRescale::rescale(normal, height, height), 10000);
     QSignalSpy lights(item, &WidgetChannelItem_2::evt_ConfigLightChanged);
-    const QString normal = item->m_slider->styleSheet();
     emit item->m_slider->sliderPressed();
     QTRY_VERIFY_WITH_TIMEOUT(item->m_lineEdit->hasFocus(), 10000);
     QCOMPARE(item->m_slider->styleSheet(), globalStyle("WidgetChannelSlider_ON"));
@@ -402,7 +407,7 @@ void tst_WidgetChannelItem::delayButton()
     QCOMPARE(checked.size(), 1);
     QCOMPARE(checked[0][0].toInt(), 7);
     QCOMPARE(item->m_buttonDelay->getNumber(), 0);
-    QCOMPARE(item->m_buttonDelay->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(item->m_buttonDelay->focusPolicy(), Qt::TabFocus);
 }
 
 void tst_WidgetChannelItem::lookSheetHoldsThreeLooks()

@@ -297,7 +297,7 @@ void tst_WidgetSystemBackup::sendOnline()
     QVERIFY(openPrompts(m_page.get()).isEmpty());
     m_clock.advance(1);
     QCOMPARE(m_sent->texts().size(), 3);
-    QCOMPARE(answerPrompt(m_page.get()), QStringLiteral("数据上传成功!"));
+    QCOMPARE(answerPrompt(m_page.get()), QStringLiteral("数据已发送!"));
     QCOMPARE(m_sent->texts().last(), QStringLiteral("clearFocus"));
     QCOMPARE(m_sent->events.last().at, 6000);
 }

@@ -156,7 +156,7 @@ void tst_WidgetSystemLogin::userAndAdmin()
     QVERIFY(child<QPushButton>(m_page.get(), "m_btn_Save_Mode")->isEnabled());
     QVERIFY(entry("m_le_Mode_Name")->isEnabled());
     QVERIFY(sw("m_radbtn_User")->isEnabled()); // locked only once the prompt closes
-    QCOMPARE(answerPrompt(m_page.get()), QStringLiteral("设置管理员模式成功!"));
+    QCOMPARE(answerPrompt(m_page.get()), QStringLiteral("设置管理员模式的请求已发送!"));
     QVERIFY(!sw("m_radbtn_User")->isEnabled());
     QVERIFY(!sw("m_radbtn_Admin")->isEnabled());
     QVERIFY(!child<Label>(m_page.get(), "m_lab_User")->isEnabled());
@@ -176,7 +176,7 @@ void tst_WidgetSystemLogin::userAndAdmin()
     QCOMPARE(m_sent->texts(), QStringList { "write 641 5 0000" });
     QVERIFY(!child<QPushButton>(m_page.get(), "m_btn_Save_Mode")->isEnabled());
     QVERIFY(!child<Label>(m_page.get(), "m_lab_Save_Mode")->isEnabled());
-    QCOMPARE(answerPrompt(m_page.get(), false), QStringLiteral("设置用户模式成功!"));
+    QCOMPARE(answerPrompt(m_page.get(), false), QStringLiteral("设置用户模式的请求已发送!"));
     QVERIFY(!sw("m_radbtn_User")->isEnabled());
 }
 
@@ -218,7 +218,7 @@ void tst_WidgetSystemLogin::systemPasswordChange()
     m_clock.advance(379);
     QVERIFY(openPrompts(m_page.get()).isEmpty());
     m_clock.advance(1);
-    QCOMPARE(answerPrompt(m_page.get()), QStringLiteral("修改系统密码成功!"));
+    QCOMPARE(answerPrompt(m_page.get()), QStringLiteral("修改系统密码的请求已发送!"));
     QVERIFY(!set->isEnabled());
     QVERIFY(entry("m_le_Old_Password")->text().isEmpty());
 
@@ -338,7 +338,7 @@ void tst_WidgetSystemLogin::keyLockPasswordChange()
     enter("m_le_New_Lock_Password_Agin", QStringLiteral("2468"));
     // 625: kind 7, four bytes.
     QCOMPARE(m_sent->texts(), QStringList { "write 625 7 32343638" });
-    QCOMPARE(answerPrompt(m_page.get()), QStringLiteral("修改密码成功!"));
+    QCOMPARE(answerPrompt(m_page.get()), QStringLiteral("修改密码的请求已发送!"));
     QVERIFY(entry("m_le_Old_Lock_Password")->isEnabled());
     QVERIFY(!entry("m_le_New_Lock_Password")->isEnabled());
     QVERIFY(!entry("m_le_New_Lock_Password_Agin")->isEnabled());

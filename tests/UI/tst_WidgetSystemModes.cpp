@@ -149,7 +149,7 @@ void tst_WidgetSystemModes::recallTimeline()
     QCOMPARE(e.at(1).at, 280);
     QCOMPARE(e.at(2).at, 1580);
     QCOMPARE(e.at(3).at, 11020);
-    QCOMPARE(answerPrompt(m_page.get()), QStringLiteral("调用成功!"));
+    QCOMPARE(answerPrompt(m_page.get()), QStringLiteral("调用模式的请求已发送!"));
 }
 
 void tst_WidgetSystemModes::storeUnderANewName()
@@ -166,7 +166,7 @@ void tst_WidgetSystemModes::storeUnderANewName()
     QVERIFY(box);
     QCOMPARE(promptButtons(box), QStringList { "确认" });
     QCOMPARE(combo()->itemText(3), QStringLiteral("4-Factory Preset")); // until the notice closes
-    QCOMPARE(answerPrompt(m_page.get()), QStringLiteral("保存模式成功!"));
+    QCOMPARE(answerPrompt(m_page.get()), QStringLiteral("保存模式的请求已发送!"));
     QCOMPARE(combo()->itemText(3), QStringLiteral("4-Vocal 2"));
     QCOMPARE(combo()->currentIndex(), 3);
     QVERIFY(name->text().isEmpty());
@@ -182,7 +182,7 @@ void tst_WidgetSystemModes::storeUnderTheEntryName()
     // Everything after the entry's first dash.
     const QByteArray block = QByteArray::fromHex("0500") + QByteArray("Hi-Fi") + QByteArray(15, ' ');
     QCOMPARE(m_sent->texts(), QStringList { "write 621 7 " + QString::fromLatin1(block.toHex()) });
-    QCOMPARE(answerPrompt(m_page.get()), QStringLiteral("保存模式成功!"));
+    QCOMPARE(answerPrompt(m_page.get()), QStringLiteral("保存模式的请求已发送!"));
     QCOMPARE(combo()->itemText(5), QStringLiteral("6-Hi-Fi"));
 }
 

@@ -1,6 +1,7 @@
 #include "DeviceRig.h"
 
 #include "CommunicationModule/LinkState.h"
+#include "CommunicationModule/LinkTiming.h"
 #include "VirtualDeviceModule/VirtualDeviceDR41Executor.h"
 
 #include <QtTest>
@@ -17,8 +18,9 @@ class tst_DeviceLink : public QObject
 {
     Q_OBJECT
 private slots:
+    void cleanup() { LinkTiming::setScale(1.0); }
     void transports_data();
-    void connectHeartbeatDisconnect_data() { transports_data(); }
+    void connectHeartbeatDisconnect_data();
     void connectHeartbeatDisconnect();
     void heartbeatSwitch();
     void disconnectCancelsWhatIsPending();
@@ -31,9 +33,21 @@ void tst_DeviceLink::transports_data()
     QTest::newRow("tcp") << int(CommunicationModeTcp);
 }
 
+// The real heartbeat figures over the pseudo-terminal; TCP with the link's timers at
+// a quarter of them.
+void tst_DeviceLink::connectHeartbeatDisconnect_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<double>("scale");
+    QTest::newRow("pty") << int(CommunicationModeCom) << 1.0;
+    QTest::newRow("tcp") << int(CommunicationModeTcp) << 0.25;
+}
+
 void tst_DeviceLink::connectHeartbeatDisconnect()
 {
     QFETCH(int, mode);
+    QFETCH(double, scale);
+    LinkTiming::setScale(scale);
     DeviceRig rig;
     QVERIFY(rig.start(CommunicationMode(mode)));
     rig.systemFunc(4);
@@ -46,13 +60,13 @@ void tst_DeviceLink::connectHeartbeatDisconnect()
 
     QTRY_VERIFY_WITH_TIMEOUT(rig.framesStarting(Heartbeat).size() >= 3, 16000);
     const QList<SimUnit::Received> beats = rig.framesStarting(Heartbeat);
-    // Not before 6.7 + 1.7 s, and on average no faster than the 1.7 s period; how much
-    // later depends on the machine's load, so it is only shown.
+    // Not before 6.7 + 1.7 s, and on average no faster than the 1.7 s period (scaled);
+    // how much later depends on the machine's load, so it is only shown.
     const qint64 first = beats[0].msecs - t0;
     const qint64 period = (beats.last().msecs - beats.first().msecs) / (beats.size() - 1);
     qInfo() << "first heartbeat" << first << "ms after the connect, then every" << period << "ms";
-    QVERIFY2(first >= 8400 - 50, qPrintable(QString::number(first)));
-    QVERIFY2(period >= 1700 - 200, qPrintable(QString::number(period)));
+    QVERIFY2(first >= LinkTiming::ms(8400) - 50, qPrintable(QString::number(first)));
+    QVERIFY2(period >= LinkTiming::ms(1700) - 200, qPrintable(QString::number(period)));
     QTRY_COMPARE_WITH_TIMEOUT(rig.noticeCount(3, 1), 1, 10000);
     QVERIFY(g_isLinked);
 
@@ -63,7 +77,7 @@ void tst_DeviceLink::connectHeartbeatDisconnect()
     // The disconnect's own 640 = 102 reaches the unit before the close; nothing after it.
     QTRY_COMPARE_WITH_TIMEOUT(rig.framesSince(Heartbeat, td), 1, 10000);
     QVERIFY(!g_isLinked);
-    QTest::qWait(2 * VirtualDeviceDR41Executor::HeartPeriodMs + 500);
+    QTest::qWait(LinkTiming::ms(2 * VirtualDeviceDR41Executor::HeartPeriodMs + 500));
     QCOMPARE(rig.framesSince(Heartbeat, td), 1);
     QCOMPARE(rig.noticeCount(3, 1), 1);
     QCOMPARE(rig.reportsOf(666).size(), 0);
@@ -71,6 +85,7 @@ void tst_DeviceLink::connectHeartbeatDisconnect()
 
 void tst_DeviceLink::heartbeatSwitch()
 {
+    LinkTiming::setScale(0.25);
     DeviceRig rig;
     QVERIFY(rig.start(CommunicationModeCom));
     // Before any connect the switch finds no timer and starts nothing.
@@ -78,7 +93,7 @@ void tst_DeviceLink::heartbeatSwitch()
     QVERIFY(rig.connectLinked());
     rig.systemFunc(16, 0);
     qint64 t = rig.sim.elapsed() + 200;
-    QTest::qWait(2 * VirtualDeviceDR41Executor::HeartPeriodMs);
+    QTest::qWait(LinkTiming::ms(2 * VirtualDeviceDR41Executor::HeartPeriodMs) + 200);
     QCOMPARE(rig.framesSince(Heartbeat, t), 0);
     rig.systemFunc(16, 1);
     QTRY_VERIFY_WITH_TIMEOUT(rig.framesSince(Heartbeat, t) >= 1, 10000);
@@ -89,7 +104,7 @@ void tst_DeviceLink::heartbeatSwitch()
     QTRY_VERIFY_WITH_TIMEOUT(rig.framesSince(Heartbeat, t) >= 1, 10000); // the disconnect's own 640 = 102
     t = rig.framesStarting(Heartbeat).last().msecs + 1;
     rig.systemFunc(16, 1);
-    QTest::qWait(2 * VirtualDeviceDR41Executor::HeartPeriodMs + 500);
+    QTest::qWait(LinkTiming::ms(2 * VirtualDeviceDR41Executor::HeartPeriodMs + 500));
     QCOMPARE(rig.framesSince(Heartbeat, t), 0);
 }
 
@@ -98,6 +113,7 @@ void tst_DeviceLink::heartbeatSwitch()
 // remaining reads are not sent.
 void tst_DeviceLink::disconnectCancelsWhatIsPending()
 {
+    LinkTiming::setScale(0.25);
     DeviceRig rig;
     QVERIFY(rig.start(CommunicationModeCom));
     rig.systemFunc(4);
@@ -110,7 +126,10 @@ void tst_DeviceLink::disconnectCancelsWhatIsPending()
     QTRY_COMPARE_WITH_TIMEOUT(rig.noticeCount(3, 0), 1, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(rig.framesSince(Heartbeat, t5) >= 1, 10000); // the disconnect's own 640 = 102
     const qint64 td = rig.framesStarting(Heartbeat).last().msecs + 1;
-    QTest::qWait(VirtualDeviceDR41Executor::HeartStartMs + 2 * VirtualDeviceDR41Executor::HeartPeriodMs);
+    // Past the heartbeat's start and two periods, and past the read-all's last row.
+    QTest::qWait(
+        qMax(LinkTiming::ms(VirtualDeviceDR41Executor::HeartStartMs + 2 * VirtualDeviceDR41Executor::HeartPeriodMs),
+            7100 + 500));
     QCOMPARE(rig.framesSince(Heartbeat, td), 0);
     QCOMPARE(rig.framesSince("E0A2", td), 0);
     QCOMPARE(rig.reportsOf(622).size(), 0);

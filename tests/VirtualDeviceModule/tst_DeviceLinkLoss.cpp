@@ -1,12 +1,15 @@
 #include "DeviceRig.h"
 
 #include "CommunicationModule/LinkState.h"
+#include "CommunicationModule/LinkTiming.h"
 #include "VirtualDeviceModule/VirtualDeviceDR41Executor.h"
 
 #include <QtTest>
 
 // A unit that falls silent is taken down: the link-control write first, then the
-// notices; no heartbeat until a new connect. Over the pseudo-terminal and TCP.
+// notices; no heartbeat until a new connect. Over the pseudo-terminal and TCP. The
+// link's timers run at a quarter of their real figures here (tst_DeviceLink and the
+// worker tests keep the real ones).
 namespace {
 
 const QByteArray Heartbeat = "E0A206B70A20660027"; // 640 = 102
@@ -18,6 +21,7 @@ class tst_DeviceLinkLoss : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { LinkTiming::setScale(0.25); }
     void silentUnitIsTakenDown_data();
     void silentUnitIsTakenDown();
     void unitThatNeverSendsAFrame_data();
@@ -57,7 +61,7 @@ void tst_DeviceLinkLoss::silentUnitIsTakenDown()
     QVERIFY(!g_isLinked);
 
     const qint64 tl = rig.sim.elapsed();
-    QTest::qWait(2 * VirtualDeviceDR41Executor::HeartPeriodMs + 500);
+    QTest::qWait(LinkTiming::ms(2 * VirtualDeviceDR41Executor::HeartPeriodMs + 500));
     QCOMPARE(rig.framesSince(Heartbeat, tl), 0);
     QCOMPARE(rig.noticeCount(3, 1), 1);
 

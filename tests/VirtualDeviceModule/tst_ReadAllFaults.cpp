@@ -1,13 +1,11 @@
-#include "DeviceRig.h"
-#include "ReadAllRows.h"
-
-#include "CommunicationModule/ReplyPolicy.h"
-
-#include <QtTest>
+#include "ReadAllFaultRun.h"
 
 // Reading all parameters from a unit that loses, damages or delays an answer, or
 // volunteers a frame nobody asked for: every record the read-all reports is the one
 // its request asked for, and a row whose answer never comes is reported as failed.
+// The link's timers run at a quarter of their real figures, a late answer's delay with
+// them: what counts is the delay against the reply time-out. A unit whose every answer
+// is late: tst_ReadAllSlowUnit.
 namespace {
 
 using namespace ReadAllRows;
@@ -29,105 +27,46 @@ class tst_ReadAllFaults : public QObject
 {
     Q_OBJECT
 private slots:
+    void cleanup() { LinkTiming::setScale(1.0); }
     void everyRecordIsItsOwn_data();
     void everyRecordIsItsOwn();
 };
 
 void tst_ReadAllFaults::everyRecordIsItsOwn_data()
 {
-    QTest::addColumn<int>("mode");
-    QTest::addColumn<int>("kind");
-    QTest::addColumn<QByteArray>("match");
-    QTest::addColumn<int>("count");
-    QTest::addColumn<int>("delayMs");
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<int>("failedBlock"); // -1: nothing fails
+    addFaultColumns();
     using F = SimUnit::ReplyFault;
     const int pty = int(CommunicationModeCom);
     const int tcp = int(CommunicationModeTcp);
     const RegisterTable::Address a633 = RegisterTable::address(633);
     const QByteArray volunteered633 = SimUnit::makeFrame(0xB0, a633.module, a633.function, QByteArray(1, '\x77'));
     const QByteArray volunteered636 = SimUnit::makeFrame(0xB0, 0x0A, 0x10, QByteArray(244, '\xEE'));
-    QTest::newRow("block 4 answer lost") << pty << int(F::Drop) << blockRead(4) << 1 << 0 << QByteArray() << -1;
-    QTest::newRow("block 4 answer damaged") << pty << int(F::Damage) << blockRead(4) << 1 << 0 << QByteArray() << -1;
+    QTest::newRow("block 4 answer lost") << pty << int(F::Drop) << blockRead(4) << 1 << 0 << QByteArray() << -1 << 0.25;
+    QTest::newRow("block 4 answer damaged")
+        << pty << int(F::Damage) << blockRead(4) << 1 << 0 << QByteArray() << -1 << 0.25;
     QTest::newRow("block 4 answer 1.2 s late")
-        << pty << int(F::Delay) << blockRead(4) << 1 << 1200 << QByteArray() << -1;
+        << pty << int(F::Delay) << blockRead(4) << 1 << 1200 << QByteArray() << -1 << 0.25;
     QTest::newRow("block 4 answer later than the time-out")
-        << pty << int(F::Delay) << blockRead(4) << 1 << ReplyPolicy::ReplyTimeoutMs + 700 << QByteArray() << -1;
+        << pty << int(F::Delay) << blockRead(4) << 1 << ReplyPolicy::ReplyTimeoutMs + 700 << QByteArray() << -1 << 0.25;
     QTest::newRow("633 volunteered before the 632 answer")
-        << pty << int(F::InjectBefore) << registerRead(632) << 1 << 0 << volunteered633 << -1;
+        << pty << int(F::InjectBefore) << registerRead(632) << 1 << 0 << volunteered633 << -1 << 0.25;
     QTest::newRow("a page record volunteered between two block answers")
-        << pty << int(F::InjectAfter) << blockRead(3) << 1 << 0 << volunteered636 << -1;
-    QTest::newRow("tcp: block 5 answer lost") << tcp << int(F::Drop) << blockRead(5) << 1 << 0 << QByteArray() << -1;
+        << pty << int(F::InjectAfter) << blockRead(3) << 1 << 0 << volunteered636 << -1 << 0.25;
+    QTest::newRow("a page record volunteered before the block 3 answer")
+        << pty << int(F::InjectBefore) << blockRead(3) << 1 << 0 << volunteered636 << -1 << 0.25;
+    QTest::newRow("tcp: a page record volunteered before the block 3 answer")
+        << tcp << int(F::InjectBefore) << blockRead(3) << 1 << 0 << volunteered636 << -1 << 0.25;
+    QTest::newRow("tcp: block 5 answer lost")
+        << tcp << int(F::Drop) << blockRead(5) << 1 << 0 << QByteArray() << -1 << 0.25;
     QTest::newRow("tcp: block 6 answer damaged")
-        << tcp << int(F::Damage) << blockRead(6) << 1 << 0 << QByteArray() << -1;
-    QTest::newRow("block 4 never answered") << pty << int(F::Drop) << blockRead(4) << -1 << 0 << QByteArray() << 4;
+        << tcp << int(F::Damage) << blockRead(6) << 1 << 0 << QByteArray() << -1 << 0.25;
+    QTest::newRow("block 4 never answered")
+        << pty << int(F::Drop) << blockRead(4) << -1 << 0 << QByteArray() << 4 << 0.25;
 }
 
 void tst_ReadAllFaults::everyRecordIsItsOwn()
 {
-    QFETCH(int, mode);
-    QFETCH(int, kind);
-    QFETCH(QByteArray, match);
-    QFETCH(int, count);
-    QFETCH(int, delayMs);
-    QFETCH(QByteArray, bytes);
-    QFETCH(int, failedBlock);
-    DeviceRig rig;
-    QVERIFY(rig.start(CommunicationMode(mode)));
-    fillUnit(rig.sim);
-    rig.systemFunc(4);
-    rig.send(RequestData::read(0, 622)); // the link is up once this is answered
-    QTRY_COMPARE_WITH_TIMEOUT(rig.reportsOf(622).size(), 1, 10000);
-    rig.reports.clear();
-    SimUnit::ReplyFault fault;
-    fault.kind = SimUnit::ReplyFault::Kind(kind);
-    fault.match = match;
-    fault.count = count;
-    fault.delayMs = delayMs;
-    fault.bytes = bytes;
-    rig.sim.addReplyFault(fault);
-    emit rig.device->evt_RealData();
-
-    // The last row's report, or, when a row failed, its result and then the last row.
-    QTRY_COMPARE_WITH_TIMEOUT(rig.reportsOf(622).size(), 1, 60000);
-    QVERIFY(rig.sim.faultsApplied() >= 1);
-    if (failedBlock >= 0) {
-        QTRY_VERIFY_WITH_TIMEOUT(!rig.results.isEmpty(), 3 * ReplyPolicy::ReplyTimeoutMs + 10000);
-        QCOMPARE(rig.results.size(), 1);
-        QCOMPARE(rig.results[0].code, 6);
-        QCOMPARE(rig.results[0].value, -2);
-        QCOMPARE(rig.results[0].arg1, 636);
-        QCOMPARE(rig.results[0].arg2, failedBlock);
-    }
-
-    // Every report carries the value of the row it answers; each row reports once.
-    QList<int> blocksSeen;
-    int values = 0;
-    int seen642 = 0;
-    for (const DeviceRig::Report& r : qAsConst(rig.reports)) {
-        const RequestData& d = r.data;
-        if (d.id == 667 || d.id == 3)
-            continue;
-        Row row { 0, d.id, 0, 0 };
-        if (d.id == 636 || d.id == 620) {
-            row.kind = 5;
-            row.block = d.function;
-        }
-        if (d.id == 636)
-            blocksSeen << row.block;
-        if (d.id == 641 || (d.id == 642 && seen642++ == 1))
-            row = { 0, d.id, 5, 14 }; // the late rows read block 14
-        const QByteArray want = expectedValue(row);
-        QVERIFY2(QByteArray(reinterpret_cast<const char*>(d.payload), want.size()) == want,
-            qPrintable(QString("report id %1 block %2 carries another value").arg(d.id).arg(row.block)));
-        ++values;
-    }
-    QList<int> allBlocks { 0, 1, 3, 4, 5, 6, 7, 8 };
-    if (failedBlock >= 0)
-        allBlocks.removeAll(failedBlock);
-    QCOMPARE(blocksSeen, allBlocks);
-    QCOMPARE(values, schedule().size() - (failedBlock >= 0 ? 1 : 0));
+    readAllWithFault();
 }
 
 QTEST_GUILESS_MAIN(tst_ReadAllFaults)

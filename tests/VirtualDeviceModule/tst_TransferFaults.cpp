@@ -1,6 +1,7 @@
 #include "DeviceRig.h"
 #include "TestFiles.h"
 
+#include "CommunicationModule/LinkTiming.h"
 #include "CommunicationModule/ReplyPolicy.h"
 #include "VirtualDeviceModule/ArchiveFile.h"
 #include "VirtualDeviceModule/ModeFile.h"
@@ -39,28 +40,36 @@ QList<QByteArray> distinctFrames(const DeviceRig& rig, const QByteArray& hexPref
     return out;
 }
 
-// The file bytes of the upload chunks the unit took, a chunk sent again right after
-// itself counted once; *repeats says how many were sent again.
-QByteArray uploadedBytes(const DeviceRig& rig, int* repeats)
+// The file bytes each start of the upload sent, split at the size writes (a size write
+// sent again before any chunk starts no new run). *repeated says whether the unit
+// took a chunk twice in a row.
+QList<QByteArray> uploadRuns(const DeviceRig& rig, bool* repeated)
 {
-    QByteArray uploaded;
+    QList<QByteArray> runs;
     QByteArray last;
-    *repeats = 0;
+    *repeated = false;
     for (const SimUnit::Received& r : rig.sim.received()) {
         const QByteArray& f = r.bytes;
-        if (f.mid(3, 3) != QByteArray::fromHex("B70005") || f.size() <= 11)
-            continue; // not a chunk (the size write has four payload bytes)
-        if (f == last) {
-            ++*repeats;
+        if (f.mid(3, 3) != QByteArray::fromHex("B70005"))
+            continue;
+        if (f.size() == 11) { // the size write
+            if (runs.isEmpty() || !runs.last().isEmpty())
+                runs << QByteArray();
+            last.clear();
             continue;
         }
+        if (runs.isEmpty())
+            continue;
+        if (f == last)
+            *repeated = true;
         last = f;
-        uploaded += f.mid(7, f.size() - 8);
+        runs.last() += f.mid(7, f.size() - 8);
     }
-    return uploaded;
+    return runs;
 }
 
 const QByteArray UploadChunk = "E0A285B70005"; // a 128-byte chunk of the mode file
+const QByteArray Heartbeat = "E0A206B70A20660027"; // 640 = 102
 const QByteArray ExportRead = "E0A20AB00101";
 const QByteArray ImportChunk = "E0A2FAB70101"; // a 240-byte chunk of the archive
 
@@ -75,6 +84,7 @@ private slots:
     void transfers_data();
     void transfers();
     void exportAnsweredWithOtherChunksFails();
+    void uploadWithSlowAnswers_data();
     void uploadWithSlowAnswers();
 
 private:
@@ -85,8 +95,10 @@ private:
     std::unique_ptr<DeviceRig> m_rig;
 };
 
+// Lost answers and silent units on the link's timers at a quarter of their real figures.
 void tst_TransferFaults::init()
 {
+    LinkTiming::setScale(0.25);
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_rig = std::make_unique<DeviceRig>();
@@ -94,6 +106,7 @@ void tst_TransferFaults::init()
 
 void tst_TransferFaults::cleanup()
 {
+    LinkTiming::setScale(1.0);
     m_rig.reset();
     m_dir.reset();
 }
@@ -162,6 +175,19 @@ void tst_TransferFaults::transfers()
         QTRY_VERIFY_WITH_TIMEOUT(valuesOf(m_rig->results, code).contains(failed), timeout);
         QCOMPARE(valuesOf(m_rig->results, code).count(failed), 1);
         QVERIFY(!valuesOf(m_rig->results, code).contains(SystemData::ResultFinished));
+        if (code == 1) {
+            // A lost chunk answer starts the upload again; after as many starts as a
+            // step has writes it fails. No start sent a chunk twice.
+            QCOMPARE(m_rig->results.last().content, QByteArray());
+            bool repeated = true;
+            const QList<QByteArray> runs = uploadRuns(*m_rig, &repeated);
+            QVERIFY(!repeated);
+            QCOMPARE(runs.size(), ReplyPolicy::TransferAttempts);
+            QCOMPARE(runs.at(0), file.left(11 * 128));
+            for (int i = 1; i < runs.size(); ++i)
+                QCOMPARE(runs.at(i), file.left(128));
+            return;
+        }
         // The step that got no answer was sent as often as a step may be, then no more.
         int repeats = 0;
         const QList<QByteArray> chunks = distinctFrames(*m_rig, prefix, &repeats);
@@ -169,8 +195,6 @@ void tst_TransferFaults::transfers()
         QCOMPARE(repeats, ReplyPolicy::TransferAttempts - 1);
         if (code == 9)
             QVERIFY(!QFile::exists(path));
-        if (code == 1)
-            QCOMPARE(m_rig->results.last().content, QByteArray());
         return;
     }
 
@@ -178,9 +202,14 @@ void tst_TransferFaults::transfers()
         // The upload has no finishing result: it ends with the reads that follow it.
         QTRY_VERIFY_WITH_TIMEOUT(!m_rig->framesStarting("E0A204B0010293").isEmpty(), timeout);
         QVERIFY(!valuesOf(m_rig->results, 1).contains(SystemData::ResultUploadFailed));
-        int repeats = 0;
-        QCOMPARE(uploadedBytes(*m_rig, &repeats), file);
-        QCOMPARE(repeats, 1); // the chunk whose answer was lost, sent again
+        // The chunk whose answer was lost is not sent again: the upload starts again,
+        // and the unit takes each chunk once in each start.
+        bool repeated = true;
+        const QList<QByteArray> runs = uploadRuns(*m_rig, &repeated);
+        QVERIFY(!repeated);
+        QCOMPARE(runs.size(), 2);
+        QCOMPARE(runs.at(0), file.left(10 * 128));
+        QCOMPARE(runs.at(1), file);
         return;
     }
     QTRY_VERIFY_WITH_TIMEOUT(valuesOf(m_rig->results, code).contains(SystemData::ResultFinished), timeout);
@@ -218,17 +247,39 @@ void tst_TransferFaults::exportAnsweredWithOtherChunksFails()
     QVERIFY(!QFile::exists(path));
 }
 
+void tst_TransferFaults::uploadWithSlowAnswers_data()
+{
+    QTest::addColumn<int>("delayMs");
+    QTest::addColumn<int>("count"); // answers made late; -1 every one
+    QTest::addColumn<double>("scale"); // of the link's timers and of delayMs
+    QTest::newRow("four answers 1.2 s late") << 1200 << 4 << 1.0;
+    QTest::newRow("every answer 1.2 s late") << 1200 << -1 << 0.25;
+    QTest::newRow("every answer 2.5 s late") << 2500 << -1 << 0.25;
+}
+
 void tst_TransferFaults::uploadWithSlowAnswers()
 {
-    // Answers 1.2 s late (the size write and the first chunks) are answers: nothing is
-    // sent twice and the whole file goes out.
+    // Late answers are answers: no chunk is sent twice and the whole file goes out.
+    // With every answer late, the heartbeat has been running against the slow unit
+    // before the upload starts, and the upload's steps are not timed out behind it.
+    QFETCH(int, delayMs);
+    QFETCH(int, count);
+    QFETCH(double, scale);
+    LinkTiming::setScale(scale);
     startLinked();
     SimUnit::ReplyFault slow;
     slow.kind = SimUnit::ReplyFault::Delay;
     slow.match = QByteArray::fromHex("E0A2");
-    slow.count = 4;
-    slow.delayMs = 1200;
-    m_rig->sim.addReplyFault(slow);
+    slow.count = count;
+    slow.delayMs = int(delayMs * scale);
+    if (count < 0) {
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig->noticeCount(3, 1), 1, 20000); // heartbeat running
+        m_rig->sim.addReplyFault(slow);
+        const qint64 since = m_rig->sim.elapsed();
+        QTRY_VERIFY_WITH_TIMEOUT(m_rig->framesSince(Heartbeat, since) >= 6, 30000);
+    } else {
+        m_rig->sim.addReplyFault(slow);
+    }
     const QString path = m_dir->filePath(QStringLiteral("slow.sce"));
     QByteArray file = pattern(ModeFile::Size, 3);
     file.replace(0, 5, "KT506");
@@ -236,13 +287,27 @@ void tst_TransferFaults::uploadWithSlowAnswers()
     auto* request = new SystemData(1);
     request->path = path;
     m_rig->systemFunc(request);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_rig->framesStarting("E0A204B0010293").isEmpty(), 60000);
-    QCOMPARE(m_rig->sim.faultsApplied(), 4);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_rig->framesStarting("E0A204B0010293").isEmpty()
+            || valuesOf(m_rig->results, 1).contains(SystemData::ResultUploadFailed),
+        120000);
+    if (count > 0)
+        QCOMPARE(m_rig->sim.faultsApplied(), count);
+    bool repeated = true;
+    const QList<QByteArray> runs = uploadRuns(*m_rig, &repeated);
+    QVERIFY(!repeated);
+    if (delayMs > ReplyPolicy::ReplyTimeoutMs && count < 0) {
+        // A chunk answered later than the time-out counts as lost: each start sends
+        // its first chunk once, and the upload fails after the last start, reported.
+        QCOMPARE(valuesOf(m_rig->results, 1), QList<int>() << SystemData::ResultUploadFailed);
+        QCOMPARE(runs.size(), ReplyPolicy::TransferAttempts);
+        for (const QByteArray& run : runs)
+            QCOMPARE(run, file.left(128));
+        return;
+    }
     QVERIFY(!valuesOf(m_rig->results, 1).contains(SystemData::ResultUploadFailed));
-    int repeats = 0;
-    QCOMPARE(uploadedBytes(*m_rig, &repeats), file);
-    QCOMPARE(repeats, 0);
-    QCOMPARE(m_rig->framesStarting("E0A208B70005").size(), 1); // the size, once
+    QCOMPARE(runs, QList<QByteArray>() << file);
+    if (delayMs < ReplyPolicy::ReplyTimeoutMs)
+        QCOMPARE(m_rig->framesStarting("E0A208B70005").size(), 1); // the size, once
 }
 
 QTEST_GUILESS_MAIN(tst_TransferFaults)

@@ -24,6 +24,9 @@ private slots:
     void tcp();
     void refusedTcpIsNotConnected();
     void abortReportsNothing();
+    void answerWaitingAtTheDeadlineIsTaken_data();
+    void answerWaitingAtTheDeadlineIsTaken();
+    void staleBytesInThePortAreNotTheAnswer();
 
 private:
     SimUnit m_a;
@@ -46,6 +49,8 @@ void TestPortProbe::cleanupTestCase()
 
 void TestPortProbe::init()
 {
+    m_a.flushSerialInput();
+    m_b.flushSerialInput();
     m_a.clearLog();
     m_b.clearLog();
     m_a.setProbeAnswerLength(2);
@@ -182,6 +187,57 @@ void TestPortProbe::abortReportsNothing()
     QVERIFY(!probe.isBusy());
     QTest::qWait(1500);
     QCOMPARE(yes.count() + no.count(), 0);
+}
+
+void TestPortProbe::answerWaitingAtTheDeadlineIsTaken_data()
+{
+    QTest::addColumn<bool>("viaTcp");
+    QTest::newRow("serial") << false;
+    QTest::newRow("tcp") << true;
+}
+
+// The thread is kept from its event loop (as by a long page build) from the start of the
+// probe until the unit has had it and every time of the probe is over: its answer and
+// the probe's timers then reach the loop together, in any order.
+void TestPortProbe::answerWaitingAtTheDeadlineIsTaken()
+{
+    QFETCH(bool, viaTcp);
+    PortProbe probe;
+    QSignalSpy found(&probe, &PortProbe::evt_serialFound);
+    QSignalSpy notFound(&probe, &PortProbe::evt_serialNotFound);
+    QSignalSpy tcpDone(&probe, &PortProbe::evt_tcpDone);
+    QVERIFY(viaTcp ? probe.probeTcp("127.0.0.1", m_a.tcpPort()) : probe.probeSerial({ m_a.serialPath() }));
+    QElapsedTimer held;
+    held.start();
+    // Over TCP the probe is written from the event loop: only the time is held then.
+    const int holdMs = viaTcp ? PortProbe::TcpFlushMs + PortProbe::TcpAnswerMs : PortProbe::SerialAnswerMs;
+    while ((held.elapsed() <= holdMs || (!viaTcp && m_a.receivedCount() == 0)) && held.elapsed() < 20000) { }
+    if (viaTcp) {
+        QVERIFY(tcpDone.wait(20000));
+        QCOMPARE(tcpDone.at(0).at(0).toBool(), true);
+        QCOMPARE(probe.report().tcp, PortScanReport::Tcp::Answered);
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(found.count() + notFound.count(), 1, 20000);
+        QCOMPARE(found.count(), 1);
+        QCOMPARE(probe.report().serial.value(0).answerBytes, PortProbe::SerialAnswerLength);
+        probe.closeSerial();
+    }
+    QCOMPARE(m_a.received().size(), 1);
+}
+
+// An answer an earlier probe left unread is in the port before the probe: it is
+// dropped when the port opens, and the unit's two bytes alone are the answer.
+void TestPortProbe::staleBytesInThePortAreNotTheAnswer()
+{
+    m_a.writeRaw(QByteArray::fromHex("1100"), false);
+    PortProbe probe;
+    QSignalSpy found(&probe, &PortProbe::evt_serialFound);
+    QSignalSpy notFound(&probe, &PortProbe::evt_serialNotFound);
+    QVERIFY(probe.probeSerial({ m_a.serialPath() }));
+    QTRY_COMPARE_WITH_TIMEOUT(found.count() + notFound.count(), 1, 20000);
+    QCOMPARE(found.count(), 1);
+    QCOMPARE(probe.report().serial.value(0).answerBytes, PortProbe::SerialAnswerLength);
+    probe.closeSerial();
 }
 
 QTEST_MAIN(TestPortProbe)

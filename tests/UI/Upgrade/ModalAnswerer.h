@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
+#include <QtTest>
 
 #include <functional>
 
@@ -74,9 +75,17 @@ private:
             const QString path = files.isEmpty() ? QString() : files.takeFirst();
             if (path.isEmpty()) {
                 fd->reject();
-            } else {
-                fd->selectFile(path);
-                QMetaObject::invokeMethod(fd, "accept"); // protected in QFileDialog
+                return;
+            }
+            // selectFile leaves the name field alone while it has the focus, which it
+            // gets whenever the window system activates the dialog: take it away first.
+            if (QWidget* focused = fd->focusWidget())
+                focused->clearFocus();
+            fd->selectFile(path);
+            QMetaObject::invokeMethod(fd, "accept"); // protected in QFileDialog
+            if (fd->isVisible() || fd->result() != QDialog::Accepted || fd->selectedFiles() != QStringList(path)) {
+                QTest::qFail(qPrintable(QStringLiteral("the file dialog did not take ") + path), __FILE__, __LINE__);
+                fd->reject();
             }
             return;
         }

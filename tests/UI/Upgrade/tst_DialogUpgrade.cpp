@@ -329,10 +329,13 @@ void tst_DialogUpgrade::loaderInterfaceAppearsAfterTheUsbArrival()
     QVERIFY(dialog.isPending());
     m_rig->backend.removeInterface(UpgradeTestRig::AppPath);
 
-    // The USB device is announced before its HID interface is there.
+    // The USB device is announced before its HID interface is there: the dialog looks
+    // at once and again a while later, and starts nothing.
+    const int enumerations = m_rig->backend.enumerateCount();
     dialog.deviceNotifier()->deliver(true, kArrival);
-    QTest::qWait(DialogUpgrade::LoaderWaitMs + 100);
+    QTRY_VERIFY_WITH_TIMEOUT(m_rig->backend.enumerateCount() >= enumerations + 2, 10000);
     QVERIFY(!m_rig->loader->cxxx.seen);
+    QVERIFY(dialog.isPending());
     m_rig->addLoader();
     QTRY_COMPARE_WITH_TIMEOUT(m_rig->loader->closing, QByteArray("ok"), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(!dialog.isPending(), 10000);

@@ -77,6 +77,8 @@ private slots:
     void typedReturn();
     void noNumberIsOff_data();
     void noNumberIsOff();
+    void bandEntryRefusesNoNumber_data();
+    void bandEntryRefusesNoNumber();
     void uneditedReturnKeepsPosition();
     void uneditedFocusOutSendsNothing();
     void editedFocusOutOnlyOnChange();
@@ -236,6 +238,43 @@ void TestLineEditFreq::noNumberIsOff()
     h.setText(typed);
     focusOut(&h);
     QCOMPARE(h.text(), QString("OFF"));
+}
+
+void TestLineEditFreq::bandEntryRefusesNoNumber_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("byReturn");
+    for (const char* typed : { "1k", "abc", "", "-500", "nan", "inf", "12Hzz" }) {
+        QTest::newRow(qPrintable(QStringLiteral("\"%1\" return").arg(QLatin1String(typed)))) << QString(typed) << true;
+        QTest::newRow(qPrintable(QStringLiteral("\"%1\" focus out").arg(QLatin1String(typed))))
+            << QString(typed) << false;
+    }
+}
+
+void TestLineEditFreq::bandEntryRefusesNoNumber()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, byReturn);
+    LineEditPQEFreq p;
+    LineEditPQEFreq::init(&p, 0, 0, 60, 18, "", peqRecord());
+    p.on_updateUi(204);
+    QSignalSpy value(&p, &LineEdit::evt_valueChanged);
+    p.setFocus();
+    type(&p, typed);
+    if (typed.isEmpty())
+        p.clear();
+    if (byReturn)
+        QTest::keyClick(&p, Qt::Key_Return);
+    else
+        focusOut(&p);
+    QCOMPARE(value.count(), 0);
+    QCOMPARE(p.getValue(), 204.0f);
+    QCOMPARE(p.text(), QString("1000Hz"));
+    // A number still goes through.
+    type(&p, "2000");
+    QTest::keyClick(&p, Qt::Key_Return);
+    QCOMPARE(value.count(), 1);
+    QCOMPARE(p.text(), QString("2000Hz"));
 }
 
 void TestLineEditFreq::uneditedReturnKeepsPosition()
