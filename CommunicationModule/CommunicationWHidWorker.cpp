@@ -3,6 +3,7 @@
 #include "CommunicationModule/ConnectionInfo.h"
 #include "CommunicationModule/HidBackend.h"
 #include "CommunicationModule/LinkState.h"
+#include "CommunicationModule/LittleEndian.h"
 #include "CommunicationModule/SystemRequest.h"
 
 #include <QDebug>
@@ -324,7 +325,7 @@ void CommunicationWHidWorker::readWindow(const std::shared_ptr<HidConnection>& t
                 return;
             }
         } else if (got > 0) {
-            qWarning() << "HID 应答长度无效:" << (report[1] | report[2] << 8);
+            qWarning() << "HID 应答长度无效:" << RecordView(report, got).u16(1);
             return;
         }
         if (windowMs > 0)
@@ -338,7 +339,7 @@ bool CommunicationWHidWorker::replyOf(const uint8_t* report, int received, QByte
         reply->clear();
         return received > 0; // nothing in it
     }
-    const int length = report[1] | report[2] << 8;
+    const int length = RecordView(report, received).u16(1);
     if (length > MaxReplyLength || length > received - 3)
         return false;
     *reply = QByteArray(reinterpret_cast<const char*>(report + 3), length);

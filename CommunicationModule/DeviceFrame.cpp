@@ -8,15 +8,6 @@
 
 namespace DeviceFrame {
 
-namespace {
-
-int32_t readI32(const uint8_t* p)
-{
-    return static_cast<int32_t>(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
-}
-
-} // namespace
-
 int payloadLength(const RequestData& data)
 {
     int n = 0;
@@ -66,7 +57,7 @@ int payloadLength(const RequestData& data)
         n = data.payloadLength;
         break;
     case 21: {
-        const int64_t v = readI32(data.payload + 129);
+        const int64_t v = data.i32(129);
         n = v < 0 || v + 1 > MaxPayload ? -1 : int(v + 1);
         break;
     }
@@ -74,7 +65,7 @@ int payloadLength(const RequestData& data)
         n = data.payload[2] + 6;
         break;
     case 32:
-        n = readI32(data.payload + 248);
+        n = data.i32(248);
         break;
     default:
         n = 0;

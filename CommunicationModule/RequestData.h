@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CommunicationModule/LittleEndian.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -31,23 +33,24 @@ struct RequestData
     static RequestData* read(int kind, int id) { return new RequestData(kind, id, Read); }
 
     // Little-endian accessors into the payload; out-of-range offsets are ignored / read 0.
-    void setU8(int offset, uint8_t v) { put(offset, &v, 1); }
-    void setI16(int offset, int16_t v) { putLE(offset, static_cast<uint16_t>(v), 2); }
-    void setU16(int offset, uint16_t v) { putLE(offset, v, 2); }
-    void setI32(int offset, int32_t v) { putLE(offset, static_cast<uint32_t>(v), 4); }
-    void setU32(int offset, uint32_t v) { putLE(offset, v, 4); }
-    void setF32(int offset, float v);
+    RecordView view() const { return RecordView(payload, PayloadSize); }
+    RecordWriter writer() { return RecordWriter(payload, PayloadSize); }
+
+    void setU8(int offset, uint8_t v) { writer().setU8(offset, v); }
+    void setI16(int offset, int16_t v) { writer().setI16(offset, v); }
+    void setU16(int offset, uint16_t v) { writer().setU16(offset, v); }
+    void setI32(int offset, int32_t v) { writer().setI32(offset, v); }
+    void setU32(int offset, uint32_t v) { writer().setU32(offset, v); }
+    void setF32(int offset, float v) { writer().setF32(offset, v); }
     void setBytes(int offset, const void* src, int length) { put(offset, src, length); }
 
-    uint8_t u8(int offset) const { return static_cast<uint8_t>(getLE(offset, 1)); }
-    int16_t i16(int offset) const { return static_cast<int16_t>(getLE(offset, 2)); }
-    uint16_t u16(int offset) const { return static_cast<uint16_t>(getLE(offset, 2)); }
-    int32_t i32(int offset) const { return static_cast<int32_t>(getLE(offset, 4)); }
-    uint32_t u32(int offset) const { return getLE(offset, 4); }
-    float f32(int offset) const;
+    uint8_t u8(int offset) const { return view().u8(offset); }
+    int16_t i16(int offset) const { return view().i16(offset); }
+    uint16_t u16(int offset) const { return view().u16(offset); }
+    int32_t i32(int offset) const { return view().i32(offset); }
+    uint32_t u32(int offset) const { return view().u32(offset); }
+    float f32(int offset) const { return view().f32(offset); }
 
 private:
     void put(int offset, const void* src, int length);
-    void putLE(int offset, uint32_t v, int bytes);
-    uint32_t getLE(int offset, int bytes) const;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CommunicationModule/LittleEndian.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -39,12 +41,12 @@ struct SystemData
         setValue(v);
     }
 
-    // The 32-bit value at the start of the argument area (little-endian).
-    int32_t value() const { return intAt(0); }
-    void setValue(int32_t v) { setInt(0, v); }
-    // A 32-bit little-endian value at offset (0 outside the area).
-    int32_t intAt(int offset) const;
-    void setInt(int offset, int32_t v);
+    // The argument area's values (0 read, nothing written outside it).
+    RecordView view() const { return RecordView(area, AreaSize); }
+    RecordWriter writer() { return RecordWriter(area, AreaSize); }
+    // The 32-bit value at the start of the argument area.
+    int32_t value() const { return view().i32(0); }
+    void setValue(int32_t v) { writer().setI32(0, v); }
     uint8_t byteAt(int offset) const { return offset >= 0 && offset < AreaSize ? area[offset] : 0; }
     void setByte(int offset, uint8_t v)
     {

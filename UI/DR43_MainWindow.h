@@ -64,7 +64,7 @@ struct SystemData;
 // dispatches the unit's values to the part that shows them and shows results in dialogs.
 //
 // The pages of the input, output and system subsystems are placed by their own code
-// (DR43_MainWindowPages.cpp); while a page is absent its hooks do nothing.
+// (DR43_MainWindowPages.cpp); while a page is not built its hooks do nothing.
 class DR43_MainWindow : public Widget
 {
     Q_OBJECT
@@ -184,7 +184,7 @@ public:
     DeviceChangeNotifier* deviceNotifier() const { return m_deviceNotifier; }
     WidgetSystem* systemPage() const { return m_widgetSystem; }
     Label* backgroundLabel(int index) const { return m_backgroundLabels.at(static_cast<size_t>(index)); }
-    // A page by navigation index (null while absent), built first if it is built on first
+    // A page by navigation index (null while not built), built first if it is built on first
     // use; isPageBuilt asks without building. And the routing page.
     Widget* page(int index);
     bool isPageBuilt(int index) const { return m_pages.value(index, nullptr) != nullptr; }
@@ -298,12 +298,12 @@ protected:
 #endif
 
     // Where the pages meet the window (DR43_MainWindowPages.cpp). Each page's code fills
-    // its share; while a page is absent they do nothing. Virtual so that tests can stand
+    // its share; while a page is not built they do nothing. Virtual so that tests can stand
     // in for pages.
     //
     // Page records by block (0 music, 1 microphone, 3 echo, 4 reverb, 5 main output,
     // 6 centre, 7 subwoofer, 8 surround): the page's get-data record, false while the
-    // page is absent; and its set-data function (shows, sends nothing).
+    // page is not built; and its set-data function (shows, sends nothing).
     virtual bool readPageRecord(int block, uint8_t* record, int size);
     virtual void applyPageRecord(int block, const uint8_t* record, int length);
     // The main-output page's band editor activates its band 5 after the next load.
@@ -532,7 +532,7 @@ private:
     QList<QRect> m_scaleEditRects;
     QList<QRect> m_scaleComboRects;
 
-    // Pages, in navigation order (null while a page's code is absent).
+    // Pages, in navigation order (null while a page is not built).
     QList<Widget*> m_pages;
     WidgetMusic* m_widgetMusic = nullptr;
     WidgetSound* m_widgetSound = nullptr;

@@ -14,6 +14,7 @@
 #include "VirtualDeviceModule/DeviceFlags.h"
 
 #include "VirtualDeviceModule/DeviceFlags.h"
+#include "VirtualDeviceModule/RegisterIds.h"
 
 #include <QDebug>
 
@@ -29,9 +30,9 @@ void DR43_MainWindow::on_updateUi(RequestData* data)
     const std::unique_ptr<RequestData> owner(data);
     const RequestData& d = *data;
     switch (d.id) {
-    case 1:
+    case RegisterId::TitleFlag:
         break;
-    case 3: {
+    case RegisterId::ConnectStatus: {
         const bool linked = d.u8(0) != 0;
         qDebug() << "DR41_System_Connect_Status" << (linked ? "true" : "false");
         if (!linked)
@@ -39,34 +40,34 @@ void DR43_MainWindow::on_updateUi(RequestData* data)
         m_titleBar->setConnectStatus(linked);
         break;
     }
-    case 4:
+    case RegisterId::ModuleBlock:
         applyModuleReport(d);
         break;
-    case 18:
+    case RegisterId::NoiseGateThreshold:
         m_titleBar->on_action_11SetUIValue(d.f32(0));
         break;
-    case 21:
+    case RegisterId::SourceState:
         g_delayParams.inputSourceMode = d.u8(1);
         m_titleBar->setActiveSource(d.u8(0), d.u8(1), d.u8(2));
         applyRouteSource(d.u8(2));
         m_bottomBar->mainVolume()->setVolume(d.f32(3));
         break;
-    case 24:
+    case RegisterId::NoiseDetectAnswered:
         m_titleBar->setNoiseAutoAnswered(1);
         break;
-    case 39:
+    case RegisterId::DspSwitchNotice:
         on_DSPSwitch(d.u8(0));
         break;
-    case 43:
+    case RegisterId::DeviceConfig:
         // The configuration record travels in the payload after its first byte.
-        if (d.payloadLength >= 1 + static_cast<int>(sizeof g_dspConfig)) {
-            std::memcpy(&g_dspConfig, d.payload + 1, sizeof g_dspConfig);
+        if (d.payloadLength >= 1 + DspConfigRecord::Size) {
+            g_dspConfig = DspConfigRecord::decode(RecordView(d.payload + 1, DspConfigRecord::Size));
             applyDeviceTypeDelays(g_dspConfig.head[2], &g_delayParams);
         } else {
             qWarning() << "设备配置记录不完整" << d.payloadLength;
         }
         break;
-    case 45:
+    case RegisterId::OutputPassMasks:
         for (int n = 1; n <= 12; ++n) {
             const uint32_t mask = d.u32(4 * (n - 1));
             setAreaPassMask(n, mask);
@@ -76,46 +77,46 @@ void DR43_MainWindow::on_updateUi(RequestData* data)
         for (int i = 0; i < 16; ++i)
             m_passWords[static_cast<size_t>(i)] = d.u32(4 * i);
         break;
-    case 47:
+    case RegisterId::InputPassMasks:
         applyInputPassMasks(d);
         break;
-    case 49:
+    case RegisterId::PureProcessor:
         qDebug() << "m_dspSwitch" << d.u8(0);
         m_dspSwitch->setValue(d.u8(0));
         break;
-    case 620:
+    case RegisterId::ModeName:
         if (d.function <= 15)
             showSystemValue(d.id, d);
         break;
-    case 622:
+    case RegisterId::DeviceModeLoad:
         qDebug() << " RegistryAddr_System_DeviceModeLoad 当前模式:" << d.u16(0);
         // The read-all's last request.
         m_readAllSince.invalidate();
         showSystemValue(d.id, d);
         break;
-    case 623:
-    case 624:
-    case 625:
-    case 626:
-    case 628:
-    case 630:
-    case 639:
-    case 641:
-    case 642:
+    case RegisterId::MusicInputGain:
+    case RegisterId::SystemPassword:
+    case RegisterId::KeyLockPassword:
+    case RegisterId::MusicStartVolume:
+    case RegisterId::MicStartVolume:
+    case RegisterId::EffectStartVolume:
+    case RegisterId::MusicInputPort:
+    case RegisterId::UserAdmin:
+    case RegisterId::KeyLock:
         showSystemValue(d.id, d);
         break;
-    case 627:
-    case 629:
-    case 631:
-        applyVolumeLimit((d.id - 627) / 2, d.u16(0));
+    case RegisterId::MusicVolumeLimit:
+    case RegisterId::MicVolumeLimit:
+    case RegisterId::EffectVolumeLimit:
+        applyVolumeLimit((d.id - RegisterId::MusicVolumeLimit) / 2, d.u16(0));
         showSystemValue(d.id, d);
         break;
-    case 632:
-    case 633:
-    case 634:
-        showVolume(d.id - 632, static_cast<float>(d.u16(0)));
+    case RegisterId::MusicVolume:
+    case RegisterId::MicVolume:
+    case RegisterId::EffectVolume:
+        showVolume(d.id - RegisterId::MusicVolume, static_cast<float>(d.u16(0)));
         break;
-    case 636: {
+    case RegisterId::PageRecord: {
         const int block = d.function;
         qDebug() << " 模式数据： " << block;
         PageRecordTransfer::Slot slot;
@@ -126,14 +127,14 @@ void DR43_MainWindow::on_updateUi(RequestData* data)
         syncEQPassButton();
         break;
     }
-    case 650:
+    case RegisterId::Wireless:
         showWirelessReport(d);
         break;
-    case 666:
+    case RegisterId::LinkTimeout:
         m_readAllSince.invalidate();
         showLinkTimeout();
         break;
-    case 667:
+    case RegisterId::ReadAllBegins:
         m_readAllSince.start();
         on_Tip_Show();
         break;

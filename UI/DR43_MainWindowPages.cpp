@@ -6,19 +6,20 @@
 #include "UI/Curve/WidgetCurveConfig.h"
 #include "UI/Curve/WidgetOnPainting.h"
 #include "UI/InputPage.h"
-#include "UI/Kit/UIFocusGroups.h"
 #include "UI/Kit/Dialog.h"
-#include "UI/OutputPage.h"
+#include "UI/Kit/UIFocusGroups.h"
 #include "UI/Model/PageRecords.h"
+#include "UI/OutputPage.h"
 #include "UI/WidgetBottom_2.h"
 #include "UI/WidgetCar.h"
 #include "UI/WidgetChannel.h"
 #include "UI/WidgetMainOutPut.h"
 #include "UI/WidgetRouteInput.h"
 #include "UI/WidgetRouteSetting.h"
-#include "UI/Widgets/PushButtonSwitch.h"
 #include "UI/WidgetSystem.h"
 #include "UI/WidgetTitle_2.h"
+#include "UI/Widgets/PushButtonSwitch.h"
+#include "VirtualDeviceModule/ModeFile.h"
 
 #include <QDebug>
 #include <QPixmap>
@@ -29,7 +30,7 @@
 // Where the pages of the input, output and system subsystems meet the window.
 //
 // Each page's own code builds the page here and fills in its calls; while a page is
-// absent (its pointer null) every hook below leaves it out and does nothing else. The
+// not built (its pointer null) every hook below leaves it out and does nothing else. The
 // window's own logic (page store, bank switch, backups, send-all, mode-file cache) is
 // built on these hooks and needs nothing more from a page.
 //
@@ -296,15 +297,17 @@ void DR43_MainWindow::applyRouteRow(int channel, const uint8_t* row)
 
 void DR43_MainWindow::stripRecordOf(int channel, uint8_t* record)
 {
-    // Mute 0, phase 1, gain (float) 2, delay (float) 6, frequency type 23.
+    // The strip's fields of a channel record; its other fields stay.
     const WidgetChannel_2* strip = m_bottomBar->channelStrip();
-    record[0] = uint8_t(strip->getMute(channel));
-    record[1] = uint8_t(strip->getPhase(channel));
-    const float gain = strip->getGain(channel);
-    const float delay = m_bottomBar->carPage()->getDelay(channel);
-    std::memcpy(record + 2, &gain, sizeof gain);
-    std::memcpy(record + 6, &delay, sizeof delay);
-    record[23] = uint8_t(strip->getFreqType(channel));
+    QByteArray bytes(reinterpret_cast<const char*>(record), ModeFile::InputRecordSize);
+    ModeFile::ChannelRecord fields = ModeFile::ChannelRecord::fromBytes(bytes);
+    fields.mute = uint8_t(strip->getMute(channel));
+    fields.phase = uint8_t(strip->getPhase(channel));
+    fields.gain = strip->getGain(channel);
+    fields.delay = m_bottomBar->carPage()->getDelay(channel);
+    fields.freqType = uint8_t(strip->getFreqType(channel));
+    bytes = fields.toBytes();
+    std::memcpy(record, bytes.constData(), size_t(bytes.size()));
 }
 
 void DR43_MainWindow::retranslateRouting()

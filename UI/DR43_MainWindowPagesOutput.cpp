@@ -8,6 +8,7 @@
 #include "UI/Curve/WidgetOnPainting.h"
 #include "UI/Model/ChannelLinks.h"
 #include "UI/Model/EQScales.h"
+#include "UI/Model/GeneralRecordHead.h"
 #include "UI/Model/MainWindowState.h"
 #include "UI/Model/OutputChannels.h"
 #include "UI/Model/PEQBandRules.h"
@@ -26,6 +27,7 @@
 #include "UI/WidgetTop_2.h"
 #include "UI/Widgets/PushButtonSwitch.h"
 #include "VirtualDeviceModule/DeviceFlags.h"
+#include "VirtualDeviceModule/ModeFile.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -135,13 +137,6 @@ OutputRecord::Bytes readBack(int index, const OutputRecord::Record& shown, bool 
     r.sing.peqPass = pass[0];
     r.disco.peqPass = pass[1];
     return OutputRecord::encode(r);
-}
-
-float floatAt(const uint8_t* p)
-{
-    float v = 0.0f;
-    std::memcpy(&v, p, sizeof v);
-    return v;
 }
 
 } // namespace
@@ -450,34 +445,34 @@ void DR43_MainWindow::linkPassSwitch(int channel)
 
 void DR43_MainWindow::applyStripRecord(int channel, const uint8_t* record)
 {
-    // Mute 0, phase 1, gain (float) 2, delay (float) 6, frequency type 23.
+    const ModeFile::ChannelRecord fields = ModeFile::ChannelRecord::fromBytes(
+        QByteArray::fromRawData(reinterpret_cast<const char*>(record), ModeFile::InputRecordSize));
     WidgetChannel_2* strip = m_bottomBar->channelStrip();
-    strip->setFreqType(channel, record[23]);
-    strip->setMute(channel, record[0]);
-    strip->setPhase(channel, record[1]);
-    strip->setGain(channel, floatAt(record + 2));
-    m_bottomBar->carPage()->setDelay(channel, floatAt(record + 6));
+    strip->setFreqType(channel, fields.freqType);
+    strip->setMute(channel, fields.mute);
+    strip->setPhase(channel, fields.phase);
+    strip->setGain(channel, fields.gain);
+    m_bottomBar->carPage()->setDelay(channel, fields.delay);
 }
 
 void DR43_MainWindow::applyLinkRecord(const uint8_t* record, int length)
 {
-    // The general record: delay unit 7, volume (float) 8, mute 12, output links 36..67,
-    // input links 68..139.
     WidgetChannel_2* strip = m_bottomBar->channelStrip();
     strip->clearChannelLink();
     if (g_isInputView) {
-        if (length >= 68 + InputFreeLink::Size) {
-            const InputFreeLink image = InputFreeLink::fromBytes(record + 68);
+        if (length >= GeneralRecordHead::InputLinks + InputFreeLink::Size) {
+            const InputFreeLink image = InputFreeLink::fromBytes(record + GeneralRecordHead::InputLinks);
             strip->setInputChannelLink(&image);
         }
-    } else if (length >= 36 + FreeLink::Size) {
-        const FreeLink image = FreeLink::fromBytes(record + 36);
+    } else if (length >= GeneralRecordHead::OutputLinks + FreeLink::Size) {
+        const FreeLink image = FreeLink::fromBytes(record + GeneralRecordHead::OutputLinks);
         strip->setChannelLink(&image);
     }
-    if (length >= 13) {
-        m_bottomBar->carPage()->setDelayUnit(record[7]);
-        m_bottomBar->mainVolume()->setMute(record[12]);
-        m_bottomBar->mainVolume()->setVolume(floatAt(record + 8));
+    if (length >= GeneralRecordHead::Size) {
+        const GeneralRecordHead head = GeneralRecordHead::decode(RecordView(record, length));
+        m_bottomBar->carPage()->setDelayUnit(head.delayUnit);
+        m_bottomBar->mainVolume()->setMute(head.mute);
+        m_bottomBar->mainVolume()->setVolume(head.volume);
     } else {
         qWarning() << "通用记录过短" << length;
     }

@@ -1,5 +1,6 @@
 #include "UI/DR43_MainWindow.h"
 
+#include "CommunicationModule/LittleEndian.h"
 #include "CommunicationModule/RequestData.h"
 #include "CommunicationModule/SystemData.h"
 #include "UI/Kit/Dialog.h"
@@ -152,12 +153,9 @@ void DR43_MainWindow::on_saveFile(QString strPath)
 {
     qDebug() << "Save to Path: " << strPath;
     // The music record's two work-mode fields follow the window's.
-    const int16_t manual = g_isManualMode ? 1 : 0;
-    const int16_t disco = g_isDiscoMode ? 1 : 0;
-    g_pageRecords.bytes[0] = static_cast<uint8_t>(manual & 0xFF);
-    g_pageRecords.bytes[1] = static_cast<uint8_t>((manual >> 8) & 0xFF);
-    g_pageRecords.bytes[2] = static_cast<uint8_t>(disco & 0xFF);
-    g_pageRecords.bytes[3] = static_cast<uint8_t>((disco >> 8) & 0xFF);
+    RecordWriter music(g_pageRecords.bytes, 4);
+    music.setI16(0, g_isManualMode ? 1 : 0);
+    music.setI16(2, g_isDiscoMode ? 1 : 0);
     QString error;
     if (!FileAccess::writeAtomically(strPath, backupOf(g_pageRecords.bytes), &error)) {
         qWarning() << " OPen File error" << strPath << error;

@@ -79,7 +79,7 @@ void DR43_MainWindow::on_systemResult(SystemData* data)
     case 9:
         // Progress and the end of a transfer are the system page's; a failure is told here.
         if (data->value() == SystemData::ResultFailed)
-            showTransferFailed(data->functionCode, data->path, data->intAt(4), data->intAt(8));
+            showTransferFailed(data->functionCode, data->path, data->view().i32(4), data->view().i32(8));
         else
             qDebug() << "传输进度" << data->functionCode << data->value();
         break;
@@ -180,7 +180,8 @@ void DR43_MainWindow::applyChannelRecord(int channel, const QByteArray& record, 
     if (!inputView)
         applyRouteRow(channel, r);
     applyStripRecord(channel, c);
-    DR41ModeFilePFInfo crossover {};
-    std::memcpy(&crossover, c + 10, sizeof crossover);
+    const ModeFile::ChannelRecord fields = ModeFile::ChannelRecord::fromBytes(record.mid(base));
+    DR41ModeFilePFInfo crossover { fields.highPassFrequency, fields.highPassSlope, fields.highPassFamily,
+        fields.lowPassFrequency, fields.lowPassSlope, fields.lowPassFamily };
     applyAreaCrossover(channel, &crossover);
 }

@@ -1,5 +1,6 @@
 #include "UI/WidgetTitle_2.h"
 
+#include "CommunicationModule/LittleEndian.h"
 #include "CommunicationModule/RequestData.h"
 #include "UI/Kit/GlobalStyle.h"
 #include "UI/Model/LogoSlot.h"
@@ -23,15 +24,6 @@ constexpr int kVersionTextOffset = 183;
 constexpr int kNoiseMuteOffset = 146;
 constexpr int kGainOffsets[4] = { 14, 18, 22, 26 };
 
-float floatAt(const uint8_t* block, int offset)
-{
-    uint32_t bits = uint32_t(block[offset]) | uint32_t(block[offset + 1]) << 8 | uint32_t(block[offset + 2]) << 16
-        | uint32_t(block[offset + 3]) << 24;
-    float value = 0.0f;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
 } // namespace
 
 QString WidgetTitle_2::firmwareVersionOf(const uint8_t* block, int length)
@@ -52,10 +44,11 @@ void WidgetTitle_2::setSystemInfo(const uint8_t* block, int length)
         return;
     m_firmwareVersion = firmwareVersionOf(block, length);
     if (length >= kGainOffsets[3] + 4) {
-        m_highLevelGain = floatAt(block, kGainOffsets[0]);
-        m_bluetoothGain = floatAt(block, kGainOffsets[1]);
-        m_usbGain = floatAt(block, kGainOffsets[2]);
-        m_noiseGateThreshold = floatAt(block, kGainOffsets[3]);
+        const RecordView view(block, length);
+        m_highLevelGain = view.f32(kGainOffsets[0]);
+        m_bluetoothGain = view.f32(kGainOffsets[1]);
+        m_usbGain = view.f32(kGainOffsets[2]);
+        m_noiseGateThreshold = view.f32(kGainOffsets[3]);
     }
     m_versionLabel->setText(m_firmwareVersion);
     m_versionLabel->hide();

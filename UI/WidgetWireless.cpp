@@ -1,5 +1,6 @@
 #include "UI/WidgetWireless.h"
 
+#include "CommunicationModule/LittleEndian.h"
 #include "CommunicationModule/RequestData.h"
 #include "UI/Kit/GlobalStyle.h"
 #include "UI/Widgets/Label.h"
@@ -228,7 +229,7 @@ WirelessChannelInfo WidgetWireless::recordAt(const uint8_t* bytes)
     WirelessChannelInfo record {};
     record.position = bytes[0];
     record.channel = bytes[1];
-    record.frequency = uint16_t(bytes[2] | bytes[3] << 8);
+    record.frequency = RecordView(bytes, 5).u16(2);
     record.paired = bytes[4];
     return record;
 }

@@ -1,5 +1,6 @@
 #include "VirtualDeviceModule/ArchiveFile.h"
 
+#include "CommunicationModule/LittleEndian.h"
 #include "CommunicationModule/RequestData.h"
 
 #include <QDebug>
@@ -105,7 +106,7 @@ ArchiveExport::Step ArchiveExport::onReply(const uint8_t* payload, int payloadLe
         return Step::Failed;
     // Byte 0 spare, 1-2 position, 3 length, 4-5 size, 6 memory, 7 on the chunk.
     const int memory = payload[6];
-    const int position = payload[1] | payload[2] << 8;
+    const int position = RecordView(payload, payloadLength).u16(1);
     const int length = payload[3];
     // Only the chunk that was asked for is taken; an answer naming another one would
     // leave a hole where the asked chunk belongs.

@@ -26,32 +26,6 @@ uint8_t clampByte(long long v)
     return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
 }
 
-void putF32(char* p, float v)
-{
-    uint32_t bits = 0;
-    std::memcpy(&bits, &v, sizeof bits);
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<char>(bits >> (8 * i));
-}
-
-float getF32(const char* p)
-{
-    uint32_t bits = 0;
-    for (int i = 0; i < 4; ++i)
-        bits |= uint32_t(uint8_t(p[i])) << (8 * i);
-    float v = 0.0f;
-    std::memcpy(&v, &bits, sizeof v);
-    return v;
-}
-
-uint32_t getU32(const char* p)
-{
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i)
-        v |= uint32_t(uint8_t(p[i])) << (8 * i);
-    return v;
-}
-
 void putSlot(QByteArray* file, int offset, const QByteArray& record, int size)
 {
     std::memcpy(file->data() + offset, record.constData(), static_cast<size_t>(qMin(size, record.size())));
@@ -82,50 +56,42 @@ uint8_t qCode(double q)
 QByteArray ChannelRecord::toBytes() const
 {
     QByteArray out(InputRecordSize, '\0');
-    char* p = out.data();
-    p[0] = static_cast<char>(mute);
-    p[1] = static_cast<char>(phase);
-    putF32(p + 2, gain);
-    putF32(p + 6, delay);
-    putF32(p + 10, highPassFrequency);
-    p[14] = static_cast<char>(highPassSlope);
-    p[15] = static_cast<char>(highPassFamily);
-    putF32(p + 16, lowPassFrequency);
-    p[20] = static_cast<char>(lowPassSlope);
-    p[21] = static_cast<char>(lowPassFamily);
-    p[22] = static_cast<char>(eqPass);
-    p[23] = static_cast<char>(freqType);
-    for (int i = 0; i < Bands; ++i) {
-        char* b = p + 24 + 6 * i;
-        putF32(b, bands[static_cast<size_t>(i)].frequency);
-        b[4] = static_cast<char>(bands[static_cast<size_t>(i)].gain);
-        b[5] = static_cast<char>(bands[static_cast<size_t>(i)].q);
-    }
+    RecordWriter w(out);
+    w.setU8(0, mute);
+    w.setU8(1, phase);
+    w.setF32(2, gain);
+    w.setF32(6, delay);
+    w.setF32(10, highPassFrequency);
+    w.setU8(14, highPassSlope);
+    w.setU8(15, highPassFamily);
+    w.setF32(16, lowPassFrequency);
+    w.setU8(20, lowPassSlope);
+    w.setU8(21, lowPassFamily);
+    w.setU8(22, eqPass);
+    w.setU8(23, freqType);
+    for (int i = 0; i < Bands; ++i)
+        bands[static_cast<size_t>(i)].encode(w, 24 + Band::Size * i);
     return out;
 }
 
 ChannelRecord ChannelRecord::fromBytes(const QByteArray& bytes)
 {
-    QByteArray buf(InputRecordSize, '\0');
-    std::memcpy(buf.data(), bytes.constData(), static_cast<size_t>(qMin(InputRecordSize, bytes.size())));
-    const char* p = buf.constData();
+    const RecordView v(bytes.constData(), qMin(InputRecordSize, bytes.size()));
     ChannelRecord r;
-    r.mute = uint8_t(p[0]);
-    r.phase = uint8_t(p[1]);
-    r.gain = getF32(p + 2);
-    r.delay = getF32(p + 6);
-    r.highPassFrequency = getF32(p + 10);
-    r.highPassSlope = uint8_t(p[14]);
-    r.highPassFamily = uint8_t(p[15]);
-    r.lowPassFrequency = getF32(p + 16);
-    r.lowPassSlope = uint8_t(p[20]);
-    r.lowPassFamily = uint8_t(p[21]);
-    r.eqPass = uint8_t(p[22]);
-    r.freqType = uint8_t(p[23]);
-    for (int i = 0; i < Bands; ++i) {
-        const char* b = p + 24 + 6 * i;
-        r.bands[static_cast<size_t>(i)] = { getF32(b), uint8_t(b[4]), uint8_t(b[5]) };
-    }
+    r.mute = v.u8(0);
+    r.phase = v.u8(1);
+    r.gain = v.f32(2);
+    r.delay = v.f32(6);
+    r.highPassFrequency = v.f32(10);
+    r.highPassSlope = v.u8(14);
+    r.highPassFamily = v.u8(15);
+    r.lowPassFrequency = v.f32(16);
+    r.lowPassSlope = v.u8(20);
+    r.lowPassFamily = v.u8(21);
+    r.eqPass = v.u8(22);
+    r.freqType = v.u8(23);
+    for (int i = 0; i < Bands; ++i)
+        r.bands[static_cast<size_t>(i)] = Band::decode(v, 24 + Band::Size * i);
     return r;
 }
 
@@ -141,9 +107,9 @@ QByteArray outputRecord(const QByteArray& routeRow, const ChannelRecord& record)
 QByteArray maskBytes(const uint32_t* masks, int count)
 {
     QByteArray out(count * 4, '\0');
+    RecordWriter w(out);
     for (int i = 0; i < count; ++i)
-        for (int b = 0; b < 4; ++b)
-            out[4 * i + b] = static_cast<char>(masks[i] >> (8 * b));
+        w.setU32(4 * i, masks[i]);
     return out;
 }
 
@@ -175,10 +141,11 @@ Error parse(const QByteArray& file, Content* content)
             = file.mid(OutputOffset + OutputRecordSize * k, OutputRecordSize);
     for (int k = 0; k < InputChannels; ++k)
         content->inputRecords[static_cast<size_t>(k)] = file.mid(InputOffset + InputRecordSize * k, InputRecordSize);
+    const RecordView v(file);
     for (int i = 0; i < OutputMasks; ++i)
-        content->outputMasks[static_cast<size_t>(i)] = getU32(file.constData() + OutputMaskOffset + 4 * i);
+        content->outputMasks[static_cast<size_t>(i)] = v.u32(OutputMaskOffset + 4 * i);
     for (int i = 0; i < InputMasks; ++i)
-        content->inputMasks[static_cast<size_t>(i)] = getU32(file.constData() + InputMaskOffset + 4 * i);
+        content->inputMasks[static_cast<size_t>(i)] = v.u32(InputMaskOffset + 4 * i);
     return Error::None;
 }
 

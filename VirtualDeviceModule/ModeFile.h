@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CommunicationModule/LittleEndian.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -41,11 +43,24 @@ uint8_t qCode(double q);
 int gainCodeUnclamped(double dB);
 int qCodeUnclamped(double q);
 
+// One equaliser band of six bytes: frequency (float), gain code, Q code.
 struct Band
 {
+    static constexpr int Size = 6;
     float frequency = 0.0f;
     uint8_t gain = 0; // gain code
     uint8_t q = 0; // Q code
+
+    static Band decode(const RecordView& v, int offset)
+    {
+        return { v.f32(offset), v.u8(offset + 4), v.u8(offset + 5) };
+    }
+    void encode(RecordWriter& w, int offset) const
+    {
+        w.setF32(offset, frequency);
+        w.setU8(offset + 4, gain);
+        w.setU8(offset + 5, q);
+    }
 };
 
 // One channel's 210-byte record of the input-view layout.

@@ -3,6 +3,7 @@
 #include "CommunicationModule/RequestData.h"
 #include "CommunicationModule/SystemData.h"
 #include "CommunicationModule/SystemRequest.h"
+#include "VirtualDeviceModule/RegisterIds.h"
 
 #include <QDebug>
 
@@ -45,7 +46,7 @@ int VirtualDeviceDR41Executor::expectedReplyLength(const RequestData& data)
 {
     if (data.command != RequestData::Read || data.kind != 5)
         return 0;
-    if (data.id == 636) {
+    if (data.id == RegisterId::PageRecord) {
         const int n = pageBlockSize(data.u16(0));
         return n > 0 ? ReplyOverhead + n : 0;
     }
@@ -107,7 +108,7 @@ void VirtualDeviceDR41Executor::on_recvMsg(SystemRequest* request)
     const int id = data->id;
     const int value = data->u16(0);
 
-    if (id == 649) {
+    if (id == RegisterId::LinkLossNotice) {
         qDebug() << "rcev ee bb :"
                  << " data" << value;
         if (value == 2)
@@ -121,64 +122,64 @@ void VirtualDeviceDR41Executor::on_recvMsg(SystemRequest* request)
     const uint8_t* payload = reply + ReplyHeader;
     const int have = replyLength > ReplyOverhead ? replyLength - ReplyOverhead : 0;
     switch (id) {
-    case 4:
+    case RegisterId::ModuleBlock:
         // A module block: the channel byte, then the channel's record (channel 0: the
         // link and view settings), reported whole.
         if (enough(id, have, 1))
-            emitReport(4, 0, payload, have);
+            emitReport(RegisterId::ModuleBlock, 0, payload, have);
         break;
-    case 43:
+    case RegisterId::DeviceConfig:
         // The configuration record, reported behind one leading byte.
         if (enough(id, have, ConfigRecordSize)) {
             uint8_t v[1 + ConfigRecordSize] = {};
             std::memcpy(v + 1, payload, ConfigRecordSize);
-            emitReport(43, 0, v, 1 + ConfigRecordSize);
+            emitReport(RegisterId::DeviceConfig, 0, v, 1 + ConfigRecordSize);
         }
         break;
-    case 620:
+    case RegisterId::ModeName:
         if (value <= 15 && enough(id, have, ModeNameSize))
-            emitReport(620, value, payload, ModeNameSize);
+            emitReport(RegisterId::ModeName, value, payload, ModeNameSize);
         break;
-    case 632:
+    case RegisterId::MusicVolume:
         qDebug() << "case  RegistryAddr_System_MusicVolume : ";
         Q_FALLTHROUGH();
-    case 622:
-    case 623:
-    case 626:
-    case 627:
-    case 628:
-    case 629:
-    case 630:
-    case 631:
-    case 633:
-    case 634:
-    case 639:
-    case 641:
-    case 642:
+    case RegisterId::DeviceModeLoad:
+    case RegisterId::MusicInputGain:
+    case RegisterId::MusicStartVolume:
+    case RegisterId::MusicVolumeLimit:
+    case RegisterId::MicStartVolume:
+    case RegisterId::MicVolumeLimit:
+    case RegisterId::EffectStartVolume:
+    case RegisterId::EffectVolumeLimit:
+    case RegisterId::MicVolume:
+    case RegisterId::EffectVolume:
+    case RegisterId::MusicInputPort:
+    case RegisterId::UserAdmin:
+    case RegisterId::KeyLock:
         if (enough(id, have, 1)) {
             const uint8_t v[2] = { payload[0], 0 };
             emitReport(id, 0, v, 2);
         }
         break;
-    case 624:
+    case RegisterId::SystemPassword:
         if (enough(id, have, 6))
-            emitReport(624, 0, payload, 6);
+            emitReport(RegisterId::SystemPassword, 0, payload, 6);
         break;
-    case 625:
+    case RegisterId::KeyLockPassword:
         if (enough(id, have, 4))
-            emitReport(625, 0, payload, 4);
+            emitReport(RegisterId::KeyLockPassword, 0, payload, 4);
         break;
-    case 636: {
+    case RegisterId::PageRecord: {
         const int n = pageBlockSize(value);
         if (n > 0 && exactly(id, value, have, n))
-            emitReport(636, value, payload, n);
+            emitReport(RegisterId::PageRecord, value, payload, n);
         break;
     }
-    case 650:
+    case RegisterId::Wireless:
         if (replyLength == 12)
-            emitReport(650, 2, payload, 5);
+            emitReport(RegisterId::Wireless, 2, payload, 5);
         else if (replyLength == 27)
-            emitReport(650, 1, payload, 20);
+            emitReport(RegisterId::Wireless, 1, payload, 20);
         break;
     default:
         // Replies to writes (every heartbeat among them) report nothing and log nothing.
@@ -201,9 +202,9 @@ void VirtualDeviceDR41Executor::onUnanswered(const RequestData& data)
         return;
     // The read-all says which row failed; the records shown so far stay as they are.
     auto* result = new SystemData(6, SystemData::ResultFailed);
-    result->setInt(4, data.id);
-    result->setInt(8, data.kind == 5 ? data.u16(0) : 0);
-    qWarning() << "读取全部参数: 无应答" << data.id << result->intAt(8);
+    result->writer().setI32(4, data.id);
+    result->writer().setI32(8, data.kind == 5 ? data.u16(0) : 0);
+    qWarning() << "读取全部参数: 无应答" << data.id << result->view().i32(8);
     emit evt_systemResult(result);
 }
 

@@ -8,15 +8,15 @@
 #include "UI/Kit/GlobalStyle.h"
 #include "UI/Kit/UIFocusGroups.h"
 #include "UI/Kit/Widget.h"
+#include "UI/Model/EQBandRecords.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/PushButton.h"
 #include "UI/Widgets/PushButtonSwitch.h"
+#include "VirtualDeviceModule/ModeFile.h"
 #include "config/GlobalXMLConfiguration.h"
 
 #include <QCoreApplication>
 #include <QDebug>
-
-#include <cstring>
 
 namespace CurveConfigVariant {
 
@@ -25,13 +25,6 @@ namespace {
 QString tr(const QObject* owner, const char* text)
 {
     return QCoreApplication::translate(owner->metaObject()->className(), text);
-}
-
-float readFloat(const unsigned char* p)
-{
-    float v = 0.0f;
-    std::memcpy(&v, p, sizeof v);
-    return v;
 }
 
 void loadBand(int channel, const Controls& controls, int band, float hz, float gain, float q)
@@ -130,17 +123,17 @@ bool askReset(QWidget* owner, const QString& labelStyleName)
 void loadRecords14(int channel, const Controls& controls, const unsigned char* records, int count)
 {
     for (int n = 1; records && n <= count; ++n) {
-        const unsigned char* r = records + 14 * (n - 1);
-        loadBand(
-            channel, controls, n, readFloat(r + 2), (readFloat(r + 6) - 120.0f) / 10.0f, readFloat(r + 10) / 10.0f);
+        const FloatBandRecord r = FloatBandRecord::decode(records + FloatBandRecord::Size * (n - 1));
+        loadBand(channel, controls, n, r.frequency, (r.gain - 120.0f) / 10.0f, r.q / 10.0f);
     }
 }
 
 void loadRecords6(int channel, const Controls& controls, const unsigned char* records, int count)
 {
     for (int n = 1; records && n <= count; ++n) {
-        const unsigned char* r = records + 6 * (n - 1);
-        loadBand(channel, controls, n, readFloat(r), (float(r[4]) - 120.0f) / 10.0f, float(r[5]) / 10.0f);
+        const ModeFile::Band r
+            = ModeFile::Band::decode(RecordView(records, ModeFile::Band::Size * n), ModeFile::Band::Size * (n - 1));
+        loadBand(channel, controls, n, r.frequency, (float(r.gain) - 120.0f) / 10.0f, float(r.q) / 10.0f);
     }
 }
 

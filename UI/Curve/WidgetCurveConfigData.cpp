@@ -2,29 +2,23 @@
 
 #include "UI/Curve/CurveData.h"
 #include "UI/Curve/CurveDataManager.h"
+#include "UI/Curve/WidgetCurveConfigItem.h"
 #include "UI/Model/DR43EQInfo.h"
+#include "UI/Model/EQBandRecords.h"
 #include "UI/Model/EQScales.h"
 #include "UI/Model/PEQBandRules.h"
-#include "UI/Curve/WidgetCurveConfigItem.h"
 #include "UI/Model/RecordClamp.h"
 #include "UI/Widgets/PushButtonSwitch.h"
 #include "UI/Widgets/Slider.h"
+#include "VirtualDeviceModule/ModeFile.h"
 
 #include <QDebug>
 
-#include <cstring>
 #include <limits>
 
 using namespace PEQBandRules;
 
 namespace {
-
-float readFloat(const uchar* p)
-{
-    float v = 0.0f;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
 
 } // namespace
 
@@ -76,9 +70,10 @@ void WidgetCurveConfig::updateModuleInfo(DR43EQInfo* info, bool pass)
 void WidgetCurveConfig::updateEQInfo(const uchar* bands, bool pass)
 {
     for (int n = 1; bands && n <= RecordBands; ++n) {
-        const uchar* rec = bands + 6 * (n - 1);
-        const float db = float(int(rec[4]) * 2 - 240) / 10.0f;
-        loadPoint(n, 0, 1.0f, db, readFloat(rec));
+        const ModeFile::Band rec
+            = ModeFile::Band::decode(RecordView(bands, ModeFile::Band::Size * n), ModeFile::Band::Size * (n - 1));
+        const float db = float(int(rec.gain) * 2 - 240) / 10.0f;
+        loadPoint(n, 0, 1.0f, db, rec.frequency);
         if (WidgetCurveConfigItem* editor = m_items.value(n, nullptr))
             editor->on_CurveChanged(false);
         emit evt_ConfigChanged(n);
@@ -117,12 +112,13 @@ void WidgetCurveConfig::updateEQInfo1Model(int channel, const uchar* bands, uint
     // band editors' pass switches are the bits of passMask.
     CurveDataManager* manager = CurveDataManager::getInstance();
     for (int n = 1; bands && n <= MaxBands; ++n) {
-        const uchar* rec = bands + 6 * (n - 1);
+        const ModeFile::Band rec
+            = ModeFile::Band::decode(RecordView(bands, ModeFile::Band::Size * n), ModeFile::Band::Size * (n - 1));
         EQPointParam p;
         p.filterType = 0;
-        p.Q = float(rec[5]) / 10.0f;
-        p.gain = (float(rec[4]) - 120.0f) / 10.0f;
-        p.freq = readFloat(rec);
+        p.Q = float(rec.q) / 10.0f;
+        p.gain = (float(rec.gain) - 120.0f) / 10.0f;
+        p.freq = rec.frequency;
         p.pass = (passMask >> (n - 1)) & 1u;
         manager->setEQParam(channel, n, p);
     }
@@ -215,8 +211,9 @@ void WidgetCurveConfig::updateModuleInfo1(DR43EQInfo* info, bool pass)
 void WidgetCurveConfig::updateEQInfo1(const uchar* bands, bool pass)
 {
     for (int n = 1; bands && n <= m_bandCount; ++n) {
-        const uchar* rec = bands + 6 * (n - 1);
-        loadPoint(n, 0, float(rec[5]) / 10.0f, (float(rec[4]) - 120.0f) / 10.0f, readFloat(rec));
+        const ModeFile::Band rec
+            = ModeFile::Band::decode(RecordView(bands, ModeFile::Band::Size * n), ModeFile::Band::Size * (n - 1));
+        loadPoint(n, 0, float(rec.q) / 10.0f, (float(rec.gain) - 120.0f) / 10.0f, rec.frequency);
         if (WidgetCurveConfigItem* editor = m_items.value(n, nullptr))
             editor->on_CurveChanged(false);
         emit evt_ConfigChanged(n);
@@ -229,8 +226,8 @@ void WidgetCurveConfig::updateEQInfo1(const uchar* bands, bool pass)
 void WidgetCurveConfig::updateEQInfo2(const uchar* bands, bool pass)
 {
     for (int n = 1; bands && n <= m_bandCount; ++n) {
-        const uchar* rec = bands + 14 * (n - 1);
-        loadPoint(n, 0, readFloat(rec + 10), readFloat(rec + 6), readFloat(rec + 2));
+        const FloatBandRecord rec = FloatBandRecord::decode(bands + FloatBandRecord::Size * (n - 1));
+        loadPoint(n, 0, rec.q, rec.gain, rec.frequency);
         if (WidgetCurveConfigItem* editor = m_items.value(n, nullptr))
             editor->on_CurveChanged(false);
         emit evt_ConfigChanged(n);

@@ -1,5 +1,6 @@
 #include "UI/Model/ChannelLinks.h"
 
+#include "CommunicationModule/LittleEndian.h"
 #include "CommunicationModule/RequestData.h"
 #include "UI/Model/BridgeData.h"
 
@@ -11,17 +12,14 @@ uint16_t FreeLink::mask(int slot) const
 {
     if (slot < 1 || slot > Slots)
         return 0;
-    const int o = 2 * (slot - 1);
-    return uint16_t(bytes[size_t(o)] | bytes[size_t(o + 1)] << 8);
+    return RecordView(bytes.data(), Size).u16(2 * (slot - 1));
 }
 
 void FreeLink::setMask(int slot, uint16_t mask)
 {
     if (slot < 1 || slot > Slots)
         return;
-    const int o = 2 * (slot - 1);
-    bytes[size_t(o)] = uint8_t(mask & 0xFF);
-    bytes[size_t(o + 1)] = uint8_t(mask >> 8);
+    RecordWriter(bytes.data(), Size).setU16(2 * (slot - 1), mask);
 }
 
 FreeLink FreeLink::fromBytes(const uint8_t* data)
@@ -44,18 +42,14 @@ uint32_t InputFreeLink::mask(int slot) const
 {
     if (slot < 1 || slot > Slots)
         return 0;
-    const int o = 3 * (slot - 1);
-    return uint32_t(bytes[size_t(o)]) | uint32_t(bytes[size_t(o + 1)]) << 8 | uint32_t(bytes[size_t(o + 2)]) << 16;
+    return RecordView(bytes.data(), Size).u24(3 * (slot - 1));
 }
 
 void InputFreeLink::setMask(int slot, uint32_t mask)
 {
     if (slot < 1 || slot > Slots)
         return;
-    const int o = 3 * (slot - 1);
-    bytes[size_t(o)] = uint8_t(mask & 0xFF);
-    bytes[size_t(o + 1)] = uint8_t((mask >> 8) & 0xFF);
-    bytes[size_t(o + 2)] = uint8_t((mask >> 16) & 0xFF);
+    RecordWriter(bytes.data(), Size).setU24(3 * (slot - 1), mask);
 }
 
 InputFreeLink InputFreeLink::fromBytes(const uint8_t* data)

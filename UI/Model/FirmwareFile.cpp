@@ -1,11 +1,18 @@
 #include "UI/Model/FirmwareFile.h"
 
+#include "CommunicationModule/LittleEndian.h"
+
 namespace FirmwareFile {
 
-uint32_t readU32(const uint8_t* p)
+namespace {
+
+// The four bytes at p, all inside the file (parse checks before it reads).
+uint32_t u32At(const uint8_t* p)
 {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    return RecordView(p, 4).u32(0);
 }
+
+} // namespace
 
 Info parse(const uint8_t* data, size_t size)
 {
@@ -28,7 +35,7 @@ Info parse(const uint8_t* data, size_t size)
         Package package;
         package.type = data[at];
         package.offset = uint32_t(at);
-        package.length = readU32(data + at + 1);
+        package.length = u32At(data + at + 1);
         const uint64_t dataAt = at + PackageHeaderSize;
         if (dataAt + package.length > size) {
             info.error = Error::PackageOutsideFile;
@@ -52,13 +59,13 @@ Info parse(const uint8_t* data, size_t size)
             info.codeOffset = uint32_t(dataAt + 4);
             info.codeLength = imageLength;
             info.imageByte = image[ImageByteOffset];
-            if (readU32(image + BootCodeLengthOffset) == 0xFFFFFFFFu) {
+            if (u32At(image + BootCodeLengthOffset) == 0xFFFFFFFFu) {
                 info.error = Error::BootCodeLength;
                 return info;
             }
         } else if (package.type == 4) {
             info.hasConst = true;
-            info.constWord = readU32(data + dataAt);
+            info.constWord = u32At(data + dataAt);
             info.constOffset = uint32_t(dataAt + 4);
             info.constLength = package.length - 4;
         }

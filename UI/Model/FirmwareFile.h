@@ -62,7 +62,6 @@ struct Info
 // Reads nothing outside data[0, size).
 Info parse(const uint8_t* data, size_t size);
 
-uint32_t readU32(const uint8_t* p);
 // Short English name of an error for the log.
 const char* errorText(Error error);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CommunicationModule/LittleEndian.h"
+
 #include <cstdint>
 
 // State the main window owns and the panels read (GUI thread only).
@@ -12,8 +14,19 @@ extern bool g_isDiscoMode;
 // The unit's configuration record (44 bytes), replaced whole by value report 43.
 struct DspConfigRecord
 {
+    static constexpr int Size = 44;
     uint8_t head[8]; // byte 2: device type code
     float freqs[9]; // F0 lowest, F1 highest, F2..F8 crossover presets per speaker type (Hz)
+
+    static DspConfigRecord decode(const RecordView& v)
+    {
+        DspConfigRecord r {};
+        for (int i = 0; i < 8; ++i)
+            r.head[i] = v.u8(i);
+        for (int i = 0; i < 9; ++i)
+            r.freqs[i] = v.f32(8 + 4 * i);
+        return r;
+    }
 };
 
 // Delay conversion factors of the seat-delay page and the input-source priority.
@@ -27,7 +40,7 @@ struct DelayParams
     int32_t inputSourceMode; // read by the routing page's input table
 };
 #pragma pack(pop)
-static_assert(sizeof(DspConfigRecord) == 44, "the unit's configuration record is 44 bytes");
+static_assert(sizeof(DspConfigRecord) == DspConfigRecord::Size, "the unit's configuration record is 44 bytes");
 static_assert(sizeof(DelayParams) == 18, "the delay record is 18 bytes");
 
 extern DspConfigRecord g_dspConfig;

@@ -11,22 +11,6 @@ using PageRecords::Bank;
 
 namespace OutputRecord {
 
-int16_t readI16(const uint8_t* data, int offset)
-{
-    return static_cast<int16_t>(readU16(data, offset));
-}
-
-uint16_t readU16(const uint8_t* data, int offset)
-{
-    return static_cast<uint16_t>(data[offset] | data[offset + 1] << 8);
-}
-
-void writeU16(uint8_t* data, int offset, uint16_t value)
-{
-    data[offset] = static_cast<uint8_t>(value & 0xFF);
-    data[offset + 1] = static_cast<uint8_t>(value >> 8);
-}
-
 DR43EQInfo bandTable(const PEQBandWords* bands, int count, bool repeatLast)
 {
     DR43EQInfo info {};
@@ -71,12 +55,12 @@ PEQBandWords OutputPageRecord::band(Bank bank, int n) const
     PEQBandWords b;
     if (n < 1 || o + OutputRecord::BandSize > OutputRecord::Size)
         return b;
-    const uint8_t* p = bytes.data();
-    b.nType = OutputRecord::readU16(p, o);
-    b.nFreq = OutputRecord::readU16(p, o + 2);
-    b.nGain = OutputRecord::readU16(p, o + 4);
-    b.nPeakQ = OutputRecord::readU16(p, o + 6);
-    b.nShelfQ = OutputRecord::readU16(p, o + 8);
+    const RecordView r = view();
+    b.nType = r.u16(o);
+    b.nFreq = r.u16(o + 2);
+    b.nGain = r.u16(o + 4);
+    b.nPeakQ = r.u16(o + 6);
+    b.nShelfQ = r.u16(o + 8);
     return b;
 }
 
@@ -85,12 +69,12 @@ void OutputPageRecord::setBand(Bank bank, int n, const PEQBandWords& b)
     const int o = OutputRecord::halfOffset(bank) + OutputRecord::Bands + OutputRecord::BandSize * (n - 1);
     if (n < 1 || o + OutputRecord::BandSize > OutputRecord::Size)
         return;
-    uint8_t* p = bytes.data();
-    OutputRecord::writeU16(p, o, b.nType);
-    OutputRecord::writeU16(p, o + 2, b.nFreq);
-    OutputRecord::writeU16(p, o + 4, b.nGain);
-    OutputRecord::writeU16(p, o + 6, b.nPeakQ);
-    OutputRecord::writeU16(p, o + 8, b.nShelfQ);
+    RecordWriter w = writer();
+    w.setU16(o, b.nType);
+    w.setU16(o + 2, b.nFreq);
+    w.setU16(o + 4, b.nGain);
+    w.setU16(o + 6, b.nPeakQ);
+    w.setU16(o + 8, b.nShelfQ);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CommunicationModule/LittleEndian.h"
 #include "UI/Model/PageRecords.h"
 
 #include <QByteArray>
@@ -53,15 +54,6 @@ constexpr int halfOffset(PageRecords::Bank bank)
     return bank == PageRecords::Bank::Disco ? DiscoOffset : SingOffset;
 }
 
-// Little-endian words at a byte offset of a buffer.
-int16_t readI16(const uint8_t* data, int offset);
-uint16_t readU16(const uint8_t* data, int offset);
-void writeU16(uint8_t* data, int offset, uint16_t value);
-inline void writeI16(uint8_t* data, int offset, int16_t value)
-{
-    writeU16(data, offset, static_cast<uint16_t>(value));
-}
-
 } // namespace OutputRecord
 
 // One equaliser band of a page record: type, frequency position, gain code, peaking-Q
@@ -89,8 +81,10 @@ struct OutputPageRecord
     static OutputPageRecord fromBytes(const uint8_t* data, int length);
     QByteArray toByteArray() const;
 
-    int16_t word(int offset) const { return OutputRecord::readI16(bytes.data(), offset); }
-    void setWord(int offset, int16_t value) { OutputRecord::writeI16(bytes.data(), offset, value); }
+    RecordView view() const { return RecordView(bytes.data(), OutputRecord::Size); }
+    RecordWriter writer() { return RecordWriter(bytes.data(), OutputRecord::Size); }
+    int16_t word(int offset) const { return view().i16(offset); }
+    void setWord(int offset, int16_t value) { writer().setI16(offset, value); }
     int16_t halfWord(PageRecords::Bank bank, int offset) const { return word(OutputRecord::halfOffset(bank) + offset); }
     void setHalfWord(PageRecords::Bank bank, int offset, int16_t value)
     {

@@ -1,5 +1,6 @@
 #include "UI/Model/UpgradeTransfer.h"
 
+#include "CommunicationModule/LittleEndian.h"
 #include "UI/Model/mv_hid.h"
 
 #include <QDebug>
@@ -10,12 +11,6 @@
 #include <memory>
 
 namespace {
-
-void putU32(uint8_t* p, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = uint8_t(v >> (8 * i));
-}
 
 void logLine(const QString& text)
 {
@@ -158,9 +153,10 @@ UpgradeTransfer::Result UpgradeTransfer::run()
 
     const uint32_t codeToSend = info.sentCodeLength();
     std::memcpy(m_report, "cxxx", 4);
-    putU32(m_report + 8, codeToSend);
-    putU32(m_report + 12, info.constLength);
-    putU32(m_report + 16, info.constWord);
+    RecordWriter report(m_report, sizeof m_report);
+    report.setU32(8, codeToSend);
+    report.setU32(12, info.constLength);
+    report.setU32(16, info.constWord);
     m_report[20] = info.hasCode ? info.imageByte : 0;
     logLine(
         QString::asprintf("cxxx >>:%08X %08X %08X %02X", codeToSend, info.constLength, info.constWord, m_report[20]));

@@ -151,7 +151,7 @@ void TestSkinSheets::sheetStylesItsControl_data()
         const char* kind;
         int w, h;
     };
-    // The control class each Part gives the sheet to, at the size it is built.
+    // The control class each sheet is given to, at the size it is built.
     const Row rows[] = {
         { "WidgetCarCircle_OFF", "choose", 17, 17 },
         { "WidgetCarCircle_ON", "choose", 17, 17 },

@@ -66,8 +66,8 @@ public:
             delete d;
         });
         connect(device, &VirtualDeviceManager::evt_systemResult, this, [this](SystemData* d) {
-            results.append(
-                { sim.elapsed(), d->functionCode, d->value(), d->byteAt(0), d->content, d->intAt(4), d->intAt(8) });
+            results.append({ sim.elapsed(), d->functionCode, d->value(), d->byteAt(0), d->content, d->view().i32(4),
+                d->view().i32(8) });
             delete d;
         });
         if (mode == CommunicationModeTcp) {
