@@ -16,6 +16,7 @@
 #include "UI/Widgets/ValueAttributes.h"
 #include "UI/Widgets/mSlider.h"
 
+#include <QFile>
 #include <QImageReader>
 #include <QPaintEvent>
 #include <QPainter>
@@ -258,7 +259,15 @@ void WidgetMainOutPut::paintEvent(QPaintEvent* event)
             continue;
         const QSize pixels = target.size() * ratio;
         if (picture.pixmap.isNull() || picture.pixmap.size() != pixels) {
-            QImageReader reader(picture.file);
+            // The twice-as-large file, where there is one, for a high-DPI screen.
+            QString file = picture.file;
+            if (ratio > 1.0) {
+                QString twice = file;
+                twice.insert(twice.lastIndexOf(QLatin1Char('.')), QLatin1String("@2x"));
+                if (QFile::exists(twice))
+                    file = twice;
+            }
+            QImageReader reader(file);
             reader.setScaledSize(pixels);
             picture.pixmap = QPixmap::fromImage(reader.read());
             picture.pixmap.setDevicePixelRatio(ratio);

@@ -208,6 +208,8 @@ private:
 
     // Backups (WidgetSystemBackup.cpp).
     void clearEntries(const QList<LineEdit*>& entries);
+    // The entries' selection and focus cleared 10 ms later.
+    void clearEntriesSoon();
     void selectBackup(const QString& name);
     void saveBackup(const QString& path);
 

@@ -8,10 +8,12 @@
 #include "UI/Widgets/LineEditNum.h"
 #include "config/GlobalState.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QPointer>
 #include <QTableWidget>
 
 #include <cmath>
@@ -74,6 +76,19 @@ void WidgetSystem::clearEntries(const QList<LineEdit*>& entries)
         edit->deselect();
     for (LineEdit* edit : entries)
         edit->clearFocus();
+}
+
+void WidgetSystem::clearEntriesSoon()
+{
+    // An entry the user focuses before the clear runs keeps its focus and what is typed.
+    const QPointer<QWidget> focused = QApplication::focusWidget();
+    after(10, Qt::CoarseTimer, [this, focused] {
+        QList<LineEdit*> entries = allEntries();
+        QWidget* now = QApplication::focusWidget();
+        if (now && now != focused)
+            entries.removeAll(qobject_cast<LineEdit*>(now));
+        clearEntries(entries);
+    });
 }
 
 void WidgetSystem::selectBackup(const QString& name)
@@ -176,7 +191,7 @@ void WidgetSystem::on_PC_SendData()
         return;
     }
     emit evt_loadFile(path);
-    after(10, Qt::CoarseTimer, [this] { clearEntries(allEntries()); });
+    clearEntriesSoon();
     emit evt_ClearFocus();
     if (!g_isOnline) {
         qDebug() << "WidgetSystem::on_PC_SendData 离线时，返回";

@@ -253,7 +253,7 @@ void WidgetSystem::clearAllFocus()
 
 void WidgetSystem::on_ClearFocus()
 {
-    after(10, Qt::CoarseTimer, [this] { clearEntries(allEntries()); });
+    clearEntriesSoon();
 }
 
 void WidgetSystem::showWindowMaximized()

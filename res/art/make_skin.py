@@ -11,6 +11,7 @@ Run from anywhere:  python3 res/art/make_skin.py [picture ...]
 Needs g++, pkg-config and the Qt 5 Svg development files (scripts/deps.sh).
 """
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -50,6 +51,13 @@ def svg(w, h, body, defs="", k=1):
         f'width="{w * k:g}" height="{h * k:g}" viewBox="0 0 {w:g} {h:g}">\n'
         f"<defs>{defs}</defs>\n{body}\n</svg>\n"
     )
+
+
+def sized(doc, k):
+    """The document declared at k times its viewBox."""
+    view = doc.split('viewBox="0 0 ', 1)[1].split('"', 1)[0].split()
+    w, h = float(view[0]), float(view[1])
+    return re.sub(r'width="[^"]*" height="[^"]*" viewBox', f'width="{w * k:g}" height="{h * k:g}" viewBox', doc, count=1)
 
 
 def vgrad(gid, top, bottom, extra=""):
@@ -694,6 +702,12 @@ def pictures():
     def keep(name, doc):
         p.append((name, doc, None))
 
+    # A style sheet's border picture, declared at its design size and at twice that under
+    # "@2x": it is rasterised at the size it is shown, never large and scaled down.
+    def keep_1x_2x(name, doc):
+        keep(name, sized(doc, 1))
+        keep(name[:-4] + "@2x.svg", sized(doc, 2))
+
     # Window and dialog buttons.
     png(T + "top_close_but.png", dialog_close(False), 4)
     png(T + "top_close_but_click.png", dialog_close(True), 4)
@@ -741,7 +755,7 @@ def pictures():
     png_1x_2x(T + "Music_bak_img2.png", panel(747, 325))
     png_1x_2x(T + "Music_tran.png", band_strip(747, 326, 7))
     png_1x_2x(T + "Echo_tran.png", band_strip(347, 326, 3))
-    png(T + "Main_tran.png", band_strip(547, 326, 5), 2)
+    png_1x_2x(T + "Main_tran.png", band_strip(547, 326, 5))
     png_1x_2x(T + "mic_tran.png", band_strip(1550, 325, 15))
     png_1x_2x(T + "Mic_tran_new55.png", band_strip(1550, 326, 15))
     png_1x_2x(T + "Mic_tran.png", panel(1550, 325))
@@ -755,8 +769,8 @@ def pictures():
     png_1x_2x(T + "Music_back_img6.png", panel(300, 326))
     png_1x_2x(T + "Mic_back_img4.png", panel(268, 325))
     png_1x_2x(T + "Effect_back_img2.png", panel(700, 326))
-    png(T + "Center_back_img4.png", panel(700, 326), 2)
-    png(T + "MainOut_back_img2.png", panel(507, 326), 2)
+    png_1x_2x(T + "Center_back_img4.png", panel(700, 326))
+    png_1x_2x(T + "MainOut_back_img2.png", panel(507, 326))
     png(T + "Sys_back_img.png", panel(1040, 608, r=8), 1)
     png(T + "Sys_back_img@2x.png", panel(1040, 608, r=8), 2)
     png(T + "labelbg1.png", stripe(False), 2)
@@ -804,10 +818,10 @@ def pictures():
     png(I + "SD_label_Person.png", listener(), 3)
 
     # Background pictures the main window keeps hidden.
-    png(I + "view1_widget_effect_111.png", panel(1200, 230), 2)
-    png(I + "main_widget_view5.png", panel(1200, 264), 2)
-    png(I + "bar2.png", panel(1000, 60, r=4), 2)
-    png(I + "pic2222.png", panel(1000, 249), 2)
+    png_1x_2x(I + "view1_widget_effect_111.png", panel(1200, 230))
+    png_1x_2x(I + "main_widget_view5.png", panel(1200, 264))
+    png_1x_2x(I + "bar2.png", panel(1000, 60, r=4))
+    png_1x_2x(I + "pic2222.png", panel(1000, 249))
 
     # Pictures of our own style sheets, kept as SVG.
     for muted in (True, False):
@@ -829,13 +843,13 @@ def pictures():
         keep(S + f"arrow_{d}_pressed.svg", arrow(d, True))
     keep(S + "track_v.svg", track_v())
     keep(S + "track_h.svg", track_h())
-    keep(S + "car.svg", car())
-    keep(S + "logo.svg", logo())
-    keep(S + "balance_strip.svg", balance_strip())
-    keep(S + "balance_line.svg", balance_line())
-    keep(S + "import.svg", import_button(True))
-    keep(S + "import_disabled.svg", import_button(False))
-    keep(S + "route_main.svg", route_background())
+    keep_1x_2x(S + "car.svg", car())
+    keep_1x_2x(S + "logo.svg", logo())
+    keep_1x_2x(S + "balance_strip.svg", balance_strip())
+    keep_1x_2x(S + "balance_line.svg", balance_line())
+    keep_1x_2x(S + "import.svg", import_button(True))
+    keep_1x_2x(S + "import_disabled.svg", import_button(False))
+    keep_1x_2x(S + "route_main.svg", route_background())
     return p
 
 

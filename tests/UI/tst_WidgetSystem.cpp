@@ -342,6 +342,19 @@ void tst_WidgetSystem::focusHelpers()
     QTRY_VERIFY(entry->hasFocus());
     m_page->clearAllFocus();
     QVERIFY(!entry->hasFocus());
+
+    // A box the user focuses before the clear runs keeps the focus; the others do not.
+    auto* limit = child<LineEdit>(m_page.get(), "m_le_Music_Limit");
+    entry->setFocus();
+    QTRY_VERIFY(entry->hasFocus());
+    m_page->on_ClearFocus();
+    limit->setFocus();
+    QTRY_VERIFY(limit->hasFocus());
+    clock.advance(10);
+    QVERIFY(limit->hasFocus());
+    m_page->on_ClearFocus();
+    clock.advance(10);
+    QVERIFY(!limit->hasFocus());
 }
 
 void tst_WidgetSystem::rendersInBothLanguages()

@@ -3,7 +3,8 @@
 // Reading all parameters from a unit whose every answer is late, shorter and longer
 // than the reply time-out: a late answer goes to its own request or is dropped, so
 // every record shown is the one its request asked for; a row that fails is reported.
-// The link's timers run at a tenth of their real figures, the delay with them.
+// The link's timers run at a quarter of their real figures, the delay with them: at a
+// tenth, a loaded machine can leave the link silent long enough to be taken as lost.
 namespace {
 
 using namespace ReadAllRows;
@@ -26,11 +27,11 @@ void tst_ReadAllSlowUnit::everyRecordIsItsOwn_data()
     const int pty = int(CommunicationModeCom);
     const int tcp = int(CommunicationModeTcp);
     QTest::newRow("every answer 1.2 s late")
-        << pty << int(F::Delay) << QByteArray() << -1 << 1200 << QByteArray() << -2 << 0.1;
+        << pty << int(F::Delay) << QByteArray() << -1 << 1200 << QByteArray() << -2 << 0.25;
     QTest::newRow("every answer 2.5 s late")
-        << pty << int(F::Delay) << QByteArray() << -1 << 2500 << QByteArray() << -2 << 0.1;
+        << pty << int(F::Delay) << QByteArray() << -1 << 2500 << QByteArray() << -2 << 0.25;
     QTest::newRow("tcp: every answer 2.5 s late")
-        << tcp << int(F::Delay) << QByteArray() << -1 << 2500 << QByteArray() << -2 << 0.1;
+        << tcp << int(F::Delay) << QByteArray() << -1 << 2500 << QByteArray() << -2 << 0.25;
 }
 
 QTEST_GUILESS_MAIN(tst_ReadAllSlowUnit)

@@ -619,10 +619,11 @@ void TestStyleResources::namedPicturesAreSharpPngs_data()
     QTest::newRow("T450_PC/under_click.png") << QStringLiteral(":/res/img/T450_PC/under_click.png") << 35 << 13;
     QTest::newRow("T450_PC/11_b.png") << QStringLiteral(":/res/img/T450_PC/11_b.png") << 20 << 20;
     QTest::newRow("T450_PC/10_10.png") << QStringLiteral(":/res/img/T450_PC/10_10.png") << 20 << 20;
-    QTest::newRow("T450_PC/Music_bak_img2@2x.png") << QStringLiteral(":/res/img/T450_PC/Music_bak_img2@2x.png") << 747 << 325;
+    QTest::newRow("T450_PC/Music_bak_img2@2x.png")
+        << QStringLiteral(":/res/img/T450_PC/Music_bak_img2@2x.png") << 747 << 325;
     QTest::newRow("T450_PC/Music_tran@2x.png") << QStringLiteral(":/res/img/T450_PC/Music_tran@2x.png") << 747 << 326;
     QTest::newRow("T450_PC/Echo_tran@2x.png") << QStringLiteral(":/res/img/T450_PC/Echo_tran@2x.png") << 347 << 326;
-    QTest::newRow("T450_PC/Main_tran.png") << QStringLiteral(":/res/img/T450_PC/Main_tran.png") << 547 << 326;
+    QTest::newRow("T450_PC/Main_tran@2x.png") << QStringLiteral(":/res/img/T450_PC/Main_tran@2x.png") << 547 << 326;
     QTest::newRow("T450_PC/mic_tran@2x.png") << QStringLiteral(":/res/img/T450_PC/mic_tran@2x.png") << 1550 << 325;
     QTest::newRow("T450_PC/Mic_tran_new55@2x.png")
         << QStringLiteral(":/res/img/T450_PC/Mic_tran_new55@2x.png") << 1550 << 326;
@@ -636,13 +637,14 @@ void TestStyleResources::namedPicturesAreSharpPngs_data()
     QTest::newRow("T450_PC/EQ_Item_HS_Off.png") << QStringLiteral(":/res/img/T450_PC/EQ_Item_HS_Off.png") << 19 << 14;
     QTest::newRow("T450_PC/Music_back_img6@2x.png")
         << QStringLiteral(":/res/img/T450_PC/Music_back_img6@2x.png") << 300 << 326;
-    QTest::newRow("T450_PC/Mic_back_img4@2x.png") << QStringLiteral(":/res/img/T450_PC/Mic_back_img4@2x.png") << 268 << 325;
+    QTest::newRow("T450_PC/Mic_back_img4@2x.png")
+        << QStringLiteral(":/res/img/T450_PC/Mic_back_img4@2x.png") << 268 << 325;
     QTest::newRow("T450_PC/Effect_back_img2@2x.png")
         << QStringLiteral(":/res/img/T450_PC/Effect_back_img2@2x.png") << 700 << 326;
-    QTest::newRow("T450_PC/Center_back_img4.png")
-        << QStringLiteral(":/res/img/T450_PC/Center_back_img4.png") << 700 << 326;
-    QTest::newRow("T450_PC/MainOut_back_img2.png")
-        << QStringLiteral(":/res/img/T450_PC/MainOut_back_img2.png") << 507 << 326;
+    QTest::newRow("T450_PC/Center_back_img4@2x.png")
+        << QStringLiteral(":/res/img/T450_PC/Center_back_img4@2x.png") << 700 << 326;
+    QTest::newRow("T450_PC/MainOut_back_img2@2x.png")
+        << QStringLiteral(":/res/img/T450_PC/MainOut_back_img2@2x.png") << 507 << 326;
     QTest::newRow("T450_PC/Sys_back_img@2x.png")
         << QStringLiteral(":/res/img/T450_PC/Sys_back_img@2x.png") << 1040 << 608;
     QTest::newRow("T450_PC/labelbg1.png") << QStringLiteral(":/res/img/T450_PC/labelbg1.png") << 234 << 26;
@@ -687,12 +689,12 @@ void TestStyleResources::namedPicturesAreSharpPngs_data()
     QTest::newRow("Images/SD_label_SUB.png") << QStringLiteral(":/res/img/Images/SD_label_SUB.png") << 34 << 33;
     QTest::newRow("Images/SD_label_Center.png") << QStringLiteral(":/res/img/Images/SD_label_Center.png") << 79 << 33;
     QTest::newRow("Images/SD_label_Person.png") << QStringLiteral(":/res/img/Images/SD_label_Person.png") << 70 << 87;
-    QTest::newRow("Images/view1_widget_effect_111.png")
-        << QStringLiteral(":/res/img/Images/view1_widget_effect_111.png") << 1200 << 230;
-    QTest::newRow("Images/main_widget_view5.png")
-        << QStringLiteral(":/res/img/Images/main_widget_view5.png") << 1200 << 264;
-    QTest::newRow("Images/bar2.png") << QStringLiteral(":/res/img/Images/bar2.png") << 1000 << 60;
-    QTest::newRow("Images/pic2222.png") << QStringLiteral(":/res/img/Images/pic2222.png") << 1000 << 249;
+    QTest::newRow("Images/view1_widget_effect_111@2x.png")
+        << QStringLiteral(":/res/img/Images/view1_widget_effect_111@2x.png") << 1200 << 230;
+    QTest::newRow("Images/main_widget_view5@2x.png")
+        << QStringLiteral(":/res/img/Images/main_widget_view5@2x.png") << 1200 << 264;
+    QTest::newRow("Images/bar2@2x.png") << QStringLiteral(":/res/img/Images/bar2@2x.png") << 1000 << 60;
+    QTest::newRow("Images/pic2222@2x.png") << QStringLiteral(":/res/img/Images/pic2222@2x.png") << 1000 << 249;
 }
 
 void TestStyleResources::namedPicturesAreSharpPngs()
@@ -711,7 +713,8 @@ void TestStyleResources::namedPicturesAreSharpPngs()
 }
 
 // Our own pictures are SVG: drawn to fit by the "image" property, and large enough
-// (at least twice their drawing size) where a border image stretches them.
+// (at least twice their drawing size) where a border image stretches them, or declared
+// at their drawing size with an "@2x" file of twice that beside them.
 void TestStyleResources::ownPicturesAreSvg()
 {
     QSet<QString> named;
@@ -725,7 +728,14 @@ void TestStyleResources::ownPicturesAreSvg()
     for (const QString& file : files) {
         const QString path = dir.filePath(file);
         QVERIFY2(file.endsWith(QLatin1String(".svg")), qPrintable(file));
-        QVERIFY2(named.contains(path), qPrintable(file + QStringLiteral(" is named by no sheet")));
+        const bool twice = file.endsWith(QLatin1String("@2x.svg"));
+        QString base = path;
+        if (twice)
+            base.remove(base.size() - 7, 3);
+        QVERIFY2(named.contains(base), qPrintable(file + QStringLiteral(" is named by no sheet")));
+        QString twin = file;
+        twin.insert(twin.size() - 4, QLatin1String("@2x"));
+        const double factor = !twice && files.contains(twin) ? 1 : 2;
         QXmlStreamReader xml(readResource(path));
         QVERIFY(xml.readNextStartElement());
         QCOMPARE(xml.name().toString(), QStringLiteral("svg"));
@@ -733,7 +743,7 @@ void TestStyleResources::ownPicturesAreSvg()
             = xml.attributes().value(QStringLiteral("viewBox")).toString().split(QLatin1Char(' '));
         QCOMPARE(viewBox.size(), 4);
         const double width = xml.attributes().value(QStringLiteral("width")).toDouble();
-        QVERIFY2(width >= 2 * viewBox.at(2).toDouble(), qPrintable(file));
+        QVERIFY2(width >= factor * viewBox.at(2).toDouble(), qPrintable(file));
         while (!xml.atEnd())
             xml.readNext();
         QVERIFY2(!xml.hasError(), qPrintable(file + QStringLiteral(": ") + xml.errorString()));

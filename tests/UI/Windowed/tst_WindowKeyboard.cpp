@@ -164,6 +164,9 @@ void tst_WindowKeyboard::volumeLimitBoxTakesFocusAndSends()
     takeWrites();
     click(limit);
     QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(limit), 20000);
+    // The edit selects its text on the turn after it takes the focus, as a user sees it
+    // before typing.
+    QTRY_VERIFY_WITH_TIMEOUT(limit->hasSelectedText() && limit->selectedText() == limit->text(), 20000);
     key(Qt::Key_5);
     key(Qt::Key_0);
     key(Qt::Key_Return);
