@@ -22,6 +22,8 @@ void Dialog::initTitleBar()
     m_closeButton = new PushButtonTitle(this);
     PushButtonTitle::init(
         m_closeButton, QString(), w - 36, 9, CloseSize, CloseSize, globalStyle(QStringLiteral("WidgetDlgClose")));
+    // Escape closes a dialog; an opened dialog's focus never starts on its close button.
+    m_closeButton->setFocusPolicy(Qt::NoFocus);
     connect(m_closeButton, &QPushButton::clicked, this, &QWidget::hide);
     m_titleLabel->installEventFilter(this);
 }

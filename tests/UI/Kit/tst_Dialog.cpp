@@ -68,6 +68,8 @@ void TestDialog::resetInitPlacesTitleBar()
     QCOMPARE(close->geometry(), QRect(w - 36, 9, 22, 22));
     QCOMPARE(close->styleSheet(), globalStyle("WidgetDlgClose"));
     QCOMPARE(close->parentWidget(), &d);
+    // Opened, the dialog does not put its focus and focus mark on the close button.
+    QCOMPARE(close->focusPolicy(), Qt::NoFocus);
     Label* title = d.getTitleLabel();
     QCOMPARE(title->geometry(), QRect(0, 0, w, 37));
     QCOMPARE(title->text(), QString("  提示"));
