@@ -92,7 +92,7 @@ void WidgetEffect::on_Echo_HPF(float value)
     LineEditHLFreq* box = hpfBox(EchoHpf);
     box->on_updateUi(static_cast<float>(p));
     m_sliders[EchoHpf]->on_updateUi(static_cast<float>(p));
-    sendWord(135, InputRules::sentPosition(box->getValue()));
+    sendWord(InputRules::Id::EchoHighPass, InputRules::sentPosition(box->getValue()));
     m_passWidget->on_HzChanged_1(box->getFreq());
 }
 
@@ -102,7 +102,7 @@ void WidgetEffect::on_Echo_LPF(float value)
     LineEditPQEFreq* box = lpfBox(EchoLpf);
     box->on_updateUi(static_cast<float>(p));
     m_sliders[EchoLpf]->on_updateUi(static_cast<float>(p));
-    sendWord(136, InputRules::sentPosition(box->getValue()));
+    sendWord(InputRules::Id::EchoLowPass, InputRules::sentPosition(box->getValue()));
     m_passWidget->on_HzChanged_2(box->getFreq());
 }
 
@@ -110,14 +110,14 @@ void WidgetEffect::on_Reverb_HPF(float value)
 {
     const int p = InputRules::sliderPositionFloat(value);
     hpfBox(ReverbHpf)->on_updateUi(static_cast<float>(p));
-    sendWord(159, p);
+    sendWord(InputRules::Id::ReverbHighPass, p);
 }
 
 void WidgetEffect::on_Reverb_LPF(float value)
 {
     const int p = InputRules::sliderPositionFloat(value);
     lpfBox(ReverbLpf)->on_updateUi(static_cast<float>(p));
-    sendWord(160, p);
+    sendWord(InputRules::Id::ReverbLowPass, p);
 }
 
 void WidgetEffect::on_H_L_PF_Data(bool isHighPass, float Hz)

@@ -246,32 +246,32 @@ void WidgetMic::setListSlidersConnected(bool connected)
 
 void WidgetMic::on_FBE_Changed(int num)
 {
-    sendWord(43, num);
+    sendWord(InputRules::Id::MicFeedback, num);
 }
 
 void WidgetMic::on_Attack_Time_Changed(int value)
 {
     m_attackReadout->setText(LimiterTexts::at(LimiterTexts::attack(), value));
-    sendWord(45, value);
+    sendWord(InputRules::Id::MicAttack, value);
 }
 
 void WidgetMic::on_Release_Time_Changed(int value)
 {
     m_releaseReadout->setText(LimiterTexts::at(LimiterTexts::release(), value));
-    sendWord(46, value);
+    sendWord(InputRules::Id::MicRelease, value);
 }
 
 void WidgetMic::on_Ratio_Changed(int value)
 {
     m_ratioReadout->setText(LimiterTexts::at(LimiterTexts::ratio(), value));
-    sendWord(47, value);
+    sendWord(InputRules::Id::MicRatio, value);
 }
 
 void WidgetMic::on_Limit_Level_Changed(float value)
 {
     const int code = InputRules::micLevelCode(value);
     m_levelReadout->on_updateUi(static_cast<float>(code - 34));
-    sendWord(44, code);
+    sendWord(InputRules::Id::MicLimitLevel, code);
 }
 
 void WidgetMic::on_Mic_HPF(float value)
@@ -279,7 +279,7 @@ void WidgetMic::on_Mic_HPF(float value)
     const int p = InputRules::sliderPosition(value);
     m_hpfReadout->on_updateUi(static_cast<float>(p));
     m_hpfSlider->on_updateUi(m_hpfReadout->getValue());
-    sendWord(49, InputRules::sentPosition(m_hpfReadout->getValue()));
+    sendWord(InputRules::Id::MicHighPass, InputRules::sentPosition(m_hpfReadout->getValue()));
     m_passWidget->on_HzChanged_1(InputRules::crossoverHz(m_hpfReadout->getFreq()));
 }
 

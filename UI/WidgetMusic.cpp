@@ -189,7 +189,7 @@ void WidgetMusic::on_HPF_Value(float value)
     const int p = InputRules::sliderPosition(value);
     m_hpfReadout->on_updateUi(static_cast<float>(p));
     m_hpfSlider->on_updateUi(m_hpfReadout->getValue());
-    sendWord(3, InputRules::sentPosition(m_hpfReadout->getValue()));
+    sendWord(InputRules::Id::MusicHighPass, InputRules::sentPosition(m_hpfReadout->getValue()));
     m_passWidget->on_HzChanged_1(InputRules::crossoverHz(m_hpfReadout->getFreq()));
 }
 
@@ -209,7 +209,7 @@ void WidgetMusic::on_highDBChanged(int index)
         m_filterType = 6;
     }
     m_passWidget->on_highDBChanged(m_filterType - 3, false);
-    sendWord(4, m_slope);
+    sendWord(InputRules::Id::MusicHighPassSlope, m_slope);
     qDebug() << "WidgetMusic on_highDBChanged " << m_slope;
 }
 

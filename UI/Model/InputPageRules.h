@@ -90,4 +90,20 @@ int scrolledY(int offset, int contentHeight, int windowHeight);
 // what the store holds for a page before any record reached it; empty for other blocks.
 QByteArray newPageRecord(int block);
 
+// Parameter ids the input pages write outside their banked band and record ids.
+namespace Id {
+constexpr int MusicHighPass = 3;
+constexpr int MusicHighPassSlope = 4;
+constexpr int MicFeedback = 43;
+constexpr int MicLimitLevel = 44;
+constexpr int MicAttack = 45;
+constexpr int MicRelease = 46;
+constexpr int MicRatio = 47;
+constexpr int MicHighPass = 49;
+constexpr int EchoHighPass = 135;
+constexpr int EchoLowPass = 136;
+constexpr int ReverbHighPass = 159;
+constexpr int ReverbLowPass = 160;
+} // namespace Id
+
 } // namespace InputRules
