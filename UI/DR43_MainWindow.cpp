@@ -249,9 +249,11 @@ void DR43_MainWindow::buildBars()
 
 void DR43_MainWindow::buildChannelAreas()
 {
-    // Channel 1's area is on show at start; the others are built on first use and
-    // meanwhile only their channels' models exist (DR43_MainWindowAreas.cpp).
-    m_currentWidget = makeChannelArea(1);
+    // Channel 1's area is on show at start, built whole; the others are built on first
+    // use and meanwhile only their channels' models exist (DR43_MainWindowAreas.cpp).
+    WidgetTop_2* first = makeChannelArea(1);
+    first->buildEditors();
+    m_currentWidget = first;
     initChannelModels();
     m_currentWidget->show();
 }

@@ -344,6 +344,7 @@ private:
     void initChannelModels();
     WidgetTop_2* makeChannelArea(int channel);
     WidgetTop_2* buildChannelArea(int channel);
+    void buildAreaEditors(WidgetTop_2* top);
     void applyAreaState(WidgetTop_2* top);
     void reloadAreaBands(WidgetTop_2* top, int eqPass);
     void retranslateArea(WidgetTop_2* top);
@@ -428,7 +429,7 @@ private:
 
     // Output strip and seat delays (the bottom bar's channel strip and seat page).
     void linkPassSwitches();
-    // Strip item n takes the pass switch of channel n's area (built now when it is not).
+    // Strip item n takes the pass switch of channel n's area once its editors exist.
     void linkPassSwitch(int channel);
     // The system page (DR43_MainWindowPagesSystem.cpp).
     void buildSystemPage();

@@ -424,19 +424,21 @@ void DR43_MainWindow::setOutputPagesWindowState(bool maximized)
 
 void DR43_MainWindow::linkPassSwitches()
 {
-    // The areas built so far; a later one links itself when it is built, and the strip
-    // has one built when it needs its switch first.
+    // The areas with editors so far; later editors link themselves when they are built,
+    // and the strip has them built when it needs a switch first.
     for (auto it = m_channelTops.cbegin(); it != m_channelTops.cend(); ++it)
         linkPassSwitch(it.key());
-    connect(m_bottomBar->channelStrip(), &WidgetChannel_2::evt_passSwitchNeeded, this,
-        [this](int channel) { channelArea(channel); });
+    connect(m_bottomBar->channelStrip(), &WidgetChannel_2::evt_passSwitchNeeded, this, [this](int channel) {
+        if (WidgetTop_2* top = channelArea(channel))
+            top->ensureEditors();
+    });
 }
 
 void DR43_MainWindow::linkPassSwitch(int channel)
 {
     WidgetChannelItem_2* item = m_bottomBar->channelStrip()->item(channel);
     WidgetTop_2* top = m_channelTops.value(channel, nullptr);
-    if (!item || !top || item->m_passSwitch)
+    if (!item || !top || !top->editorsBuilt() || item->m_passSwitch)
         return;
     item->m_passSwitch = top->curveConfig()->passSwitch();
     connect(item->m_passSwitch, &PushButtonSwitch::evt_valueChanged, m_bottomBar->channelStrip(),
