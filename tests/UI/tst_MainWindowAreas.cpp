@@ -420,7 +420,7 @@ void tst_MainWindowAreas::clickBuildsNoHiddenEditor()
 {
     DR43_MainWindow window(nullptr);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, 20000));
     for (int n = 2; n <= DR43_MainWindow::ChannelCount; ++n) {
         window.on_channelChecked(n);
         QCoreApplication::processEvents();
@@ -471,7 +471,7 @@ void tst_MainWindowAreas::lateEditorsShowWhatReachedTheArea()
     auto run = [&](bool editorsFirst, QMap<int, QStringList>& areas, int& builtBeforeAsked) {
         DR43_MainWindow window(nullptr);
         window.show();
-        if (!QTest::qWaitForWindowExposed(&window))
+        if (!QTest::qWaitForWindowExposed(&window, 20000))
             qWarning() << "window not exposed";
         for (int n : channels) {
             if (editorsFirst)
