@@ -6,6 +6,7 @@
 #include "CommunicationModule/SystemRequest.h"
 #include "UI/DR43_MainWindow.h"
 #include "UI/Kit/GlobalStyle.h"
+#include "UI/Kit/PaintAfterSend.h"
 #include "UI/SkinFonts.h"
 #include "VirtualDeviceModule/VirtualDeviceManager.h"
 #include "config/Environment.h"
@@ -73,6 +74,12 @@ void connectMainWindow(DR43_MainWindow* window, const DeviceLink& link)
     // in the device thread.
     QObject::connect(window, &DR43_MainWindow::evt_dataChanged, device, &VirtualDeviceManager::resetDeviceAttributes);
     QObject::connect(window, &DR43_MainWindow::evt_RealData, device, &VirtualDeviceManager::evt_RealData);
+    // A change's repaint waits until its request has passed the GUI thread.
+    auto* gate = new PaintAfterSend(window);
+    QObject::connect(window, &DR43_MainWindow::evt_dataChanged, gate, &PaintAfterSend::on_changeSent);
+    if (link.communication)
+        QObject::connect(
+            link.communication, &CommunicationManager::evt_sendPacket, gate, &PaintAfterSend::on_requestHandedOn);
 }
 
 void stopDeviceLink(DeviceLink& link)
