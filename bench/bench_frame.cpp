@@ -115,7 +115,7 @@ Step keyStep(QWidget* control, bool up, const QByteArray& path, const QByteArray
         CALLGRIND_DUMP_STATS_AT(path.constData());
     if (handedOn)
         out.guiMs = double(g_handedOnAt - sent) / 1e6;
-    if (waitFor([] { return g_frameAt >= 0; }, 2000))
+    if (!g_pathMode && waitFor([] { return g_frameAt >= 0; }, 2000))
         out.frameMs = double(g_frameAt - sent) / 1e6;
     if (counted) {
         // What is left for the GUI thread once the request is on its way: the repaints.
@@ -179,8 +179,10 @@ int main(int argc, char** argv)
     // The window finds the unit on its pseudo-terminal: the serial link, whose write
     // takes 13 ms from the hand-on (a 10 ms sleep and a 3 ms timer).
     qputenv("V9PC_UNIT_ADDRESS", "127.0.0.1");
-    qputenv("V9PC_SERIAL_PORTS", unit.serialPath().toLocal8Bit());
-    qputenv("V9PC_UNIT_PORT", QByteArray::number(unit.tcpPort()));
+    // Counting needs no link (under valgrind the link's timings would not hold): the
+    // request is handed on to the transport all the same.
+    qputenv("V9PC_SERIAL_PORTS", g_pathMode ? QByteArray() : unit.serialPath().toLocal8Bit());
+    qputenv("V9PC_UNIT_PORT", g_pathMode ? QByteArray("1") : QByteArray::number(unit.tcpPort()));
     setTcpIpAddress(QStringLiteral("127.0.0.1"));
 
     const RegisterTable::Address heartbeat = RegisterTable::address(640);
@@ -219,12 +221,14 @@ int main(int argc, char** argv)
     DR43_MainWindow window(nullptr);
     AppStartup::connectMainWindow(&window, link);
     window.show();
-    if (!waitFor([&] { return window.titleBar()->isConnected(); }, 60000)) {
+    if (g_pathMode) {
+        waitFor([&] { return window.idlePagesReady(); }, 600000);
+    } else if (!waitFor([&] { return window.titleBar()->isConnected(); }, 60000)) {
         std::fprintf(stderr, "no link to the simulated unit\n");
         return 1;
     }
     // The read-all is over once the unit has heard nothing but heartbeats for 1.5 s.
-    int last = -1;
+    int last = g_pathMode ? g_frames.load() : -1;
     QElapsedTimer quiet;
     quiet.start();
     waitFor(
