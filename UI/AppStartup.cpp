@@ -12,11 +12,49 @@
 #include "config/Environment.h"
 #include "config/GlobalState.h"
 #include "config/GlobalXMLConfiguration.h"
+#include "config/ProgramSettings.h"
 #include "config/Resources.h"
 
 #include <QDebug>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPixmapCache>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+namespace {
+
+// Runs an action once, when the watched window has been painted for the first time.
+class AfterFirstPaint : public QObject
+{
+public:
+    AfterFirstPaint(QWidget* window, std::function<void()> action)
+        : QObject(window)
+        , m_action(std::move(action))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                m_action();
+                deleteLater();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
+} // namespace
 
 namespace AppStartup {
 
@@ -27,6 +65,8 @@ void prepareProcess()
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     initV9Resources();
+    // The first start's settings file (its password digests) is written after the first paint.
+    ProgramSettings::deferFirstWrite();
     g_xmlConfiguration.XMLInit1(QStringLiteral(":/res/xml/450.xml"));
 }
 
@@ -74,6 +114,7 @@ void connectMainWindow(DR43_MainWindow* window, const DeviceLink& link)
     // in the device thread.
     QObject::connect(window, &DR43_MainWindow::evt_dataChanged, device, &VirtualDeviceManager::resetDeviceAttributes);
     QObject::connect(window, &DR43_MainWindow::evt_RealData, device, &VirtualDeviceManager::evt_RealData);
+    new AfterFirstPaint(window, [] { ProgramSettings::startFirstWrite(); });
     // A change's repaint waits until its request has passed the GUI thread.
     auto* gate = new PaintAfterSend(window);
     QObject::connect(window, &DR43_MainWindow::evt_dataChanged, gate, &PaintAfterSend::on_changeSent);
