@@ -19,6 +19,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPixmapCache>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -115,9 +116,19 @@ void connectMainWindow(DR43_MainWindow* window, const DeviceLink& link)
     QObject::connect(window, &DR43_MainWindow::evt_dataChanged, device, &VirtualDeviceManager::resetDeviceAttributes);
     QObject::connect(window, &DR43_MainWindow::evt_RealData, device, &VirtualDeviceManager::evt_RealData);
     new AfterFirstPaint(window, [] { ProgramSettings::startFirstWrite(); });
-    // A change's repaint waits until its request has passed the GUI thread.
+    // A change's repaint waits until the device thread has taken the change and its
+    // request has passed the GUI thread.
     auto* gate = new PaintAfterSend(window);
     QObject::connect(window, &DR43_MainWindow::evt_dataChanged, gate, &PaintAfterSend::on_changeSent);
+    QObject::connect(
+        device, &VirtualDeviceManager::evt_dataChanged, gate, [device, gate = QPointer<PaintAfterSend>(gate)] {
+            device->afterPosted([gate] {
+                if (gate)
+                    gate->on_changeTaken();
+            });
+        });
+    QObject::connect(device, &VirtualDeviceManager::evt_sendMsg, gate, &PaintAfterSend::on_requestRelayed);
+    // Connected after the relay of startDeviceLink: the request's last hop is posted first.
     if (link.communication)
         QObject::connect(
             link.communication, &CommunicationManager::evt_sendPacket, gate, &PaintAfterSend::on_requestHandedOn);

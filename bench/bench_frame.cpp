@@ -1,3 +1,4 @@
+#include "CommunicationModule/CommunicationExecutor.h"
 #include "CommunicationModule/CommunicationManager.h"
 #include "CommunicationModule/SystemRequest.h"
 #include "UI/AppStartup.h"
@@ -204,10 +205,10 @@ int main(int argc, char** argv)
 
     AppStartup::DeviceLink link = AppStartup::startDeviceLink();
     // The request passes the GUI thread on its way to the transport: this is where it
-    // leaves it (the steps send nothing else but heartbeats, which come from the device
+    // leaves it for the transport thread (the steps send nothing else but heartbeats, which come from the device
     // thread on a timer and are told apart by their id).
     QObject::connect(
-        link.communication, &CommunicationManager::evt_sendPacket, link.communication,
+        link.communication->executor(), &CommunicationExecutor::evt_sendPacket, link.communication,
         [heartbeat](void* requestData) {
             auto* request = static_cast<SystemRequest*>(requestData);
             const QByteArray frame(reinterpret_cast<const char*>(request->sendBuffer()), request->sendLength());

@@ -19,15 +19,35 @@ PaintAfterSend::PaintAfterSend(QWidget* window)
 
 void PaintAfterSend::on_changeSent()
 {
+    ++m_untaken;
     if (m_holding)
-        return; // a burst of changes is held from its first
+        return; // a burst of changes is held from its first, at most HoldMaxMs
     m_holding = true;
     m_cap->start();
 }
 
+void PaintAfterSend::on_changeTaken()
+{
+    if (m_untaken > 0)
+        --m_untaken;
+    releaseWhenDone();
+}
+
+void PaintAfterSend::on_requestRelayed()
+{
+    ++m_inFlight;
+}
+
 void PaintAfterSend::on_requestHandedOn()
 {
-    if (m_holding)
+    if (m_inFlight > 0)
+        --m_inFlight;
+    releaseWhenDone();
+}
+
+void PaintAfterSend::releaseWhenDone()
+{
+    if (m_holding && m_untaken == 0 && m_inFlight == 0)
         release();
 }
 
@@ -35,10 +55,11 @@ void PaintAfterSend::release()
 {
     m_cap->stop();
     m_holding = false;
+    m_untaken = 0; // the cap: what is late no longer holds the next change
     if (!m_paintHeld)
         return;
     m_paintHeld = false;
-    // Behind the request's last hop, which is posted at a higher priority.
+    // Behind the request's hops through the GUI thread, which are posted at a higher priority.
     QCoreApplication::postEvent(m_window, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
 }
 

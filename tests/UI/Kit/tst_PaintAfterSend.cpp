@@ -31,10 +31,11 @@ class tst_PaintAfterSend : public QObject
 private slots:
     void init();
     void cleanup();
-    void repaintFollowsTheHandOn();
+    void repaintFollowsTheTakenChange();
     void repaintWithoutChangeIsNotHeld();
     void heldRepaintRunsWhenNoRequestComes();
     void burstIsHeldFromItsFirstChange();
+    void requestOnItsWayHoldsTheRepaint();
 
 private:
     // Paints what is pending, then returns with no paint left in the queue.
@@ -75,7 +76,7 @@ void tst_PaintAfterSend::settle()
 
 // The device thread's return comes as a queued call once the GUI thread has already
 // taken up the change's repaint request: it runs first, the repaint right behind it.
-void tst_PaintAfterSend::repaintFollowsTheHandOn()
+void tst_PaintAfterSend::repaintFollowsTheTakenChange()
 {
     m_gate->on_changeSent();
     m_child->update();
@@ -83,12 +84,12 @@ void tst_PaintAfterSend::repaintFollowsTheHandOn()
     QMetaObject::invokeMethod(
         this,
         [this] {
-            m_log.append(QStringLiteral("handed on"));
-            m_gate->on_requestHandedOn();
+            m_log.append(QStringLiteral("taken"));
+            m_gate->on_changeTaken();
         },
         Qt::QueuedConnection);
     QCoreApplication::sendPostedEvents();
-    QTRY_COMPARE_WITH_TIMEOUT(m_log, (QStringList { "handed on", "paint" }), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_log, (QStringList { "taken", "paint" }), 10000);
     QVERIFY(!m_gate->isHolding());
 }
 
@@ -106,7 +107,7 @@ void tst_PaintAfterSend::heldRepaintRunsWhenNoRequestComes()
     QCoreApplication::sendPostedEvents();
     QVERIFY(m_log.isEmpty());
     QVERIFY(m_gate->isHolding());
-    // A held request sends nothing now: the repaint still comes.
+    // The device thread never answers: the repaint still comes.
     QTRY_COMPARE_WITH_TIMEOUT(m_log, QStringList { "paint" }, 10000);
     QVERIFY(!m_gate->isHolding());
     // Painted once; later repaints are not held.
@@ -123,12 +124,30 @@ void tst_PaintAfterSend::burstIsHeldFromItsFirstChange()
     m_child->update();
     QCoreApplication::sendPostedEvents();
     QVERIFY(m_log.isEmpty());
-    m_gate->on_requestHandedOn();
+    m_gate->on_changeTaken();
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(m_log.isEmpty()); // the second change is not taken yet
+    m_gate->on_changeTaken();
     QTRY_COMPARE_WITH_TIMEOUT(m_log, QStringList { "paint" }, 10000);
-    // Nothing left held: a hand-on with no change asks for nothing.
-    m_gate->on_requestHandedOn();
+    // Nothing left held: a taken change with nothing held asks for nothing.
+    m_gate->on_changeTaken();
     QCoreApplication::sendPostedEvents();
     QCOMPARE(m_log, QStringList { "paint" });
+}
+
+// A request the device thread relayed is still on its way through the GUI thread when
+// its change is taken: the repaint waits until it has been handed on.
+void tst_PaintAfterSend::requestOnItsWayHoldsTheRepaint()
+{
+    m_gate->on_changeSent();
+    m_child->update();
+    m_gate->on_requestRelayed();
+    m_gate->on_changeTaken();
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(m_log.isEmpty());
+    QVERIFY(m_gate->isHolding());
+    m_gate->on_requestHandedOn();
+    QTRY_COMPARE_WITH_TIMEOUT(m_log, QStringList { "paint" }, 10000);
 }
 
 QTEST_MAIN(tst_PaintAfterSend)
