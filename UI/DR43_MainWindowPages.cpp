@@ -10,6 +10,7 @@
 #include "UI/Kit/UIFocusGroups.h"
 #include "UI/Model/PageRecords.h"
 #include "UI/OutputPage.h"
+#include "UI/PageWarm.h"
 #include "UI/WidgetBottom_2.h"
 #include "UI/WidgetCar.h"
 #include "UI/WidgetChannel.h"
@@ -102,10 +103,8 @@ void DR43_MainWindow::buildPagesWhenIdle()
             page(index);
         } else {
             QWidget* built = index == RoutingIdleStep ? static_cast<QWidget*>(m_routeSetting) : page(index);
-            if (built && built->isHidden() && !built->size().isEmpty()) {
-                QPixmap sink(built->size());
-                built->render(&sink);
-            }
+            if (built && built->isHidden())
+                PageWarm::drawOffScreen(built);
             m_pagesWarmed.insert(index);
         }
         QTimer::singleShot(0, this, &DR43_MainWindow::buildPagesWhenIdle);
