@@ -86,10 +86,10 @@ void DR43_MainWindow::buildPagesWhenIdle()
         return;
     }
     // Microphone, effect, sound field, then surround, centre and subwoofer, then the
-    // main output and system pages and the routing view: one step per turn of the event
+    // main output, system and wireless pages and the routing view: one step per turn of the event
     // loop, a build and then a drawing off screen, which lays the page out, polishes it
     // and decodes its pictures so that its first switch costs what a later one does.
-    static constexpr int kIdlePages[IdlePageCount] = { 1, 2, 7, 4, 5, 6, 3, 8, RoutingIdleStep };
+    static constexpr int kIdlePages[IdlePageCount] = { 1, 2, 7, 4, 5, 6, 3, 8, WirelessPageIndex, RoutingIdleStep };
     for (int index : kIdlePages) {
         if (m_pagesWarmed.contains(index))
             continue;
