@@ -37,6 +37,7 @@ class Slider;
 class DeviceChangeNotifier;
 class WidgetBottom_2;
 class OutputPage;
+class Page;
 class WidgetCurveConfig;
 class WidgetCenter;
 class WidgetEffect;
@@ -411,6 +412,10 @@ private:
     void sendRequest(RequestData* data);
 
     // Page hooks (DR43_MainWindowPages.cpp): each page's own code fills them in.
+    // The page at a navigation index once built (null before), and the index of the page
+    // that shows a record block (-1 for none).
+    Page* builtPage(int index) const;
+    static int pageOfBlock(int block);
     void buildPages();
     void connectPages();
     bool isEqualiserPage(QWidget* widget) const;
@@ -441,9 +446,9 @@ private:
     void buildInputPages();
     void buildRoutePage();
     void connectInputPages();
-    InputPage* inputPage(int index) const;
-    bool applyInputPageRecord(int block, const uint8_t* record, int length);
-    bool readInputPageRecord(int block, uint8_t* record, int size);
+    // What reached the microphone and effect pages before they were built.
+    void keepInputRecord(int block, const uint8_t* record, int length);
+    bool readKeptInputRecord(int block, uint8_t* record, int size);
     void showInputSystemValue(int id, const RequestData& data);
     void showSoundFieldInputDelay(int num, float ms);
     void applyRouteSource(int source);
@@ -464,24 +469,15 @@ private:
     // The four output pages' share of the window (DR43_MainWindowPagesOutput.cpp): the
     // main output page (index 3) and the surround, centre and subwoofer pages (4, 5, 6).
     OutputPage* outputPageAt(int index) const;
-    QList<OutputPage*> surroundCentreSub() const;
     void buildOutputPages();
     void connectOutputPages();
-    bool readOutputPageRecord(int block, uint8_t* record, int size);
-    bool applyOutputPageRecord(int block, const uint8_t* record, int length);
-    WidgetCurveConfig* outputPageCurveConfig(int index) const;
-    void refreshOutputPageView(int index);
-    void setOutputPagesAllEnable(bool enabled);
-    void clearOutputPagesFocusAfter(bool afterWorkMode);
-    void clearOutputPagesAllFocus();
+    bool readKeptOutputRecord(int index, uint8_t* record, int size);
     void storeOutputPageDelay(int num, int val);
-    void setOutputPagesLanguage(int language);
     // The surround, centre and subwoofer pages are built on first use (outputPage).
     OutputPage* outputPage(int index);
     OutputPage* buildOutputPage(int index);
     void connectOutputPage(OutputPage* page);
     void keepOutputRecord(int index, const uint8_t* record);
-    void setOutputPagesWindowState(bool maximized);
     // The wireless microphone page (DR43_MainWindowWireless.cpp).
     void buildWirelessPage();
     void requestWirelessChannels();

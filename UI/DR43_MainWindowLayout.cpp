@@ -11,14 +11,6 @@
 
 namespace {
 
-QPalette whiteTextPalette(const QPalette& base)
-{
-    QPalette p = base;
-    for (auto group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
-        p.setColor(group, QPalette::WindowText, Qt::white);
-    return p;
-}
-
 QFont arialFont(int pointSize)
 {
     QFont f(QStringLiteral("Arial"));
@@ -75,7 +67,7 @@ void DR43_MainWindow::collectScaleChildren()
         rects->append(child->geometry());
         if (styled) {
             child->setFont(font);
-            child->setPalette(whiteTextPalette(child->palette()));
+            child->setPalette(whiteText(child->palette()));
         }
     }
 }
@@ -122,7 +114,7 @@ void DR43_MainWindow::rescaleChildren()
                 static_cast<int>(static_cast<float>(r.height()) * sy));
             if (styled && w->font() != font) {
                 w->setFont(font);
-                w->setPalette(whiteTextPalette(w->palette()));
+                w->setPalette(whiteText(w->palette()));
             }
         }
     };

@@ -8,8 +8,10 @@
 #include "UI/InputPage.h"
 #include "UI/Kit/Dialog.h"
 #include "UI/Kit/UIFocusGroups.h"
+#include "UI/Model/OutputPageRecord.h"
 #include "UI/Model/PageRecords.h"
 #include "UI/OutputPage.h"
+#include "UI/Page.h"
 #include "UI/WidgetBottom_2.h"
 #include "UI/WidgetCar.h"
 #include "UI/WidgetChannel.h"
@@ -26,6 +28,15 @@
 #include <QTimer>
 
 #include <cstring>
+#include <iterator>
+
+namespace {
+
+// The output pages in the order their focus is cleared: main output, centre, surround,
+// subwoofer.
+constexpr int kFocusOrder[] = { 3, 5, 4, 6 };
+
+} // namespace
 
 // Where the pages of the input, output and system subsystems meet the window.
 //
@@ -138,19 +149,42 @@ bool DR43_MainWindow::isEqualiserPage(QWidget* widget) const
     return false;
 }
 
+Page* DR43_MainWindow::builtPage(int index) const
+{
+    return qobject_cast<Page*>(m_pages.value(index, nullptr));
+}
+
+int DR43_MainWindow::pageOfBlock(int block)
+{
+    // Blocks 0 music, 1 microphone, 3 echo and 4 reverb (effect), 5 main output,
+    // 6 centre, 7 subwoofer, 8 surround; 2 has no record.
+    static constexpr int kPages[] = { 0, 1, -1, 2, 2, 3, 5, 6, 4 };
+    return block >= 0 && block < int(std::size(kPages)) ? kPages[block] : -1;
+}
+
 bool DR43_MainWindow::readPageRecord(int block, uint8_t* record, int size)
 {
-    if (readInputPageRecord(block, record, size))
-        return true;
-    return readOutputPageRecord(block, record, size);
+    const int index = pageOfBlock(block);
+    if (index < 0)
+        return false;
+    if (Page* page = builtPage(index))
+        return page->readRecord(block, record, size);
+    return index <= 2 ? readKeptInputRecord(block, record, size) : readKeptOutputRecord(index, record, size);
 }
 
 void DR43_MainWindow::applyPageRecord(int block, const uint8_t* record, int length)
 {
-    // The page's set-data function of the block shows the record without sending.
-    if (applyInputPageRecord(block, record, length))
+    // The page's set-data function of the block shows the record without sending; a page
+    // not built yet keeps it for when it is.
+    const int index = pageOfBlock(block);
+    if (index < 0)
         return;
-    applyOutputPageRecord(block, record, length);
+    if (Page* page = builtPage(index))
+        page->applyRecord(block, record, length);
+    else if (index <= 2)
+        keepInputRecord(block, record, length);
+    else if (record && length >= OutputRecord::Size)
+        keepOutputRecord(index, record);
 }
 
 void DR43_MainWindow::setMainOutputBandFiveFlag(bool on)
@@ -160,31 +194,31 @@ void DR43_MainWindow::setMainOutputBandFiveFlag(bool on)
 
 WidgetCurveConfig* DR43_MainWindow::pageCurveConfig(int index) const
 {
-    if (InputPage* page = inputPage(index))
-        return page->curveConfig();
-    return outputPageCurveConfig(index);
+    Page* page = builtPage(index);
+    return page ? page->bandEditor() : nullptr;
 }
 
 void DR43_MainWindow::refreshPageView(int index)
 {
-    if (InputPage* page = inputPage(index))
-        page->refreshPEQView();
-    refreshOutputPageView(index);
+    if (Page* page = builtPage(index))
+        page->refreshView();
 }
 
 void DR43_MainWindow::setOutputPagesEnabled(bool enabled)
 {
-    // The main-output, surround, centre and subwoofer pages.
-    setOutputPagesAllEnable(enabled);
+    // The main-output, surround, centre and subwoofer pages follow; the others ignore it.
+    m_outputPagesEnabled = enabled ? 1 : 0;
+    for (int index = 0; index < PageCount; ++index)
+        if (Page* page = builtPage(index))
+            page->setPageEnabled(enabled);
 }
 
 void DR43_MainWindow::clearOutputPagesFocus(bool afterWorkMode)
 {
-    // afterWorkMode: on_ClearFocus of the main-output, then the centre page; the centre
-    // page's curve on_Move_ShowInfoTips; on_ClearFocus of the surround page; the
-    // subwoofer page's curve on_Move_ShowInfoTips; on_ClearFocus and clearAllFocus of
-    // the subwoofer page. After a bank switch: WidgetSub::on_ClearFocus.
-    clearOutputPagesFocusAfter(afterWorkMode);
+    const Page::FocusReason reason = afterWorkMode ? Page::FocusReason::WorkMode : Page::FocusReason::BankSwitch;
+    for (int index : kFocusOrder)
+        if (Page* page = builtPage(index))
+            page->clearFocusFor(reason);
 }
 
 void DR43_MainWindow::storeOutputDelay(int num, int value)
@@ -216,28 +250,16 @@ void DR43_MainWindow::setPagesLanguage(int language)
 {
     // Music, microphone, effect, main output, centre, subwoofer, surround, system.
     m_pagesLanguage = language;
-    for (int i = 0; i < 3; ++i)
-        if (InputPage* page = inputPage(i))
+    for (int index : { 0, 1, 2, 3, 5, 6, 4, 7, 8, 9 })
+        if (Page* page = builtPage(index))
             page->setLanguage(language);
-    setOutputPagesLanguage(language);
-    m_widgetSystem->setLanguage(language);
 }
 
 void DR43_MainWindow::setPagesWindowState(bool maximized)
 {
-    for (int i = 0; i < 3; ++i) {
-        if (InputPage* page = inputPage(i)) {
-            if (maximized)
-                page->showWindowMaximized();
-            else
-                page->showWindowNormal();
-        }
-    }
-    setOutputPagesWindowState(maximized);
-    if (maximized)
-        m_widgetSystem->showWindowMaximized();
-    else
-        m_widgetSystem->showWindowNormal();
+    for (int index = 0; index < PageCount; ++index)
+        if (Page* page = builtPage(index))
+            page->setWindowState(maximized);
 }
 
 void DR43_MainWindow::syncPageGeometry()
@@ -264,11 +286,9 @@ void DR43_MainWindow::showSystemValue(int id, const RequestData& data)
 
 void DR43_MainWindow::clearPageFocus()
 {
-    for (int i = 0; i < 3; ++i)
-        if (InputPage* page = inputPage(i))
-            page->clearAllFocus();
-    clearOutputPagesAllFocus();
-    m_widgetSystem->clearAllFocus();
+    for (int index : { 0, 1, 2, 3, 5, 4, 6, 7, 8, 9 })
+        if (Page* page = builtPage(index))
+            page->clearFocusFor(Page::FocusReason::Any);
 }
 
 void DR43_MainWindow::showRoutePage(bool visible)

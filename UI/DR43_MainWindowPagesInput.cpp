@@ -137,87 +137,28 @@ void DR43_MainWindow::applyKeptInputState(int index)
     for (int block : blocks) {
         const QByteArray& kept = m_keptInputRecords[size_t(block)];
         if (!kept.isEmpty())
-            applyInputPageRecord(block, reinterpret_cast<const uint8_t*>(kept.constData()), kept.size());
+            page->applyRecord(block, reinterpret_cast<const uint8_t*>(kept.constData()), kept.size());
     }
 }
 
-InputPage* DR43_MainWindow::inputPage(int index) const
-{
-    switch (index) {
-    case 0:
-        return m_widgetMusic;
-    case 1:
-        return m_widgetMic;
-    case 2:
-        return m_widgetEffect;
-    default:
-        return nullptr;
-    }
-}
-
-bool DR43_MainWindow::applyInputPageRecord(int block, const uint8_t* record, int length)
+void DR43_MainWindow::keepInputRecord(int block, const uint8_t* record, int length)
 {
     using namespace PageRecords;
     const int sizes[5] = { MusicSize, MicSize, 0, EchoSize, ReverbSize };
-    if (block < 0 || block > 4 || block == 2)
-        return false;
-    if (length < sizes[block])
-        return true;
-    // A page not built yet keeps the record; it shows it when built.
-    if ((block == 1 && !m_widgetMic) || (block >= 3 && !m_widgetEffect)) {
-        m_keptInputRecords[size_t(block)] = QByteArray(reinterpret_cast<const char*>(record), sizes[block]);
-        return true;
-    }
-    switch (block) {
-    case 0:
-        m_widgetMusic->set_Music_Data(record);
-        break;
-    case 1:
-        // The page is shown for the call when another page is on show.
-        if (m_currentWidget != m_widgetMic) {
-            m_widgetMic->show();
-            m_widgetMic->set_Mic_Data(record);
-            m_widgetMic->hide();
-        } else {
-            m_widgetMic->set_Mic_Data(record);
-        }
-        break;
-    case 3:
-        m_widgetEffect->set_Echo_Data(record);
-        break;
-    default:
-        m_widgetEffect->set_Rverb_Data(record);
-        break;
-    }
-    return true;
+    if (block < 0 || block > 4 || block == 2 || length < sizes[block])
+        return;
+    m_keptInputRecords[size_t(block)] = QByteArray(reinterpret_cast<const char*>(record), sizes[block]);
 }
 
-bool DR43_MainWindow::readInputPageRecord(int block, uint8_t* record, int size)
+bool DR43_MainWindow::readKeptInputRecord(int block, uint8_t* record, int size)
 {
-    auto copy = [record, size](const auto& r) {
-        RecordWriter w(record, qMin<int>(size, r.Size));
-        r.encode(w);
-        return true;
-    };
-    // A page not built yet answers with the record it keeps, else with a new page's.
-    if ((block == 1 && !m_widgetMic) || ((block == 3 || block == 4) && !m_widgetEffect)) {
-        const QByteArray& kept = m_keptInputRecords[size_t(block)];
-        const QByteArray bytes = kept.isEmpty() ? InputRules::newPageRecord(block) : kept;
-        std::memcpy(record, bytes.constData(), size_t(qMin(size, int(bytes.size()))));
-        return true;
-    }
-    switch (block) {
-    case 0:
-        return m_widgetMusic && copy(m_widgetMusic->get_Music_Data());
-    case 1:
-        return m_widgetMic && copy(m_widgetMic->get_Mic_Data());
-    case 3:
-        return m_widgetEffect && copy(m_widgetEffect->get_Echo_Data());
-    case 4:
-        return m_widgetEffect && copy(m_widgetEffect->get_Rverb_Data());
-    default:
+    // The record it keeps, else a new page's.
+    if (block != 1 && block != 3 && block != 4)
         return false;
-    }
+    const QByteArray& kept = m_keptInputRecords[size_t(block)];
+    const QByteArray bytes = kept.isEmpty() ? InputRules::newPageRecord(block) : kept;
+    std::memcpy(record, bytes.constData(), size_t(qMin(size, int(bytes.size()))));
+    return true;
 }
 
 void DR43_MainWindow::showInputSystemValue(int id, const RequestData& data)

@@ -48,48 +48,6 @@ namespace {
 
 constexpr int MainOutPage = 3; // index in the page list
 
-struct Slot
-{
-    int index; // in the page list
-    int block; // of id 636
-};
-
-// The surround, centre and subwoofer pages in the order the window visits them for
-// focus and language.
-constexpr Slot kSlots[] = { { 5, PageRecordTransfer::CenterBlock }, { 4, PageRecordTransfer::SurroundBlock },
-    { 6, PageRecordTransfer::SubBlock } };
-
-OutputRecord::Bytes recordOf(OutputPage* page)
-{
-    if (auto* p = qobject_cast<WidgetSurround*>(page))
-        return p->get_Surround_Data();
-    if (auto* p = qobject_cast<WidgetCenter*>(page))
-        return p->get_Center_Data();
-    if (auto* p = qobject_cast<WidgetSub*>(page))
-        return p->get_Sub_Data();
-    return {};
-}
-
-void applyRecord(OutputPage* page, const uint8_t* record)
-{
-    if (auto* p = qobject_cast<WidgetSurround*>(page))
-        p->set_Surround_Data(record);
-    else if (auto* p = qobject_cast<WidgetCenter*>(page))
-        p->set_Center_Data(record);
-    else if (auto* p = qobject_cast<WidgetSub*>(page))
-        p->set_Sub_Data(record);
-}
-
-void relabel(OutputPage* page, int language)
-{
-    if (auto* p = qobject_cast<WidgetSurround*>(page))
-        p->setLanguage(language);
-    else if (auto* p = qobject_cast<WidgetCenter*>(page))
-        p->setLanguage(language);
-    else if (auto* p = qobject_cast<WidgetSub*>(page))
-        p->setLanguage(language);
-}
-
 // What a new page shows: sources at 0 in normal phase, the limiter at its start, the
 // bands as peaks at the channel's default frequencies, 0 dB, Q index 16; the subwoofer's
 // low-pass at the top of its range.
@@ -150,15 +108,6 @@ OutputPage* DR43_MainWindow::outputPageAt(int index) const
     if (index == 6)
         return m_widgetSub;
     return nullptr;
-}
-
-QList<OutputPage*> DR43_MainWindow::surroundCentreSub() const
-{
-    QList<OutputPage*> pages;
-    for (const Slot& slot : kSlots)
-        if (OutputPage* page = outputPageAt(slot.index))
-            pages.append(page);
-    return pages;
 }
 
 void DR43_MainWindow::buildOutputPages()
@@ -228,7 +177,8 @@ OutputPage* DR43_MainWindow::buildOutputPage(int index)
     if (!kept.record.isEmpty()) {
         const bool disco = g_isDiscoMode;
         g_isDiscoMode = kept.disco;
-        applyRecord(page, reinterpret_cast<const uint8_t*>(kept.record.constData()));
+        page->applyRecord(page->recordBlocks().value(0), reinterpret_cast<const uint8_t*>(kept.record.constData()),
+            kept.record.size());
         g_isDiscoMode = disco;
     }
     page->curveConfig()->m_singPass = kept.pass[0];
@@ -236,7 +186,7 @@ OutputPage* DR43_MainWindow::buildOutputPage(int index)
     for (int o = 0; o < 2; ++o)
         page->setDelayMemory(o, kept.delay[size_t(o)]);
     if (m_pagesLanguage >= 0)
-        relabel(page, m_pagesLanguage);
+        page->setLanguage(m_pagesLanguage);
     if (m_outputPagesEnabled >= 0)
         page->setAllEnable(m_outputPagesEnabled != 0);
     const bool placed = m_pagesPlaced && m_pages.value(0);
@@ -266,111 +216,18 @@ void DR43_MainWindow::keepOutputRecord(int index, const uint8_t* record)
             on_Sound_Delay(num, r.delay[size_t(o)]);
 }
 
-bool DR43_MainWindow::readOutputPageRecord(int block, uint8_t* record, int size)
+bool DR43_MainWindow::readKeptOutputRecord(int index, uint8_t* record, int size)
 {
-    if (!record || size < OutputRecord::Size)
+    if (!record || size < OutputRecord::Size || index < 4 || index > 6)
         return false;
-    if (block == PageRecordTransfer::MainOutBlock) {
-        const OutputPageRecord r = m_widgetMainOutPut->get_MainOutPut_Data().toRecord();
-        std::memcpy(record, r.bytes.data(), OutputRecord::Size);
-        return true;
-    }
-    for (const Slot& slot : kSlots) {
-        if (slot.block != block)
-            continue;
-        OutputRecord::Bytes bytes;
-        if (OutputPage* page = outputPageAt(slot.index)) {
-            bytes = recordOf(page);
-        } else {
-            // As the page would give it back.
-            const KeptOutputPage& kept = m_keptOutputPages[size_t(slot.index - 4)];
-            const OutputRecord::Record shown = kept.record.isEmpty()
-                ? newOutputRecord(slot.index)
-                : OutputRecord::decode(reinterpret_cast<const uint8_t*>(kept.record.constData()));
-            bytes = readBack(slot.index, shown, kept.disco, kept.pass, kept.delay);
-        }
-        std::memcpy(record, bytes.data(), bytes.size());
-        return true;
-    }
-    return false;
-}
-
-bool DR43_MainWindow::applyOutputPageRecord(int block, const uint8_t* record, int length)
-{
-    if (block == PageRecordTransfer::MainOutBlock) {
-        m_widgetMainOutPut->setRecordBytes(record, length);
-        return true;
-    }
-    for (const Slot& slot : kSlots) {
-        if (slot.block != block)
-            continue;
-        // A short record would be read past its end.
-        if (!record || length < OutputRecord::Size)
-            return false;
-        if (OutputPage* page = outputPageAt(slot.index))
-            applyRecord(page, record);
-        else
-            keepOutputRecord(slot.index, record);
-        return true;
-    }
-    return false;
-}
-
-WidgetCurveConfig* DR43_MainWindow::outputPageCurveConfig(int index) const
-{
-    if (index == MainOutPage)
-        return m_widgetMainOutPut->curveConfig();
-    if (OutputPage* page = outputPageAt(index))
-        return page->curveConfig();
-    return nullptr;
-}
-
-void DR43_MainWindow::refreshOutputPageView(int index)
-{
-    if (index == MainOutPage) {
-        m_widgetMainOutPut->refreshPEQView();
-    } else if (OutputPage* page = outputPageAt(index)) {
-        if (page == m_widgetSub)
-            page->on_ClearFocus();
-        page->refreshPEQView();
-    }
-}
-
-void DR43_MainWindow::setOutputPagesAllEnable(bool enabled)
-{
-    m_outputPagesEnabled = enabled ? 1 : 0;
-    m_widgetMainOutPut->setAllEnable(enabled);
-    for (int index : { 4, 5, 6 })
-        if (OutputPage* page = outputPageAt(index))
-            page->setAllEnable(enabled);
-}
-
-void DR43_MainWindow::clearOutputPagesFocusAfter(bool afterWorkMode)
-{
-    if (!afterWorkMode) {
-        if (m_widgetSub)
-            m_widgetSub->on_ClearFocus();
-        return;
-    }
-    m_widgetMainOutPut->on_ClearFocus();
-    if (m_widgetCenter) {
-        m_widgetCenter->on_ClearFocus();
-        m_widgetCenter->curve()->m_painting->on_Move_ShowInfoTips();
-    }
-    if (m_widgetSurround)
-        m_widgetSurround->on_ClearFocus();
-    if (m_widgetSub) {
-        m_widgetSub->curve()->m_painting->on_Move_ShowInfoTips();
-        m_widgetSub->on_ClearFocus();
-        m_widgetSub->clearAllFocus();
-    }
-}
-
-void DR43_MainWindow::clearOutputPagesAllFocus()
-{
-    m_widgetMainOutPut->clearAllFocus();
-    for (OutputPage* page : surroundCentreSub())
-        page->clearAllFocus();
+    // As the page would give it back.
+    const KeptOutputPage& kept = m_keptOutputPages[size_t(index - 4)];
+    const OutputRecord::Record shown = kept.record.isEmpty()
+        ? newOutputRecord(index)
+        : OutputRecord::decode(reinterpret_cast<const uint8_t*>(kept.record.constData()));
+    const OutputRecord::Bytes bytes = readBack(index, shown, kept.disco, kept.pass, kept.delay);
+    std::memcpy(record, bytes.data(), bytes.size());
+    return true;
 }
 
 void DR43_MainWindow::storeOutputPageDelay(int num, int val)
@@ -397,28 +254,6 @@ void DR43_MainWindow::storeOutputPageDelay(int num, int val)
     }
     default:
         break;
-    }
-}
-
-void DR43_MainWindow::setOutputPagesLanguage(int language)
-{
-    m_widgetMainOutPut->setLanguage(language);
-    for (int index : { 5, 6, 4 })
-        if (OutputPage* page = outputPageAt(index))
-            relabel(page, language);
-}
-
-void DR43_MainWindow::setOutputPagesWindowState(bool maximized)
-{
-    if (maximized)
-        m_widgetMainOutPut->showWindowMaximized();
-    else
-        m_widgetMainOutPut->showWindowNormal();
-    for (OutputPage* page : surroundCentreSub()) {
-        if (maximized)
-            page->showWindowMaximized();
-        else
-            page->showWindowNormal();
     }
 }
 

@@ -16,7 +16,6 @@
 #include <QDebug>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMetaMethod>
 #include <QPalette>
 #include <QPointer>
 #include <QTimer>
@@ -32,16 +31,10 @@ QFont arial(int points)
     return font;
 }
 
-QPalette whiteText(QPalette palette)
-{
-    palette.setBrush(QPalette::All, QPalette::WindowText, QBrush(Qt::white));
-    return palette;
-}
-
 } // namespace
 
 InputPage::InputPage(QWidget* parent)
-    : Widget(parent)
+    : Page(parent)
 {
 }
 
@@ -57,38 +50,19 @@ QString InputPage::sliderStyle(const char* groove, const char* handle, int handl
 
 void InputPage::relabel(int lang, std::initializer_list<Caption> captions)
 {
-    if (lang == 1 || lang == 0)
-        for (const Caption& c : captions)
-            if (auto* label = qobject_cast<QLabel*>(c.widget))
-                label->setText(QCoreApplication::translate(
-                    metaObject()->className(), lang == 1 ? c.chinese : c.english));
+    relabelCaptions(lang, captions);
     m_curveConfig->setLanguage(lang);
 }
 
 void InputPage::resizeEvent(QResizeEvent* event)
 {
-    Widget::resizeEvent(event);
+    Page::resizeEvent(event);
     if (!m_ready)
         return;
     float sx = 1.0f;
     float sy = 1.0f;
     relayoutRatios(&sx, &sy);
     applyRelayout(sx, sy);
-}
-
-void InputPage::showWindowMaximized()
-{
-    // Only a change of state: a resize must not show a hidden or restore a minimised window.
-    QWidget* top = window();
-    if (top != this && top->isVisible() && !top->isMaximized())
-        top->showMaximized();
-}
-
-void InputPage::showWindowNormal()
-{
-    QWidget* top = window();
-    if (top != this && top->isVisible() && top->isMaximized())
-        top->showNormal();
 }
 
 void InputPage::sendWord(int id, int value)
@@ -103,24 +77,6 @@ void InputPage::sendByte(int id, int value)
     auto* data = RequestData::write(2, id);
     data->setU8(0, static_cast<uint8_t>(value));
     handOver(data);
-}
-
-void InputPage::handOver(RequestData* data)
-{
-    if (!isSignalConnected(QMetaMethod::fromSignal(&Widget::evt_dataChanged))) {
-        delete data;
-        return;
-    }
-    emit evt_dataChanged(data);
-}
-
-void InputPage::handOver(SystemData* data, bool isEmit)
-{
-    if (!isSignalConnected(QMetaMethod::fromSignal(&Widget::evt_systemFunc))) {
-        delete data;
-        return;
-    }
-    emit evt_systemFunc(data, isEmit);
 }
 
 void InputPage::wireCurve(WidgetPass_2* pass, WidgetCurveConfig* config, WidgetCurve* curve)

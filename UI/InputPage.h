@@ -1,7 +1,7 @@
 #pragma once
 
-#include "UI/Kit/Widget.h"
 #include "UI/Model/InputPageRecords.h"
+#include "UI/Page.h"
 
 #include <QList>
 #include <QRect>
@@ -16,18 +16,18 @@ class WidgetPass_2;
 // Common ground of the music, microphone and echo/reverb pages: their writes, the
 // wiring of their band editor, crossover panel and curve, their page-record bands,
 // the selection of band 1 and the rescaling of their direct children by class.
-class InputPage : public Widget
+class InputPage : public Page
 {
     Q_OBJECT
 public:
     explicit InputPage(QWidget* parent = nullptr);
 
-    void showWindowMaximized();
-    void showWindowNormal();
     // The page operations the main window calls on every curve page.
-    virtual void setLanguage(int lang) = 0;
+    void setLanguage(int lang) override = 0;
     virtual void refreshPEQView() = 0;
-    virtual void clearAllFocus();
+    void clearAllFocus() override;
+    void refreshView() override { refreshPEQView(); }
+    WidgetCurveConfig* bandEditor() const override { return m_curveConfig; }
 
     WidgetCurveConfig* curveConfig() const { return m_curveConfig; }
     WidgetPass_2* passWidget() const { return m_passWidget; }
@@ -40,13 +40,6 @@ signals:
     void evt_Tips(int num);
 
 protected:
-    // One caption and its two texts (looked up in the page's translation context).
-    struct Caption
-    {
-        QWidget* widget; // a QLabel
-        const char* chinese;
-        const char* english;
-    };
     // Language 1 gives the Chinese texts, 0 the English ones, any other keeps them; the
     // band editor follows with the same language in every case.
     void relabel(int lang, std::initializer_list<Caption> captions);
@@ -66,8 +59,14 @@ protected:
     // Writes one 16-bit (kind 5) or one-byte (kind 2) value; a write nobody listens to is freed.
     void sendWord(int id, int value);
     void sendByte(int id, int value);
-    void handOver(RequestData* data);
-    void handOver(SystemData* data, bool isEmit);
+
+    // A page record into the first size bytes of record.
+    template <typename R> static bool copyRecord(const R& r, uint8_t* record, int size)
+    {
+        RecordWriter w(record, qMin<int>(size, R::Size));
+        r.encode(w);
+        return true;
+    }
 
     // The band editor's background picture, drawn by a label beneath it: a sheet on the
     // editor itself would put its whole subtree under style-sheet styling.

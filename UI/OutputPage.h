@@ -1,8 +1,8 @@
 #pragma once
 
-#include "UI/Kit/Widget.h"
 #include "UI/Model/OutputPageRecord.h"
 #include "UI/Model/OutputRules.h"
+#include "UI/Page.h"
 #include "UI/PageScaler.h"
 
 #include <QList>
@@ -36,7 +36,7 @@ struct ValueAttributes;
 // Also the pages' focus tidying, enabling and scaling: the value edits take no focus and
 // no mouse; the children are grouped by exact class name once, and every resize places
 // them at their design rectangles scaled to the page.
-class OutputPage : public Widget
+class OutputPage : public Page
 {
     Q_OBJECT
 public:
@@ -96,11 +96,17 @@ public:
     void setDelayMemory(int output, int code);
 
     void refreshPEQView();
-    void clearAllFocus();
+    void clearAllFocus() override;
     void setAllEnable(bool enable);
-    void showWindowMaximized();
-    void showWindowNormal();
     void initResizeGroups();
+
+    // The page's face towards the window.
+    bool readRecord(int block, uint8_t* record, int size) override;
+    bool applyRecord(int block, const uint8_t* record, int length) override;
+    void setPageEnabled(bool enabled) override { setAllEnable(enabled); }
+    void clearFocusFor(FocusReason reason) override;
+    void refreshView() override { refreshPEQView(); }
+    WidgetCurveConfig* bandEditor() const override { return m_curveConfig; }
 
 signals:
     void evt_Sound_Delay(int num, int val);
@@ -127,7 +133,10 @@ protected:
 
     void resizeEvent(QResizeEvent* event) override;
 
-    // The page's own parts.
+    // The page's own parts: its record (get-data and set-data), ...
+    virtual OutputRecord::Bytes pageRecord() const = 0;
+    virtual void showPageRecord(const uint8_t* record) = 0;
+    // ... and its controls.
     virtual int startLevelCode(float dBu) const = 0;
     virtual void filterFromCurve(bool highPass, int position) = 0;
     virtual void enablePageControls(bool enable) = 0;
@@ -230,8 +239,6 @@ protected:
     std::array<int, 2> m_delay {};
 
 private:
-    void relayRequest(RequestData* data);
-    void relaySystemFunc(SystemData* data, bool isEmit);
     void levelChanged(int source, float value);
     void indexChanged(int which, int index);
     void focusFirstMute();

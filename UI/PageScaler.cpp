@@ -1,5 +1,7 @@
 #include "UI/PageScaler.h"
 
+#include "UI/Kit/Widget.h"
+
 #include <QLineEdit>
 #include <QWidget>
 
@@ -28,14 +30,6 @@ QFont PageScaler::arial(int pointSize)
     return f;
 }
 
-QPalette PageScaler::whiteText(const QPalette& base)
-{
-    QPalette p = base;
-    for (auto group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
-        p.setBrush(group, QPalette::WindowText, QBrush(Qt::white));
-    return p;
-}
-
 bool PageScaler::styled(int group)
 {
     return group == Labels || group == Buttons || group == Edits || group == Combos;
@@ -61,7 +55,7 @@ void PageScaler::record(QWidget* page)
         m_rects[size_t(g)].append(child->geometry());
         if (styled(g)) {
             child->setFont(font);
-            child->setPalette(whiteText(child->palette()));
+            child->setPalette(Widget::whiteText(child->palette()));
         }
     }
     m_design = page->geometry();
@@ -85,7 +79,7 @@ void PageScaler::rescale(QWidget* page, bool combos) const
                 int(float(r.height()) * sy));
             if (styled(g) && w->font() != font) {
                 w->setFont(font);
-                w->setPalette(whiteText(w->palette()));
+                w->setPalette(Widget::whiteText(w->palette()));
             }
         }
     }

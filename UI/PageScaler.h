@@ -21,7 +21,6 @@ public:
     // The group of a class name; GroupCount for a class of no group.
     static Group groupOf(const char* className);
     static QFont arial(int pointSize);
-    static QPalette whiteText(const QPalette& base);
 
     // Records (anew) the page's rectangle and each grouped child's; gives the styled groups
     // the face and palette and the edits right, vertically centred text.

@@ -5,6 +5,7 @@
 #include "UI/Curve/WidgetPass_2.h"
 #include "UI/Kit/GlobalStyle.h"
 #include "UI/Model/InputPageRules.h"
+#include "UI/Model/PageRecords.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/LineEditHlFreq.h"
 #include "UI/Widgets/LineEditNum.h"
@@ -238,4 +239,28 @@ void WidgetEffect::setLanguage(int lang)
 void WidgetEffect::refreshPEQView()
 {
     showBandOneInfo(m_phase[0]);
+}
+
+bool WidgetEffect::readRecord(int block, uint8_t* record, int size)
+{
+    if (block == PageRecordTransfer::EchoBlock)
+        return copyRecord(get_Echo_Data(), record, size);
+    if (block == PageRecordTransfer::ReverbBlock)
+        return copyRecord(get_Rverb_Data(), record, size);
+    return false;
+}
+
+bool WidgetEffect::applyRecord(int block, const uint8_t* record, int length)
+{
+    if (block == PageRecordTransfer::EchoBlock) {
+        if (length >= PageRecords::EchoSize)
+            set_Echo_Data(record);
+        return true;
+    }
+    if (block == PageRecordTransfer::ReverbBlock) {
+        if (length >= PageRecords::ReverbSize)
+            set_Rverb_Data(record);
+        return true;
+    }
+    return false;
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "UI/Kit/Widget.h"
 #include "UI/Model/OutputPageRecord.h"
+#include "UI/Model/PageRecordTransfer.h"
+#include "UI/Page.h"
 #include "UI/PageScaler.h"
 
 #include <QList>
@@ -26,7 +27,7 @@ struct RequestData;
 // sources (music, microphone, echo, reverb), the limiter and a five-band equaliser with
 // its curve. Levels, phases, limiter and bands are kept per work mode: a change goes to
 // the Sing id, or in Disco to the Sing id + 54, and a record shows the bank of the mode.
-class WidgetMainOutPut : public Widget
+class WidgetMainOutPut : public Page
 {
     Q_OBJECT
 public:
@@ -45,11 +46,18 @@ public:
     ParamsConfig_MainOutPut get_MainOutPut_Data() const;
 
     void setAllEnable(bool enabled);
-    void setLanguage(int language);
+    void setLanguage(int language) override;
     void refreshPEQView();
-    void clearAllFocus();
-    void showWindowMaximized();
-    void showWindowNormal();
+    void clearAllFocus() override;
+
+    // The page's face towards the window.
+    QList<int> recordBlocks() const override { return { PageRecordTransfer::MainOutBlock }; }
+    bool readRecord(int block, uint8_t* record, int size) override;
+    bool applyRecord(int block, const uint8_t* record, int length) override;
+    void setPageEnabled(bool enabled) override { setAllEnable(enabled); }
+    void clearFocusFor(FocusReason reason) override;
+    void refreshView() override { refreshPEQView(); }
+    WidgetCurveConfig* bandEditor() const override { return m_curveConfig; }
 
     // The stored delays (0.1 ms), written by the main window.
     int m_leftDelay = 0;

@@ -126,16 +126,10 @@ void WidgetMainOutPut::setAllEnable(bool enabled)
     clearDisplaysLater();
 }
 
-void WidgetMainOutPut::showWindowMaximized()
+void WidgetMainOutPut::clearFocusFor(FocusReason reason)
 {
-    QWidget* top = window();
-    if (top != this && top->isVisible() && !top->isMaximized())
-        top->showMaximized();
-}
-
-void WidgetMainOutPut::showWindowNormal()
-{
-    QWidget* top = window();
-    if (top != this && top->isVisible() && top->isMaximized())
-        top->showNormal();
+    if (reason == FocusReason::WorkMode)
+        on_ClearFocus();
+    else
+        Page::clearFocusFor(reason);
 }

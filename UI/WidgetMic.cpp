@@ -7,6 +7,7 @@
 #include "UI/Kit/GlobalStyle.h"
 #include "UI/Model/InputPageRules.h"
 #include "UI/Model/LimiterTexts.h"
+#include "UI/Model/PageRecords.h"
 #include "UI/Model/RecordClamp.h"
 #include "UI/RecordShow.h"
 #include "UI/Widgets/Combobox.h"
@@ -375,4 +376,28 @@ void WidgetMic::resizeEvent(QResizeEvent* event)
         m_curve->m_painting->updateCoordinate();
     }
     m_curveConfig->setGeometry(m_content->rect());
+}
+
+bool WidgetMic::readRecord(int block, uint8_t* record, int size)
+{
+    if (block != PageRecordTransfer::MicBlock)
+        return false;
+    return copyRecord(get_Mic_Data(), record, size);
+}
+
+bool WidgetMic::applyRecord(int block, const uint8_t* record, int length)
+{
+    if (block != PageRecordTransfer::MicBlock)
+        return false;
+    if (length < PageRecords::MicSize)
+        return true;
+    // Shown for the call when another page is on show.
+    if (isHidden()) {
+        show();
+        set_Mic_Data(record);
+        hide();
+    } else {
+        set_Mic_Data(record);
+    }
+    return true;
 }

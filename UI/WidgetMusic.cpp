@@ -286,3 +286,19 @@ void WidgetMusic::refreshPEQView()
 {
     showBandOneInfo(m_portLabels[0]);
 }
+
+bool WidgetMusic::readRecord(int block, uint8_t* record, int size)
+{
+    if (block != PageRecordTransfer::MusicBlock)
+        return false;
+    return copyRecord(get_Music_Data(), record, size);
+}
+
+bool WidgetMusic::applyRecord(int block, const uint8_t* record, int length)
+{
+    if (block != PageRecordTransfer::MusicBlock)
+        return false;
+    if (length >= PageRecords::MusicSize)
+        set_Music_Data(record);
+    return true;
+}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UI/Kit/Widget.h"
+#include "UI/Page.h"
 #include "config/StoredPassword.h"
 
 #include <QList>
@@ -36,7 +36,7 @@ class Slider;
 // (login, passwords, key lock), WidgetSystemModes.cpp (mode slots), WidgetSystemVolume.cpp
 // (limits and start volumes), WidgetSystemBackup.cpp (address, port, backups),
 // WidgetSystemLanguage.cpp (language, scaling, focus).
-class WidgetSystem : public Widget
+class WidgetSystem : public Page
 {
     Q_OBJECT
 public:
@@ -64,10 +64,8 @@ public:
     void setApplicationFolder(const QString& folder);
     QString backupFolderPath() const;
 
-    void setLanguage(int language);
-    void clearAllFocus();
-    void showWindowMaximized();
-    void showWindowNormal();
+    void setLanguage(int language) override;
+    void clearAllFocus() override;
 
     void set_Music_Volume(bool send, int value);
     void set_Mic_Volume(bool send, int value);

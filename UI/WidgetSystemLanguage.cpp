@@ -23,13 +23,6 @@ namespace {
 
 const char* const kBackground = ":/res/img/T450_PC/Sys_back_img.png";
 
-QPalette whiteText(QPalette palette)
-{
-    for (auto group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
-        palette.setColor(group, QPalette::WindowText, Qt::white);
-    return palette;
-}
-
 int scaled(int value, float factor)
 {
     return static_cast<int>(std::trunc(static_cast<float>(value) * factor));
@@ -254,18 +247,4 @@ void WidgetSystem::clearAllFocus()
 void WidgetSystem::on_ClearFocus()
 {
     clearEntriesSoon();
-}
-
-void WidgetSystem::showWindowMaximized()
-{
-    QWidget* top = window();
-    if (top != this && top->isVisible() && !top->isMaximized())
-        top->showMaximized();
-}
-
-void WidgetSystem::showWindowNormal()
-{
-    QWidget* top = window();
-    if (top != this && top->isVisible() && (top->isMaximized() || top->isMinimized()))
-        top->showNormal();
 }

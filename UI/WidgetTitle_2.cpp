@@ -41,13 +41,6 @@ const char* const kSheetD
 const char* const kUnlinkHoverSheet = "PushButtonTitle {border-image:url(:/res/img/T450_PC/no_but1.png);}"
                                       "PushButtonTitle:hover {border-image:url(:/res/img/T450_PC/btn_off.png);}";
 
-QPalette whiteTextPalette(const QPalette& base)
-{
-    QPalette palette(base);
-    palette.setColor(QPalette::All, QPalette::WindowText, Qt::white);
-    return palette;
-}
-
 } // namespace
 
 WidgetTitle_2::WidgetTitle_2(QWidget* parent)
@@ -353,7 +346,7 @@ void WidgetTitle_2::Init_UI1()
         }
         if (styled) {
             child->setFont(font);
-            child->setPalette(whiteTextPalette(child->palette()));
+            child->setPalette(whiteText(child->palette()));
         }
     }
 }
@@ -385,7 +378,7 @@ void WidgetTitle_2::resizeEvent(QResizeEvent* event)
             widgets[i]->setGeometry(scaledRect(rects[i], sx, sy));
             if (styled) {
                 widgets[i]->setFont(font);
-                widgets[i]->setPalette(whiteTextPalette(widgets[i]->palette()));
+                widgets[i]->setPalette(whiteText(widgets[i]->palette()));
             }
         }
     };
@@ -399,7 +392,7 @@ void WidgetTitle_2::resizeEvent(QResizeEvent* event)
     m_unlinkLabel->setGeometry(m_unlinkButton->geometry());
     for (Label* label : { m_linkLabel, m_unlinkLabel }) {
         label->setFont(font);
-        label->setPalette(whiteTextPalette(label->palette()));
+        label->setPalette(whiteText(label->palette()));
     }
 }
 
