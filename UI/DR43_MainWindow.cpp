@@ -448,7 +448,7 @@ void DR43_MainWindow::finishConstruction()
     for (int index : shownOnce)
         if (QWidget* page = m_pages.value(index))
             page->show();
-    m_initialWindowRect = geometry();
+    m_scaler.setDesign(geometry());
     m_scaleReady = true;
     // 32.
     readTextFile(QStringLiteral("./config.bin"));

@@ -5,6 +5,7 @@
 #include "UI/Kit/Widget.h"
 #include "UI/LanguageNum.h"
 #include "UI/Model/PortScanReport.h"
+#include "UI/PageScaler.h"
 #include "VirtualDeviceModule/ModeFile.h"
 
 #include <QByteArray>
@@ -515,18 +516,8 @@ private:
     QRect m_musicRect;
     QRect m_windowRect;
     bool m_firstResizeSeen = false;
-    QRect m_initialWindowRect;
     bool m_scaleReady = false;
-    QList<QWidget*> m_scaleLabels;
-    QList<QWidget*> m_scaleButtons;
-    QList<QWidget*> m_scaleSliders;
-    QList<QWidget*> m_scaleEdits;
-    QList<QWidget*> m_scaleCombos;
-    QList<QRect> m_scaleLabelRects;
-    QList<QRect> m_scaleButtonRects;
-    QList<QRect> m_scaleSliderRects;
-    QList<QRect> m_scaleEditRects;
-    QList<QRect> m_scaleComboRects;
+    PageScaler m_scaler;
 
     // Pages, in navigation order (null while a page is not built).
     QList<Widget*> m_pages;

@@ -22,17 +22,6 @@
 
 #include <algorithm>
 
-namespace {
-
-QFont arial(int points)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSize(points > 0 ? points : 1);
-    return font;
-}
-
-} // namespace
-
 InputPage::InputPage(QWidget* parent)
     : Page(parent)
 {
@@ -57,12 +46,7 @@ void InputPage::relabel(int lang, std::initializer_list<Caption> captions)
 void InputPage::resizeEvent(QResizeEvent* event)
 {
     Page::resizeEvent(event);
-    if (!m_ready)
-        return;
-    float sx = 1.0f;
-    float sy = 1.0f;
-    relayoutRatios(&sx, &sy);
-    applyRelayout(sx, sy);
+    applyRelayout();
 }
 
 void InputPage::sendWord(int id, int value)
@@ -175,74 +159,30 @@ void InputPage::clearAllFocus()
 
 void InputPage::clearGroupFocus()
 {
-    for (QWidget* edit : qAsConst(m_groups[Edits]))
+    for (QWidget* edit : m_scaler.group(PageScaler::Edits))
         edit->clearFocus();
-    for (QWidget* panel : qAsConst(m_groups[Panels]))
+    for (QWidget* panel : m_scaler.group(PageScaler::Containers))
         if (QLatin1String(panel->metaObject()->className()) == QLatin1String("WidgetCurveConfig"))
             panel->clearFocus();
 }
 
-void InputPage::recordChildren(const RelayoutRules& rules)
+void InputPage::recordChildren(const PageScaler::Rules& rules)
 {
-    m_rules = rules;
-    for (int g = 0; g < GroupCount; ++g) {
-        m_groups[g].clear();
-        m_rects[g].clear();
-    }
-    const QStringList* lists[GroupCount]
-        = { &rules.labels, &rules.buttons, &rules.sliders, &rules.edits, &rules.combos, &rules.panels };
-    const QFont font = arial(10);
-    for (QObject* object : children()) {
-        auto* child = qobject_cast<QWidget*>(object);
-        if (!child)
-            continue;
-        const QString name = QLatin1String(child->metaObject()->className());
-        for (int g = 0; g < GroupCount; ++g) {
-            if (!lists[g]->contains(name))
-                continue;
-            m_groups[g].append(child);
-            m_rects[g].append(child->geometry());
-            if (g == Labels || g == Buttons || g == Edits || (g == Combos && rules.fontOnCombos)) {
-                child->setFont(font);
-                child->setPalette(whiteText(child->palette()));
-            }
-            if (g == Edits && (rules.alignAllEdits || name == QLatin1String("LineEditHLFreq")))
-                if (auto* edit = qobject_cast<QLineEdit*>(child))
-                    edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            break;
-        }
-    }
-    m_designRect = geometry();
-    m_ready = true;
+    m_scaler.record(this, rules);
 }
 
 void InputPage::relayoutRatios(float* sx, float* sy) const
 {
     *sx = 1.0f;
     *sy = 1.0f;
-    if (geometry() == m_designRect || m_designRect.width() <= 0 || m_designRect.height() <= 0)
+    const QRect design = m_scaler.design();
+    if (geometry() == design || design.width() <= 0 || design.height() <= 0)
         return;
-    *sx = static_cast<float>(width()) / static_cast<float>(m_designRect.width());
-    *sy = static_cast<float>(height()) / static_cast<float>(m_designRect.height());
+    *sx = static_cast<float>(width()) / static_cast<float>(design.width());
+    *sy = static_cast<float>(height()) / static_cast<float>(design.height());
 }
 
-void InputPage::applyRelayout(float sx, float sy)
+void InputPage::applyRelayout()
 {
-    const QFont font = arial(static_cast<int>(10.0f * sx));
-    for (int g = 0; g < GroupCount; ++g) {
-        if (g == Combos && !m_rules.layoutCombos)
-            continue;
-        const bool styled = g == Labels || g == Buttons || g == Edits;
-        for (int i = 0; i < m_groups[g].size(); ++i) {
-            const QRect& r = m_rects[g].at(i);
-            QWidget* w = m_groups[g].at(i);
-            w->setGeometry(static_cast<int>(static_cast<float>(r.x()) * sx),
-                static_cast<int>(static_cast<float>(r.y()) * sy), static_cast<int>(static_cast<float>(r.width()) * sx),
-                static_cast<int>(static_cast<float>(r.height()) * sy));
-            if (styled && w->font() != font) {
-                w->setFont(font);
-                w->setPalette(whiteText(w->palette()));
-            }
-        }
-    }
+    m_scaler.rescale(this);
 }

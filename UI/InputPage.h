@@ -2,6 +2,7 @@
 
 #include "UI/Model/InputPageRecords.h"
 #include "UI/Page.h"
+#include "UI/PageScaler.h"
 
 #include <QList>
 #include <QRect>
@@ -46,16 +47,6 @@ protected:
     // The rescaling of the recorded children after the base relayout, once ready.
     void resizeEvent(QResizeEvent* event) override;
 
-    // Which exact class names go to which group, and what each group gets.
-    struct RelayoutRules
-    {
-        QStringList labels, buttons, sliders, edits, combos, panels;
-        bool alignAllEdits = true; // else only "LineEditHLFreq" is aligned right
-        bool fontOnCombos = false;
-        bool layoutCombos = true;
-    };
-    enum Group { Labels, Buttons, Sliders, Edits, Combos, Panels, GroupCount };
-
     // Writes one 16-bit (kind 5) or one-byte (kind 2) value; a write nobody listens to is freed.
     void sendWord(int id, int value);
     void sendByte(int id, int value);
@@ -87,22 +78,17 @@ protected:
     void clearGroupFocus();
 
     // Records the direct children by class, sets the fonts, takes the design rectangle.
-    void recordChildren(const RelayoutRules& rules);
+    void recordChildren(const PageScaler::Rules& rules);
     // The ratios of the current size to the design rectangle (1 and 1 at the design).
     void relayoutRatios(float* sx, float* sy) const;
-    // Places the recorded children at their design rectangles times the ratios.
-    void applyRelayout(float sx, float sy);
-    const QList<QWidget*>& group(Group g) const { return m_groups[g]; }
-    bool relayoutReady() const { return m_ready; }
+    // Places the recorded children at their design rectangles scaled to the page.
+    void applyRelayout();
+    bool relayoutReady() const { return m_scaler.isRecorded(); }
 
     WidgetPass_2* m_passWidget = nullptr;
     WidgetCurveConfig* m_curveConfig = nullptr;
     WidgetCurve* m_curve = nullptr;
 
 private:
-    RelayoutRules m_rules;
-    QList<QWidget*> m_groups[GroupCount];
-    QList<QRect> m_rects[GroupCount];
-    QRect m_designRect;
-    bool m_ready = false;
+    PageScaler m_scaler;
 };

@@ -80,15 +80,9 @@ WidgetEffect::WidgetEffect(QWidget* parent)
     for (int c = 0; c < ControlCount; ++c)
         buildControl(c);
 
-    RelayoutRules rules;
-    rules.labels = QStringList { "Label" };
-    rules.buttons = QStringList { "PushButtonSystem", "PushButtonSwitch" };
-    rules.sliders = QStringList { "Slider", "QSlider" };
-    rules.edits = QStringList { "LineEdit", "LineEditNum", "LineEditHLFreq", "LineEditPQEFreq" };
-    rules.combos = QStringList { "Combobox" };
-    rules.panels = QStringList { "Widget", "WidgetPass_2", "WidgetCurveConfig", "WidgetCurve" };
-    rules.fontOnCombos = true;
-    rules.layoutCombos = false;
+    PageScaler::Rules rules;
+    rules.extra = { { "QSlider", PageScaler::Sliders }, { "LineEditPQEFreq", PageScaler::Edits } };
+    rules.restyleCombos = rules.scaleCombos = false;
     recordChildren(rules);
 }
 

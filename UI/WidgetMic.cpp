@@ -56,14 +56,8 @@ WidgetMic::WidgetMic(QWidget* parent)
     m_scrollDesign = m_scrollArea->geometry();
     m_contentDesign = m_content->size();
 
-    RelayoutRules rules;
-    rules.labels = QStringList { "Label" };
-    rules.buttons = QStringList { "PushButtonSystem", "PushButtonSwitch" };
-    rules.sliders = QStringList { "Slider", "mSlider" };
-    rules.edits = QStringList { "LineEdit", "LineEditNum", "LineEditHLFreq" };
-    rules.combos = QStringList { "Combobox" };
-    rules.panels = QStringList { "Widget", "WidgetPass_2", "WidgetCurveConfig", "WidgetCurve" };
-    rules.layoutCombos = false;
+    PageScaler::Rules rules;
+    rules.styleCombos = rules.restyleCombos = rules.scaleCombos = false;
     recordChildren(rules);
     // The editor's own picture (Mic_tran.png) would last only until the first rescaling,
     // which the page's first show brings: it is never seen and not set.
@@ -372,7 +366,7 @@ void WidgetMic::resizeEvent(QResizeEvent* event)
         QPalette palette = m_fbeCombo->palette();
         palette.setBrush(QPalette::All, QPalette::Text, QBrush(Qt::white));
         m_fbeCombo->setPalette(palette);
-        applyRelayout(fx, fy);
+        applyRelayout();
         m_curve->m_painting->updateCoordinate();
     }
     m_curveConfig->setGeometry(m_content->rect());
