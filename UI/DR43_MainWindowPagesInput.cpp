@@ -6,6 +6,7 @@
 #include "UI/Curve/PushButtonEQ.h"
 #include "UI/Curve/WidgetCurve.h"
 #include "UI/Curve/WidgetOnPainting.h"
+#include "UI/InputPage.h"
 #include "UI/Kit/UIFocusGroups.h"
 #include "UI/Model/InputPageRules.h"
 #include "UI/Model/PageRecords.h"
@@ -156,7 +157,7 @@ bool DR43_MainWindow::readKeptInputRecord(int block, uint8_t* record, int size)
     if (block != 1 && block != 3 && block != 4)
         return false;
     const QByteArray& kept = m_keptInputRecords[size_t(block)];
-    const QByteArray bytes = kept.isEmpty() ? InputRules::newPageRecord(block) : kept;
+    const QByteArray bytes = kept.isEmpty() ? InputPage::newPageRecord(block) : kept;
     std::memcpy(record, bytes.constData(), size_t(qMin(size, int(bytes.size()))));
     return true;
 }

@@ -48,55 +48,6 @@ namespace {
 
 constexpr int MainOutPage = 3; // index in the page list
 
-// What a new page shows: sources at 0 in normal phase, the limiter at its start, the
-// bands as peaks at the channel's default frequencies, 0 dB, Q index 16; the subwoofer's
-// low-pass at the top of its range.
-OutputRecord::Record newOutputRecord(int index)
-{
-    OutputRecord::Record r;
-    OutputRecord::Half& h = r.sing;
-    h.phase = { 1, 1, 1, 1 };
-    for (int b = 0; b < 3; ++b)
-        h.bands[size_t(b)] = { 0, uint16_t(freqToPosition(PEQBandRules::defaultFreq(index + 1, b + 1))),
-            uint16_t(gainToCode(0.0f)), 16, 0 };
-    if (index == 6)
-        h.filter[2] = 143;
-    return r;
-}
-
-// What a page would give back after showing kept.record in its bank: both banks from the
-// controls of the one shown, each with its own pass, the delays from the page's memory,
-// switches as on/off, and only the words the page shows.
-OutputRecord::Bytes readBack(int index, const OutputRecord::Record& shown, bool disco,
-    const std::array<int16_t, 2>& pass, const std::array<int, 2>& delay)
-{
-    const bool surround = index == 4;
-    const bool sub = index == 6;
-    OutputRecord::Half h = shown.half(disco);
-    OutputRecord::Record r;
-    for (int o = 0; o < (surround ? 2 : 1); ++o) {
-        r.delay[size_t(o)] = int16_t(delay[size_t(o)]);
-        r.mute[size_t(o)] = surround ? shown.mute[size_t(o)] : int16_t(shown.mute[size_t(o)] != 0);
-    }
-    for (int s = 0; s < 4; ++s) {
-        if (sub && s >= 2) {
-            h.level[size_t(s)] = h.phase[size_t(s)] = 0;
-        } else if (!surround) {
-            h.phase[size_t(s)] = int16_t(h.phase[size_t(s)] != 0);
-        }
-    }
-    for (int f = surround ? 1 : sub ? 4 : 2; f < OutputRecord::FilterWords; ++f)
-        h.filter[size_t(f)] = 0;
-    for (int b = 3; b < OutputRecord::HalfBands; ++b)
-        h.bands[size_t(b)] = {};
-    if (!sub)
-        h.qIndex = {};
-    r.sing = r.disco = h;
-    r.sing.peqPass = pass[0];
-    r.disco.peqPass = pass[1];
-    return OutputRecord::encode(r);
-}
-
 } // namespace
 
 OutputPage* DR43_MainWindow::outputPageAt(int index) const
@@ -223,9 +174,9 @@ bool DR43_MainWindow::readKeptOutputRecord(int index, uint8_t* record, int size)
     // As the page would give it back.
     const KeptOutputPage& kept = m_keptOutputPages[size_t(index - 4)];
     const OutputRecord::Record shown = kept.record.isEmpty()
-        ? newOutputRecord(index)
+        ? OutputPage::newPageRecord(index + 1)
         : OutputRecord::decode(reinterpret_cast<const uint8_t*>(kept.record.constData()));
-    const OutputRecord::Bytes bytes = readBack(index, shown, kept.disco, kept.pass, kept.delay);
+    const OutputRecord::Bytes bytes = OutputPage::readBack(index + 1, shown, kept.disco, kept.pass, kept.delay);
     std::memcpy(record, bytes.data(), bytes.size());
     return true;
 }

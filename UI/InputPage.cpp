@@ -2,13 +2,15 @@
 
 #include "CommunicationModule/RequestData.h"
 #include "CommunicationModule/SystemData.h"
-#include "UI/Model/DR43EQInfo.h"
 #include "UI/Curve/PushButtonEQ.h"
 #include "UI/Curve/WidgetCurve.h"
 #include "UI/Curve/WidgetCurveConfig.h"
 #include "UI/Curve/WidgetCurveConfigItem.h"
 #include "UI/Curve/WidgetOnPainting.h"
 #include "UI/Curve/WidgetPass_2.h"
+#include "UI/Model/DR43EQInfo.h"
+#include "UI/Model/EQScales.h"
+#include "UI/Model/PEQBandRules.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/PushButtonSwitch.h"
 
@@ -185,4 +187,41 @@ void InputPage::relayoutRatios(float* sx, float* sy) const
 void InputPage::applyRelayout()
 {
     m_scaler.rescale(this);
+}
+
+QByteArray InputPage::newPageRecord(int block)
+{
+    // A new band editor: peaks at the channel's default frequencies, 0 dB, Q index 16.
+    auto bands = [](ParamsConfig_PEQBand* out, int count, int channel) {
+        for (int b = 1; b <= count; ++b) {
+            ParamsConfig_PEQBand& band = out[b - 1];
+            band = ParamsConfig_PEQBand {};
+            band.nEQFreq = static_cast<int16_t>(freqToPosition(PEQBandRules::defaultFreq(channel, b)));
+            band.nEQGain = static_cast<int16_t>(gainToCode(0.0f));
+            band.nEQPEQ = 16;
+        }
+    };
+    auto bytes = [](const auto& record) { return QByteArray(reinterpret_cast<const char*>(&record), sizeof record); };
+    if (block == 1) {
+        ParamsConfig_Mic mic {};
+        bands(mic.nMicEQ, 15, 2);
+        return bytes(mic);
+    }
+    if (block == 3) {
+        ParamsConfig_Echo echo {};
+        echo.nEchoLevelPhase = 1;
+        echo.nDirectLevelPhase = 1;
+        echo.nEchoLPF = 361;
+        bands(echo.nEchoEQ, 3, 3);
+        return bytes(echo);
+    }
+    if (block == 4) {
+        ParamsConfig_Reverb reverb {};
+        reverb.nReverbLevelPhase = 1;
+        reverb.nReverbDirectPhase = 1;
+        reverb.nReverbHPF = 1;
+        reverb.nReverbLPF = 361;
+        return bytes(reverb);
+    }
+    return QByteArray();
 }

@@ -34,6 +34,10 @@ public:
     WidgetPass_2* passWidget() const { return m_passWidget; }
     WidgetCurve* curve() const { return m_curve; }
 
+    // The record a newly built page gives back (block 1 microphone, 3 echo, 4 reverb):
+    // what the store holds for a page before any record reached it; empty for other blocks.
+    static QByteArray newPageRecord(int block);
+
     // A horizontal slider's sheet: groove and handle pictures of the skin folder.
     static QString sliderStyle(const char* groove, const char* handle, int handleWidth);
 

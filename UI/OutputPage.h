@@ -45,6 +45,10 @@ public:
     // Band editors of the page's equaliser editor: all the unit's bands exist, the
     // page shows its first three.
     static constexpr int EditorBands = 31;
+    // The channels of the surround, centre and subwoofer pages.
+    static constexpr int SurroundChannel = 5;
+    static constexpr int CenterChannel = 6;
+    static constexpr int SubChannel = 7;
     enum Source { Music, Mic, Echo, Reverb };
 
     // Parameter ids of the shared controls (Sing ids; Disco = Sing + 54).
@@ -62,6 +66,16 @@ public:
     };
 
     ~OutputPage() override;
+
+    // The page of a channel as it gives its record back before it is built. A new page
+    // shows sources at 0 in normal phase, the limiter at its start, the bands as peaks at
+    // the channel's default frequencies, 0 dB, Q index 16, and the subwoofer's low-pass at
+    // the top of its range. After showing a record in one bank (Disco when disco) it
+    // gives both banks from the controls of that one, each with its own pass, the delays
+    // from its memory, switches as on/off, and only the words it shows.
+    static OutputRecord::Record newPageRecord(int channel);
+    static OutputRecord::Bytes readBack(int channel, const OutputRecord::Record& shown, bool disco,
+        const std::array<int16_t, 2>& pass, const std::array<int, 2>& delay);
 
     int channel() const { return m_channel; }
     WidgetPass_2* crossover() const { return m_crossover; }
