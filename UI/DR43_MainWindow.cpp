@@ -436,7 +436,7 @@ void DR43_MainWindow::finishConstruction()
     // 29.
     m_titleBar->raise();
     m_captionBar->raise();
-    if (QWidget* music = m_pages.value(0)) {
+    if (QWidget* music = builtPage(0)) {
         m_currentWidget = music;
         m_musicRect = music->geometry();
     }
@@ -446,7 +446,7 @@ void DR43_MainWindow::finishConstruction()
     // 31. The six pages are shown once so that they lay themselves out.
     const QList<int> shownOnce = { 4, 5, 6, 3, 1, 2 };
     for (int index : shownOnce)
-        if (QWidget* page = m_pages.value(index))
+        if (QWidget* page = builtPage(index))
             page->show();
     m_scaler.setDesign(geometry());
     m_scaleReady = true;
@@ -459,7 +459,7 @@ void DR43_MainWindow::finishConstruction()
     // 34, 35.
     QTimer::singleShot(PagesHideMs, this, [this, shownOnce] {
         for (int index : shownOnce)
-            if (QWidget* page = m_pages.value(index))
+            if (QWidget* page = builtPage(index))
                 page->hide();
     });
     // The bar's own connection button refuses presses for the first 5 s (not once the
@@ -475,7 +475,7 @@ void DR43_MainWindow::finishConstruction()
 
 void DR43_MainWindow::relayDataChanged(RequestData* data)
 {
-    if (m_soundFieldMuted && data && sender() && sender() == m_pages.value(7)) {
+    if (m_soundFieldMuted && data && sender() && sender() == builtPage(7)) {
         qDebug() << "声场页只显示延时, 不再发送" << data->id;
         delete data;
         return;

@@ -5,6 +5,7 @@
 #include "UI/Kit/Widget.h"
 #include "UI/LanguageNum.h"
 #include "UI/Model/PortScanReport.h"
+#include "UI/Page.h"
 #include "UI/PageScaler.h"
 #include "VirtualDeviceModule/ModeFile.h"
 
@@ -38,7 +39,6 @@ class Slider;
 class DeviceChangeNotifier;
 class WidgetBottom_2;
 class OutputPage;
-class Page;
 class WidgetCurveConfig;
 class WidgetCenter;
 class WidgetEffect;
@@ -130,7 +130,7 @@ public:
     WidgetTitle_2* titleBar() const { return m_titleBar; }
     WidgetTitle_3* captionBar() const { return m_captionBar; }
     WidgetBottom_2* bottomBar() const { return m_bottomBar; }
-    WidgetMainOutPut* mainOutPut() const { return m_widgetMainOutPut; }
+    WidgetMainOutPut* mainOutPut() const;
     // The area of a channel once it is built (null before); channelArea builds it on
     // first use (DR43_MainWindowAreas.cpp).
     WidgetTop_2* channelTop(int channel) const { return m_channelTops.value(channel, nullptr); }
@@ -146,7 +146,7 @@ public:
     // Orders for every channel area, remembered for the areas built later.
     void setAreasBalance(bool flag);
     void setAreasInputAndOutput(bool flag);
-    WidgetWireless* wirelessPage() const { return m_widgetWireless; }
+    WidgetWireless* wirelessPage() const;
     QWidget* currentWidget() const { return m_currentWidget; }
     int currentChannel() const { return m_currentChannel; }
     int currentPage() const { return m_currentPage; }
@@ -184,12 +184,12 @@ public:
     QTimer* bankLockTimer() const { return m_bankLockTimer; }
     bool isSendingAll() const { return m_sendAllRunning; }
     DeviceChangeNotifier* deviceNotifier() const { return m_deviceNotifier; }
-    WidgetSystem* systemPage() const { return m_widgetSystem; }
+    WidgetSystem* systemPage() const;
     Label* backgroundLabel(int index) const { return m_backgroundLabels.at(static_cast<size_t>(index)); }
     // A page by navigation index (null while not built), built first if it is built on first
     // use; isPageBuilt asks without building. And the routing page.
     Widget* page(int index);
-    bool isPageBuilt(int index) const { return m_pages.value(index, nullptr) != nullptr; }
+    bool isPageBuilt(int index) const { return index >= 0 && index < PageCount && m_slots[size_t(index)].page; }
     // Whether the pages built on first use are also built while the shown window idles
     // (on by default).
     void setPagesBuiltWhenIdle(bool enabled) { m_pagesBuiltWhenIdle = enabled; }
@@ -332,7 +332,7 @@ protected:
     virtual void routeRowOf(int channel, uint8_t* row);
     virtual void applyRouteRow(int channel, const uint8_t* row);
     // Places a page in the page list (buildPages; tests).
-    void setPage(int index, Widget* page);
+    void setPage(int index, Page* page);
     // Records the proportions of a page built after start: against the present size when
     // it was placed for it, else against the design size, where it then is placed anew.
     void recordLatePage(QWidget* page, bool placedForPresentSize);
@@ -417,6 +417,8 @@ private:
     // that shows a record block (-1 for none).
     Page* builtPage(int index) const;
     static int pageOfBlock(int block);
+    // The navigation index of a page, -1 for any other widget.
+    int pageIndexOf(const QWidget* widget) const;
     void buildPages();
     void connectPages();
     bool isEqualiserPage(QWidget* widget) const;
@@ -456,7 +458,7 @@ private:
     void syncEqualiserPageGeometry();
     void restyleEqualiserPageHandles(bool maximized);
     // The microphone (1), effect (2) and sound-field (7) pages are built on first use.
-    Widget* buildInputPage(int index);
+    Page* buildInputPage(int index);
     void connectInputPage(Widget* page);
     void applyKeptInputState(int index);
     void syncEqualiserPage(QWidget* page, const QRect& pageRect, const QRect& curveRect);
@@ -474,8 +476,7 @@ private:
     void connectOutputPages();
     bool readKeptOutputRecord(int index, uint8_t* record, int size);
     void storeOutputPageDelay(int num, int val);
-    // The surround, centre and subwoofer pages are built on first use (outputPage).
-    OutputPage* outputPage(int index);
+    // The surround, centre and subwoofer pages are built on first use (page(index)).
     OutputPage* buildOutputPage(int index);
     void connectOutputPage(OutputPage* page);
     void keepOutputRecord(int index, const uint8_t* record);
@@ -519,18 +520,34 @@ private:
     bool m_scaleReady = false;
     PageScaler m_scaler;
 
-    // Pages, in navigation order (null while a page is not built).
-    QList<Widget*> m_pages;
-    WidgetMusic* m_widgetMusic = nullptr;
-    WidgetSound* m_widgetSound = nullptr;
-    WidgetMic* m_widgetMic = nullptr;
-    WidgetEffect* m_widgetEffect = nullptr;
-    WidgetMainOutPut* m_widgetMainOutPut = nullptr;
-    WidgetCenter* m_widgetCenter = nullptr;
-    WidgetSurround* m_widgetSurround = nullptr;
-    WidgetSub* m_widgetSub = nullptr;
-    WidgetSystem* m_widgetSystem = nullptr;
-    WidgetWireless* m_widgetWireless = nullptr;
+    // One slot per page, in navigation order: how a page built on first use is built, the
+    // page once built (null before), and what reached it before, replayed when it is
+    // built: the last record of each of its blocks as the store holds it (none: none
+    // came), for an output page the bank that record came in, each bank's pass as shown
+    // and its delay memories, for the sound field its speakers' delays; and the window's
+    // last language, enabling and handle style (-1: none yet) and whether a resize
+    // placed the equaliser pages.
+    struct PageSlot
+    {
+        std::function<Page*()> build;
+        Page* page = nullptr;
+        QMap<int, QByteArray> records;
+        bool disco = false;
+        std::array<int16_t, 2> pass {};
+        std::array<int, 2> delays {};
+        std::array<float, 6> speakerDelays {};
+        std::array<bool, 6> speakerDelaySet {};
+        int language = -1;
+        int enabled = -1;
+        int handles = -1;
+        bool placed = false;
+    };
+    std::array<PageSlot, PageCount> m_slots;
+    // The page of a slot as its own class (null while not built, or another class).
+    template <typename P> P* pageAt(int index) const
+    {
+        return qobject_cast<P*>(m_slots[size_t(index)].page);
+    }
 
     // Bottom row.
     PushButtonSwitch* m_btnManual = nullptr;
@@ -610,31 +627,6 @@ private:
     bool m_sendAllRunning = false;
     // While set, the sound-field page's writes are dropped (a delay it only shows).
     bool m_soundFieldMuted = false;
-    // What reached the input pages not built yet, applied when they are built: the last
-    // record of blocks 1, 3, 4 (empty: none came) and the last delay of each sound-field
-    // speaker.
-    std::array<QByteArray, 5> m_keptInputRecords;
-    std::array<float, 6> m_keptDelays {};
-    std::array<bool, 6> m_keptDelaySet {};
-    // What reached the surround, centre and subwoofer pages before they were built (by
-    // index - 4), applied when they are: the last record shown and the bank it was shown
-    // in (empty: none yet), each bank's pass as shown, the delay memories; and the
-    // window's last language, enabling and handle style for them (-1: none yet) and
-    // whether the equaliser pages were placed.
-    struct KeptOutputPage
-    {
-        QByteArray record;
-        bool disco = false;
-        std::array<int16_t, 2> pass {};
-        std::array<int, 2> delay {};
-    };
-    std::array<KeptOutputPage, 3> m_keptOutputPages;
-    int m_outputPagesEnabled = -1;
-    // The window's last page language and handle style (-1: none yet), and whether a
-    // resize placed the equaliser pages, for pages built later.
-    int m_pagesLanguage = -1;
-    int m_pageHandles = -1;
-    bool m_pagesPlaced = false;
     // Pages built and drawn off screen while the window idled.
     QSet<int> m_pagesWarmed;
     bool m_pagesBuiltWhenIdle = true;

@@ -28,7 +28,7 @@ void DR43_MainWindow::resizeEvent(QResizeEvent* event)
     setPagesWindowState(maximized);
 
     if (!m_firstResizeSeen) {
-        if (QWidget* music = m_pages.value(0))
+        if (QWidget* music = builtPage(0))
             m_musicRect = music->geometry();
         m_windowRect = geometry();
         m_firstResizeSeen = true;

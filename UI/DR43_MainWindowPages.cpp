@@ -20,6 +20,7 @@
 #include "UI/WidgetRouteSetting.h"
 #include "UI/WidgetSystem.h"
 #include "UI/WidgetTitle_2.h"
+#include "UI/WidgetWireless.h"
 #include "UI/Widgets/PushButtonSwitch.h"
 #include "VirtualDeviceModule/ModeFile.h"
 
@@ -56,9 +57,14 @@ constexpr int kFocusOrder[] = { 3, 5, 4, 6 };
 
 void DR43_MainWindow::buildPages()
 {
-    m_pages.clear();
-    for (int i = 0; i < PageCount; ++i)
-        m_pages.append(nullptr);
+    for (PageSlot& slot : m_slots)
+        slot.page = nullptr;
+    // The microphone, effect and sound-field pages and the surround, centre and subwoofer
+    // pages are built on first use.
+    for (int index : { 1, 2, 7 })
+        m_slots[size_t(index)].build = [this, index] { return buildInputPage(index); };
+    for (int index : { 4, 5, 6 })
+        m_slots[size_t(index)].build = [this, index] { return buildOutputPage(index); };
     buildInputPages();
     buildOutputPages();
     buildSystemPage();
@@ -79,11 +85,12 @@ void DR43_MainWindow::connectPages()
 
 Widget* DR43_MainWindow::page(int index)
 {
-    if (Widget* built = m_pages.value(index, nullptr))
-        return built;
-    if (index == 1 || index == 2 || index == 7)
-        return buildInputPage(index);
-    return outputPage(index);
+    if (index < 0 || index >= PageCount)
+        return nullptr;
+    const PageSlot& slot = m_slots[size_t(index)];
+    if (slot.page || !slot.build)
+        return slot.page;
+    return slot.build();
 }
 
 void DR43_MainWindow::buildPagesWhenIdle()
@@ -143,15 +150,36 @@ bool DR43_MainWindow::isEqualiserPage(QWidget* widget) const
 {
     if (!widget)
         return false;
-    for (int i = 0; i < 7; ++i)
-        if (m_pages.value(i) == widget)
-            return true;
-    return false;
+    const int index = pageIndexOf(widget);
+    return index >= 0 && index < 7;
 }
 
 Page* DR43_MainWindow::builtPage(int index) const
 {
-    return qobject_cast<Page*>(m_pages.value(index, nullptr));
+    return index >= 0 && index < PageCount ? m_slots[size_t(index)].page : nullptr;
+}
+
+int DR43_MainWindow::pageIndexOf(const QWidget* widget) const
+{
+    for (int index = 0; index < PageCount; ++index)
+        if (widget && m_slots[size_t(index)].page == widget)
+            return index;
+    return -1;
+}
+
+WidgetMainOutPut* DR43_MainWindow::mainOutPut() const
+{
+    return pageAt<WidgetMainOutPut>(3);
+}
+
+WidgetSystem* DR43_MainWindow::systemPage() const
+{
+    return pageAt<WidgetSystem>(8);
+}
+
+WidgetWireless* DR43_MainWindow::wirelessPage() const
+{
+    return pageAt<WidgetWireless>(WirelessPageIndex);
 }
 
 int DR43_MainWindow::pageOfBlock(int block)
@@ -189,7 +217,8 @@ void DR43_MainWindow::applyPageRecord(int block, const uint8_t* record, int leng
 
 void DR43_MainWindow::setMainOutputBandFiveFlag(bool on)
 {
-    m_widgetMainOutPut->curveConfig()->m_clickNum5 = on;
+    if (WidgetMainOutPut* main = mainOutPut())
+        main->curveConfig()->m_clickNum5 = on;
 }
 
 WidgetCurveConfig* DR43_MainWindow::pageCurveConfig(int index) const
@@ -207,10 +236,11 @@ void DR43_MainWindow::refreshPageView(int index)
 void DR43_MainWindow::setOutputPagesEnabled(bool enabled)
 {
     // The main-output, surround, centre and subwoofer pages follow; the others ignore it.
-    m_outputPagesEnabled = enabled ? 1 : 0;
-    for (int index = 0; index < PageCount; ++index)
-        if (Page* page = builtPage(index))
-            page->setPageEnabled(enabled);
+    for (PageSlot& slot : m_slots) {
+        slot.enabled = enabled ? 1 : 0;
+        if (slot.page)
+            slot.page->setPageEnabled(enabled);
+    }
 }
 
 void DR43_MainWindow::clearOutputPagesFocus(bool afterWorkMode)
@@ -238,21 +268,24 @@ void DR43_MainWindow::showSoundFieldDelay(int num, float ms)
 void DR43_MainWindow::markVolumeLimited(int source, int value)
 {
     // WidgetSystem::set_Music_Volume / set_Mic_Volume / set_Echo_Volume (true, value).
+    WidgetSystem* system = systemPage();
     if (source == 0)
-        m_widgetSystem->set_Music_Volume(true, value);
+        system->set_Music_Volume(true, value);
     else if (source == 1)
-        m_widgetSystem->set_Mic_Volume(true, value);
+        system->set_Mic_Volume(true, value);
     else
-        m_widgetSystem->set_Echo_Volume(true, value);
+        system->set_Echo_Volume(true, value);
 }
 
 void DR43_MainWindow::setPagesLanguage(int language)
 {
     // Music, microphone, effect, main output, centre, subwoofer, surround, system.
-    m_pagesLanguage = language;
-    for (int index : { 0, 1, 2, 3, 5, 6, 4, 7, 8, 9 })
-        if (Page* page = builtPage(index))
-            page->setLanguage(language);
+    for (int index : { 0, 1, 2, 3, 5, 6, 4, 7, 8, 9 }) {
+        PageSlot& slot = m_slots[size_t(index)];
+        slot.language = language;
+        if (slot.page)
+            slot.page->setLanguage(language);
+    }
 }
 
 void DR43_MainWindow::setPagesWindowState(bool maximized)
@@ -353,5 +386,6 @@ void DR43_MainWindow::on_resetUI()
 void DR43_MainWindow::on_ClearFocus()
 {
     qDebug() << "DR43_MainWindow::on_ClearFocus-------------------";
-    m_widgetMainOutPut->on_ClearFocus();
+    if (WidgetMainOutPut* main = mainOutPut())
+        main->on_ClearFocus();
 }

@@ -50,8 +50,7 @@ void DR43_MainWindow::buildInputPages()
     UIFocusGroups* ui = UIFocusGroups::getInstance();
     const UIFocusGroups::FocusState focus = ui->saveFocusState();
     ui->restoreFocusState(UIFocusGroups::FocusState());
-    m_widgetMusic = new WidgetMusic(this);
-    m_pages[0] = m_widgetMusic;
+    setPage(0, new WidgetMusic(this));
     ui->restoreFocusState(focus);
     // The others are built and drawn off screen one step per turn of the event loop
     // once the window has been painted and the link idles (startIdleBuild), so a first
@@ -60,9 +59,10 @@ void DR43_MainWindow::buildInputPages()
 
 void DR43_MainWindow::connectInputPages()
 {
-    connectInputPage(m_widgetMusic);
-    connect(m_widgetMusic, &WidgetMusic::evt_work_mode, this, &DR43_MainWindow::on_work_mode);
-    connect(m_widgetMusic, &WidgetMusic::evt_work_Select, this, &DR43_MainWindow::on_work_Select);
+    auto* music = pageAt<WidgetMusic>(0);
+    connectInputPage(music);
+    connect(music, &WidgetMusic::evt_work_mode, this, &DR43_MainWindow::on_work_mode);
+    connect(music, &WidgetMusic::evt_work_Select, this, &DR43_MainWindow::on_work_Select);
 }
 
 void DR43_MainWindow::connectInputPage(Widget* page)
@@ -76,25 +76,25 @@ void DR43_MainWindow::connectInputPage(Widget* page)
     connect(static_cast<InputPage*>(page), &InputPage::evt_Tips, this, &DR43_MainWindow::on_Tips);
 }
 
-Widget* DR43_MainWindow::buildInputPage(int index)
+Page* DR43_MainWindow::buildInputPage(int index)
 {
     qDebug() << "建立输入页面" << index;
-    Widget* page = nullptr;
+    Page* page = nullptr;
     constructAsAtStart([&] {
         if (index == 1)
-            page = m_widgetMic = new WidgetMic(this);
+            page = new WidgetMic(this);
         else if (index == 2)
-            page = m_widgetEffect = new WidgetEffect(this);
+            page = new WidgetEffect(this);
         else
-            page = m_widgetSound = new WidgetSound(this);
+            page = new WidgetSound(this);
     });
     page->hide();
     // Under everything built after the pages at start (output pages, mode buttons, bars).
-    if (m_widgetMainOutPut)
-        page->stackUnder(m_widgetMainOutPut);
-    m_pages[index] = page;
+    if (QWidget* main = builtPage(3))
+        page->stackUnder(main);
+    setPage(index, page);
     applyKeptInputState(index);
-    recordLatePage(page, index != 7 && m_pagesPlaced);
+    recordLatePage(page, index != 7 && m_slots[size_t(index)].placed);
     connectInputPage(page);
     return page;
 }
@@ -113,30 +113,31 @@ void DR43_MainWindow::recordLatePage(QWidget* page, bool placedForPresentSize)
 
 void DR43_MainWindow::applyKeptInputState(int index)
 {
+    const PageSlot& slot = m_slots[size_t(index)];
     if (index == 7) {
         // Its slots' writes go nowhere yet; what they reported reached the window then.
+        auto* sound = pageAt<WidgetSound>(7);
         for (int k = 0; k < WidgetSound::SpeakerCount; ++k) {
-            if (!m_keptDelaySet[size_t(k)])
+            if (!slot.speakerDelaySet[size_t(k)])
                 continue;
-            m_widgetSound->showDelay(k, m_keptDelays[size_t(k)]);
-            m_widgetSound->runDelaySlot(k, m_keptDelays[size_t(k)]);
+            sound->showDelay(k, slot.speakerDelays[size_t(k)]);
+            sound->runDelaySlot(k, slot.speakerDelays[size_t(k)]);
         }
         return;
     }
-    auto* page = static_cast<InputPage*>(m_pages.value(index));
-    if (m_pagesLanguage >= 0)
-        page->setLanguage(m_pagesLanguage);
-    if (m_pagesPlaced) {
-        QWidget* music = m_pages.value(0);
+    Page* page = slot.page;
+    if (slot.language >= 0)
+        page->setLanguage(slot.language);
+    if (slot.placed) {
+        QWidget* music = builtPage(0);
         auto* curve = music->findChild<WidgetCurve*>(QString(), Qt::FindDirectChildrenOnly);
         syncEqualiserPage(page, music->geometry(), curve ? curve->geometry() : QRect());
     }
-    if (m_pageHandles >= 0)
-        restyleEqualiserPage(index, m_pageHandles != 0);
+    if (slot.handles >= 0)
+        restyleEqualiserPage(index, slot.handles != 0);
     // The records that came, in the order a read-all brings them.
-    const int blocks[2] = { index == 1 ? 1 : 3, index == 1 ? 0 : 4 };
-    for (int block : blocks) {
-        const QByteArray& kept = m_keptInputRecords[size_t(block)];
+    for (int block : page->recordBlocks()) {
+        const QByteArray kept = slot.records.value(block);
         if (!kept.isEmpty())
             page->applyRecord(block, reinterpret_cast<const uint8_t*>(kept.constData()), kept.size());
     }
@@ -148,7 +149,8 @@ void DR43_MainWindow::keepInputRecord(int block, const uint8_t* record, int leng
     const int sizes[5] = { MusicSize, MicSize, 0, EchoSize, ReverbSize };
     if (block < 0 || block > 4 || block == 2 || length < sizes[block])
         return;
-    m_keptInputRecords[size_t(block)] = QByteArray(reinterpret_cast<const char*>(record), sizes[block]);
+    m_slots[size_t(pageOfBlock(block))].records[block]
+        = QByteArray(reinterpret_cast<const char*>(record), sizes[block]);
 }
 
 bool DR43_MainWindow::readKeptInputRecord(int block, uint8_t* record, int size)
@@ -156,7 +158,7 @@ bool DR43_MainWindow::readKeptInputRecord(int block, uint8_t* record, int size)
     // The record it keeps, else a new page's.
     if (block != 1 && block != 3 && block != 4)
         return false;
-    const QByteArray& kept = m_keptInputRecords[size_t(block)];
+    const QByteArray kept = m_slots[size_t(pageOfBlock(block))].records.value(block);
     const QByteArray bytes = kept.isEmpty() ? InputPage::newPageRecord(block) : kept;
     std::memcpy(record, bytes.constData(), size_t(qMin(size, int(bytes.size()))));
     return true;
@@ -164,12 +166,13 @@ bool DR43_MainWindow::readKeptInputRecord(int block, uint8_t* record, int size)
 
 void DR43_MainWindow::showInputSystemValue(int id, const RequestData& data)
 {
-    if (!m_widgetMusic)
+    auto* music = pageAt<WidgetMusic>(0);
+    if (!music)
         return;
     if (id == RegisterId::MusicInputGain)
-        m_widgetMusic->setMusic_Input_Gain(data.u16(0));
+        music->setMusic_Input_Gain(data.u16(0));
     else if (id == RegisterId::MusicInputPort)
-        m_widgetMusic->setMusic_OutIn_Prot(data.u16(0));
+        music->setMusic_OutIn_Prot(data.u16(0));
 }
 
 void DR43_MainWindow::showSoundFieldInputDelay(int num, float ms)
@@ -178,15 +181,17 @@ void DR43_MainWindow::showSoundFieldInputDelay(int num, float ms)
     const int speaker = WidgetSound::speakerOfNum(num);
     if (speaker < 0)
         return;
-    if (!m_widgetSound) {
+    auto* sound = pageAt<WidgetSound>(7);
+    if (!sound) {
         // Kept for the page; the delay it reports back reaches the output page now.
-        m_keptDelays[size_t(speaker)] = ms;
-        m_keptDelaySet[size_t(speaker)] = true;
+        PageSlot& slot = m_slots[7];
+        slot.speakerDelays[size_t(speaker)] = ms;
+        slot.speakerDelaySet[size_t(speaker)] = true;
         on_Change_Delay(num, InputRules::delayCode(ms));
         return;
     }
-    m_widgetSound->showDelay(speaker, ms);
-    m_widgetSound->runDelaySlot(speaker, ms);
+    sound->showDelay(speaker, ms);
+    sound->runDelaySlot(speaker, ms);
 }
 
 void DR43_MainWindow::applyRouteSource(int source)
@@ -197,7 +202,7 @@ void DR43_MainWindow::applyRouteSource(int source)
 
 void DR43_MainWindow::syncEqualiserPageGeometry()
 {
-    QWidget* music = m_pages.value(0);
+    QWidget* music = builtPage(0);
     if (!music)
         return;
     if (size() == m_windowRect.size()) {
@@ -213,9 +218,10 @@ void DR43_MainWindow::syncEqualiserPageGeometry()
     auto* sourceCurve = source->findChild<WidgetCurve*>(QString(), Qt::FindDirectChildrenOnly);
     const QRect r2 = sourceCurve ? sourceCurve->geometry() : QRect();
     for (int i = 0; i < 7; ++i)
-        if (QWidget* page = m_pages.value(i))
+        if (QWidget* page = builtPage(i))
             syncEqualiserPage(page, r, r2);
-    m_pagesPlaced = true;
+    for (PageSlot& slot : m_slots)
+        slot.placed = true;
     if (m_currentWidget)
         m_currentWidget->show();
 }
@@ -232,7 +238,8 @@ void DR43_MainWindow::syncEqualiserPage(QWidget* page, const QRect& pageRect, co
 
 void DR43_MainWindow::restyleEqualiserPageHandles(bool maximized)
 {
-    m_pageHandles = maximized ? 1 : 0;
+    for (PageSlot& slot : m_slots)
+        slot.handles = maximized ? 1 : 0;
     for (int i = 0; i < 7; ++i)
         restyleEqualiserPage(i, maximized);
 }
@@ -248,7 +255,7 @@ void DR43_MainWindow::restyleEqualiserPage(int index, bool maximized)
     };
     const Handles table[7] = { { 7, true, false }, { 15, true, false }, { 3, true, true }, { 5, false, false },
         { 3, true, false }, { 3, true, false }, { 3, true, true } };
-    QWidget* page = m_pages.value(index);
+    QWidget* page = builtPage(index);
     auto* curve = page ? page->findChild<WidgetCurve*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
     if (!curve || index < 0 || index > 6)
         return;

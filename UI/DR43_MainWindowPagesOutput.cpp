@@ -39,39 +39,40 @@
 // main output page is index 3 (record block 5); the surround, centre and subwoofer pages
 // are indexes 4, 5 and 6 (blocks 8, 6 and 7).
 //
-// The surround, centre and subwoofer pages are built on first use (outputPage(index),
-// page(index)). Until then what reaches them is kept (m_keptOutputPages and the window's
-// last language, enabling and placement) and applied when they are built; their record
-// is answered from what is kept, as the page would give it back.
+// The surround, centre and subwoofer pages are built on first use (page(index)). Until then what reaches them is kept
+// (m_keptOutputPages and the window's last language, enabling and placement) and applied when they are built; their
+// record is answered from what is kept, as the page would give it back.
 
 namespace {
 
 constexpr int MainOutPage = 3; // index in the page list
 
+// The record block of the surround, centre or subwoofer page.
+int blockOfPage(int index)
+{
+    return index == 4 ? PageRecordTransfer::SurroundBlock
+        : index == 5  ? PageRecordTransfer::CenterBlock
+                      : PageRecordTransfer::SubBlock;
+}
+
 } // namespace
 
 OutputPage* DR43_MainWindow::outputPageAt(int index) const
 {
-    if (index == 4)
-        return m_widgetSurround;
-    if (index == 5)
-        return m_widgetCenter;
-    if (index == 6)
-        return m_widgetSub;
-    return nullptr;
+    return index >= 4 && index <= 6 ? pageAt<OutputPage>(index) : nullptr;
 }
 
 void DR43_MainWindow::buildOutputPages()
 {
-    m_widgetMainOutPut = new WidgetMainOutPut(this);
-    m_widgetMainOutPut->hide();
-    m_widgetMainOutPut->setAllEnable(true);
-    m_pages[MainOutPage] = m_widgetMainOutPut;
+    auto* main = new WidgetMainOutPut(this);
+    main->hide();
+    main->setAllEnable(true);
+    setPage(MainOutPage, main);
 }
 
 void DR43_MainWindow::connectOutputPages()
 {
-    WidgetMainOutPut* main = m_widgetMainOutPut;
+    WidgetMainOutPut* main = mainOutPut();
     connect(main, &Widget::evt_dataChanged, this, &DR43_MainWindow::relayDataChanged);
     connect(main, &Widget::evt_systemFunc, this, &DR43_MainWindow::relaySystemFunc);
     connect(main, &WidgetMainOutPut::evt_EQPass, this, &DR43_MainWindow::on_EQPass);
@@ -90,32 +91,25 @@ void DR43_MainWindow::connectOutputPage(OutputPage* page)
     connect(page, &OutputPage::evt_Delay, this, &DR43_MainWindow::on_Sound_Delay);
 }
 
-OutputPage* DR43_MainWindow::outputPage(int index)
-{
-    if (OutputPage* built = outputPageAt(index))
-        return built;
-    return index >= 4 && index <= 6 ? buildOutputPage(index) : nullptr;
-}
-
 OutputPage* DR43_MainWindow::buildOutputPage(int index)
 {
     qDebug() << "建立输出页面" << index;
     OutputPage* page = nullptr;
     constructAsAtStart([&] {
         if (index == 4)
-            page = m_widgetSurround = new WidgetSurround(this);
+            page = new WidgetSurround(this);
         else if (index == 5)
-            page = m_widgetCenter = new WidgetCenter(this);
+            page = new WidgetCenter(this);
         else
-            page = m_widgetSub = new WidgetSub(this);
+            page = new WidgetSub(this);
     });
     page->hide();
     // Where it stood at start: over the main output page and the output pages built
     // before it, under everything else.
     const QObjectList& siblings = children();
-    for (int i = siblings.indexOf(m_widgetMainOutPut) + 1; i > 0 && i < siblings.size(); ++i) {
+    for (int i = siblings.indexOf(builtPage(MainOutPage)) + 1; i > 0 && i < siblings.size(); ++i) {
         auto* above = qobject_cast<QWidget*>(siblings.at(i));
-        const int at = m_pages.indexOf(qobject_cast<Widget*>(above));
+        const int at = pageIndexOf(above);
         if (above && above != page && !(at >= 4 && at < index)) {
             page->stackUnder(above);
             break;
@@ -124,31 +118,32 @@ OutputPage* DR43_MainWindow::buildOutputPage(int index)
     setPage(index, page);
 
     // What reached it since start, in the order it came.
-    const KeptOutputPage& kept = m_keptOutputPages[size_t(index - 4)];
-    if (!kept.record.isEmpty()) {
+    const PageSlot& slot = m_slots[size_t(index)];
+    const int block = page->recordBlocks().value(0);
+    const QByteArray kept = slot.records.value(block);
+    if (!kept.isEmpty()) {
         const bool disco = g_isDiscoMode;
-        g_isDiscoMode = kept.disco;
-        page->applyRecord(page->recordBlocks().value(0), reinterpret_cast<const uint8_t*>(kept.record.constData()),
-            kept.record.size());
+        g_isDiscoMode = slot.disco;
+        page->applyRecord(block, reinterpret_cast<const uint8_t*>(kept.constData()), kept.size());
         g_isDiscoMode = disco;
     }
-    page->curveConfig()->m_singPass = kept.pass[0];
-    page->curveConfig()->m_discoPass = kept.pass[1];
+    page->curveConfig()->m_singPass = slot.pass[0];
+    page->curveConfig()->m_discoPass = slot.pass[1];
     for (int o = 0; o < 2; ++o)
-        page->setDelayMemory(o, kept.delay[size_t(o)]);
-    if (m_pagesLanguage >= 0)
-        page->setLanguage(m_pagesLanguage);
-    if (m_outputPagesEnabled >= 0)
-        page->setAllEnable(m_outputPagesEnabled != 0);
-    const bool placed = m_pagesPlaced && m_pages.value(0);
+        page->setDelayMemory(o, slot.delays[size_t(o)]);
+    if (slot.language >= 0)
+        page->setLanguage(slot.language);
+    if (slot.enabled >= 0)
+        page->setPageEnabled(slot.enabled != 0);
+    const bool placed = slot.placed && builtPage(0);
     if (placed) {
-        QWidget* music = m_pages.value(0);
+        QWidget* music = builtPage(0);
         auto* curve = music->findChild<WidgetCurve*>(QString(), Qt::FindDirectChildrenOnly);
         syncEqualiserPage(page, music->geometry(), curve ? curve->geometry() : QRect());
     }
     recordLatePage(page, placed);
-    if (m_pageHandles >= 0)
-        restyleEqualiserPage(index, m_pageHandles != 0);
+    if (slot.handles >= 0)
+        restyleEqualiserPage(index, slot.handles != 0);
     connectOutputPage(page);
     return page;
 }
@@ -156,11 +151,11 @@ OutputPage* DR43_MainWindow::buildOutputPage(int index)
 void DR43_MainWindow::keepOutputRecord(int index, const uint8_t* record)
 {
     // The page's set-data reports its delays to the other pages; the rest waits for it.
-    KeptOutputPage& kept = m_keptOutputPages[size_t(index - 4)];
-    kept.record = QByteArray(reinterpret_cast<const char*>(record), OutputRecord::Size);
-    kept.disco = g_isDiscoMode;
+    PageSlot& slot = m_slots[size_t(index)];
+    slot.records[blockOfPage(index)] = QByteArray(reinterpret_cast<const char*>(record), OutputRecord::Size);
+    slot.disco = g_isDiscoMode;
     const OutputRecord::Record r = OutputRecord::decode(record);
-    kept.pass[g_isDiscoMode ? 1 : 0] = r.half(g_isDiscoMode).peqPass;
+    slot.pass[g_isDiscoMode ? 1 : 0] = r.half(g_isDiscoMode).peqPass;
     const int outputs[3][2] = { { 8, 16 }, { 6, 0 }, { 7, 0 } };
     for (int o = 0; o < 2; ++o)
         if (const int num = outputs[index - 4][o])
@@ -172,11 +167,12 @@ bool DR43_MainWindow::readKeptOutputRecord(int index, uint8_t* record, int size)
     if (!record || size < OutputRecord::Size || index < 4 || index > 6)
         return false;
     // As the page would give it back.
-    const KeptOutputPage& kept = m_keptOutputPages[size_t(index - 4)];
-    const OutputRecord::Record shown = kept.record.isEmpty()
+    const PageSlot& slot = m_slots[size_t(index)];
+    const QByteArray kept = slot.records.value(blockOfPage(index));
+    const OutputRecord::Record shown = kept.isEmpty()
         ? OutputPage::newPageRecord(index + 1)
-        : OutputRecord::decode(reinterpret_cast<const uint8_t*>(kept.record.constData()));
-    const OutputRecord::Bytes bytes = OutputPage::readBack(index + 1, shown, kept.disco, kept.pass, kept.delay);
+        : OutputRecord::decode(reinterpret_cast<const uint8_t*>(kept.constData()));
+    const OutputRecord::Bytes bytes = OutputPage::readBack(index + 1, shown, slot.disco, slot.pass, slot.delays);
     std::memcpy(record, bytes.data(), bytes.size());
     return true;
 }
@@ -185,10 +181,9 @@ void DR43_MainWindow::storeOutputPageDelay(int num, int val)
 {
     switch (num) {
     case 4:
-        m_widgetMainOutPut->m_leftDelay = val;
-        break;
     case 5:
-        m_widgetMainOutPut->m_rightDelay = val;
+        if (WidgetMainOutPut* main = mainOutPut())
+            (num == 4 ? main->m_leftDelay : main->m_rightDelay) = val;
         break;
     case 8:
     case 16:
@@ -200,7 +195,7 @@ void DR43_MainWindow::storeOutputPageDelay(int num, int val)
         if (OutputPage* page = outputPageAt(index))
             page->setDelayMemory(output, val);
         else
-            m_keptOutputPages[size_t(index - 4)].delay[size_t(output)] = val;
+            m_slots[size_t(index)].delays[size_t(output)] = val;
         break;
     }
     default:

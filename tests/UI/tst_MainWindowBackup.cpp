@@ -153,7 +153,7 @@ void tst_MainWindowBackup::loadAppliesInFileOrder()
 
 void tst_MainWindowBackup::loadWhileMicrophoneShownAppliesOnce()
 {
-    auto* mic = new Widget(m_window.get());
+    auto* mic = new Page(m_window.get());
     m_window->setPage(1, mic);
     m_window->pageButtons().at(1)->click();
     QCOMPARE(m_window->currentWidget(), mic);

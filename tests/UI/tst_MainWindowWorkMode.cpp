@@ -301,7 +301,7 @@ void tst_MainWindowWorkMode::leavingOutputPageStoresCurrentBank()
 
 void tst_MainWindowWorkMode::eqPassFollowsPageEditor()
 {
-    auto* page = new Widget(m_window.get());
+    auto* page = new Page(m_window.get());
     m_window->setPage(3, page);
     auto* editor = new WidgetCurveConfig(1, 4, 31, page);
     m_window->editors[3] = editor;
@@ -339,7 +339,7 @@ void tst_MainWindowWorkMode::eqPassWithoutEqualiserPageStaysOff()
 
 void tst_MainWindowWorkMode::eqResetResetsPageBands()
 {
-    auto* page = new Widget(m_window.get());
+    auto* page = new Page(m_window.get());
     m_window->setPage(0, page);
     auto* editor = new WidgetCurveConfig(1, 1, 31, page);
     m_window->editors[0] = editor;
@@ -368,7 +368,7 @@ void tst_MainWindowWorkMode::delaysReachPages()
 
 void tst_MainWindowWorkMode::soundFieldFollowsWithoutSending()
 {
-    auto* sound = new Widget(m_window.get());
+    auto* sound = new Page(m_window.get());
     m_window->setPage(7, sound);
     m_window->soundPage = sound;
     connect(sound, &Widget::evt_dataChanged, m_window.get(), &DR43_MainWindow::relayDataChanged);
