@@ -274,6 +274,9 @@ void tst_TransferFaults::uploadWithSlowAnswers()
     slow.delayMs = int(delayMs * scale);
     if (count < 0) {
         QTRY_COMPARE_WITH_TIMEOUT(m_rig->noticeCount(3, 1), 1, 20000); // heartbeat running
+        // The first heartbeat is answered in time: answered late, it would meet the
+        // silence check that has heard nothing since the connect.
+        QTRY_VERIFY_WITH_TIMEOUT(m_rig->framesSince(Heartbeat, 0) >= 1, 20000);
         m_rig->sim.addReplyFault(slow);
         const qint64 since = m_rig->sim.elapsed();
         QTRY_VERIFY_WITH_TIMEOUT(m_rig->framesSince(Heartbeat, since) >= 6, 30000);
