@@ -428,7 +428,6 @@ private:
     void setPagesWindowState(bool maximized);
     void syncPageGeometry();
     void restylePageHandles(bool maximized);
-    void redrawCurrentPageCurve();
     void showSystemValue(int id, const RequestData& data);
     void clearPageFocus();
     void fillPageRecords();
@@ -453,10 +452,6 @@ private:
     void keepInputRecord(int block, const uint8_t* record, int length);
     bool readKeptInputRecord(int block, uint8_t* record, int size);
     void showInputSystemValue(int id, const RequestData& data);
-    void showSoundFieldInputDelay(int num, float ms);
-    void applyRouteSource(int source);
-    void syncEqualiserPageGeometry();
-    void restyleEqualiserPageHandles(bool maximized);
     // The microphone (1), effect (2) and sound-field (7) pages are built on first use.
     Page* buildInputPage(int index);
     void connectInputPage(Widget* page);
@@ -475,7 +470,6 @@ private:
     void buildOutputPages();
     void connectOutputPages();
     bool readKeptOutputRecord(int index, uint8_t* record, int size);
-    void storeOutputPageDelay(int num, int val);
     // The surround, centre and subwoofer pages are built on first use (page(index)).
     OutputPage* buildOutputPage(int index);
     void connectOutputPage(OutputPage* page);

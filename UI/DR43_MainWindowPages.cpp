@@ -251,20 +251,6 @@ void DR43_MainWindow::clearOutputPagesFocus(bool afterWorkMode)
             page->clearFocusFor(reason);
 }
 
-void DR43_MainWindow::storeOutputDelay(int num, int value)
-{
-    // 4, 5 main output left, right; 6 centre; 7 subwoofer; 8, 16 surround left, right.
-    storeOutputPageDelay(num, value);
-}
-
-void DR43_MainWindow::showSoundFieldDelay(int num, float ms)
-{
-    // The sound-field page's speaker slider and edit show ms (on_updateUi), then its slot
-    // (on_MusicLeft 4, on_MusicRight 5, on_Center_Delay 6, on_Sub_Delay 7, on_SurLeft 8,
-    // on_SurRight 16) moves the speaker; what it writes meanwhile is dropped.
-    showSoundFieldInputDelay(num, ms);
-}
-
 void DR43_MainWindow::markVolumeLimited(int source, int value)
 {
     // WidgetSystem::set_Music_Volume / set_Mic_Volume / set_Echo_Volume (true, value).
@@ -294,19 +280,6 @@ void DR43_MainWindow::setPagesWindowState(bool maximized)
         if (Page* page = builtPage(index))
             page->setWindowState(maximized);
 }
-
-void DR43_MainWindow::syncPageGeometry()
-{
-    // The seven equaliser pages share the music page's (or the page on show's) geometry.
-    syncEqualiserPageGeometry();
-}
-
-void DR43_MainWindow::restylePageHandles(bool maximized)
-{
-    restyleEqualiserPageHandles(maximized);
-}
-
-void DR43_MainWindow::redrawCurrentPageCurve() { }
 
 void DR43_MainWindow::showSystemValue(int id, const RequestData& data)
 {

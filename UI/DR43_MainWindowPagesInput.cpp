@@ -175,33 +175,9 @@ void DR43_MainWindow::showInputSystemValue(int id, const RequestData& data)
         music->setMusic_OutIn_Prot(data.u16(0));
 }
 
-void DR43_MainWindow::showSoundFieldInputDelay(int num, float ms)
+void DR43_MainWindow::syncPageGeometry()
 {
-    // The write the slot makes reaches the relay while the window drops it.
-    const int speaker = WidgetSound::speakerOfNum(num);
-    if (speaker < 0)
-        return;
-    auto* sound = pageAt<WidgetSound>(7);
-    if (!sound) {
-        // Kept for the page; the delay it reports back reaches the output page now.
-        PageSlot& slot = m_slots[7];
-        slot.speakerDelays[size_t(speaker)] = ms;
-        slot.speakerDelaySet[size_t(speaker)] = true;
-        on_Change_Delay(num, InputRules::delayCode(ms));
-        return;
-    }
-    sound->showDelay(speaker, ms);
-    sound->runDelaySlot(speaker, ms);
-}
-
-void DR43_MainWindow::applyRouteSource(int source)
-{
-    if (m_routeSetting)
-        m_routeSetting->routeInput()->setVoiceSource(source);
-}
-
-void DR43_MainWindow::syncEqualiserPageGeometry()
-{
+    // The seven equaliser pages share the music page's (or the page on show's) geometry.
     QWidget* music = builtPage(0);
     if (!music)
         return;
@@ -236,7 +212,7 @@ void DR43_MainWindow::syncEqualiserPage(QWidget* page, const QRect& pageRect, co
     }
 }
 
-void DR43_MainWindow::restyleEqualiserPageHandles(bool maximized)
+void DR43_MainWindow::restylePageHandles(bool maximized)
 {
     for (PageSlot& slot : m_slots)
         slot.handles = maximized ? 1 : 0;
@@ -269,4 +245,26 @@ void DR43_MainWindow::restyleEqualiserPage(int index, bool maximized)
     for (int id : { h.highPass ? 2050 : 0, h.lowPass ? 2049 : 0 })
         if (PushButtonEQ* button = id ? handles.value(id, nullptr) : nullptr)
             PushButtonEQ::setEQButtonStyleSheets(button, crossover, crossover);
+}
+
+void DR43_MainWindow::showSoundFieldDelay(int num, float ms)
+{
+    // The sound-field page's speaker slider and edit show ms (on_updateUi), then its slot
+    // (on_MusicLeft 4, on_MusicRight 5, on_Center_Delay 6, on_Sub_Delay 7, on_SurLeft 8,
+    // on_SurRight 16) moves the speaker; what it writes meanwhile is dropped.
+    // The write the slot makes reaches the relay while the window drops it.
+    const int speaker = WidgetSound::speakerOfNum(num);
+    if (speaker < 0)
+        return;
+    auto* sound = pageAt<WidgetSound>(7);
+    if (!sound) {
+        // Kept for the page; the delay it reports back reaches the output page now.
+        PageSlot& slot = m_slots[7];
+        slot.speakerDelays[size_t(speaker)] = ms;
+        slot.speakerDelaySet[size_t(speaker)] = true;
+        on_Change_Delay(num, InputRules::delayCode(ms));
+        return;
+    }
+    sound->showDelay(speaker, ms);
+    sound->runDelaySlot(speaker, ms);
 }
