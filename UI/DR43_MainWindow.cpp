@@ -20,7 +20,6 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QMetaMethod>
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -485,26 +484,14 @@ void DR43_MainWindow::relayDataChanged(RequestData* data)
 
 void DR43_MainWindow::sendRequest(RequestData* data)
 {
-    if (!data)
-        return;
-    if (isSignalConnected(QMetaMethod::fromSignal(&DR43_MainWindow::evt_dataChanged))) {
-        emit evt_dataChanged(data);
-        return;
-    }
-    qDebug() << "未连接设备层, 丢弃请求" << data->id;
-    delete data;
+    if (data)
+        handOver(data);
 }
 
 void DR43_MainWindow::relaySystemFunc(SystemData* data, bool isEmit)
 {
-    if (!data)
-        return;
-    if (isSignalConnected(QMetaMethod::fromSignal(&DR43_MainWindow::evt_systemFunc))) {
-        emit evt_systemFunc(data, isEmit);
-        return;
-    }
-    qDebug() << "未连接设备层, 丢弃系统功能" << data->functionCode;
-    delete data;
+    if (data)
+        handOver(data, isEmit);
 }
 
 void DR43_MainWindow::on_Combobox_refresh() { }

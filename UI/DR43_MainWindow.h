@@ -202,8 +202,7 @@ public:
 
 signals:
     void evt_CommunicationMode(CommunicationMode mode);
-    void evt_dataChanged(RequestData* data);
-    void evt_systemFunc(SystemData* data, bool isEmit);
+    // evt_dataChanged and evt_systemFunc (Widget's) carry every request to the device layer.
     void evt_RealData();
 
 public slots:
