@@ -189,6 +189,8 @@ public:
     // A page by navigation index (null while not built), built first if it is built on first
     // use; isPageBuilt asks without building. And the routing page.
     Widget* page(int index);
+    // The navigation index of the page that shows a record block (-1 for none).
+    static int pageOfBlock(int block);
     bool isPageBuilt(int index) const { return index >= 0 && index < PageCount && m_slots[size_t(index)].page; }
     // Whether the pages built on first use are also built while the shown window idles
     // (on by default).
@@ -298,23 +300,23 @@ protected:
     bool winEvent(void* message, long* result);
 #endif
 
-    // Where the pages meet the window (DR43_MainWindowPages.cpp). Each page's code fills
-    // its share; while a page is not built they do nothing. Virtual so that tests can stand
-    // in for pages.
+    // Where the pages meet the window (DR43_MainWindowPages.cpp), through their slots.
     //
     // Page records by block (0 music, 1 microphone, 3 echo, 4 reverb, 5 main output,
-    // 6 centre, 7 subwoofer, 8 surround): the page's get-data record, false while the
-    // page is not built; and its set-data function (shows, sends nothing).
-    virtual bool readPageRecord(int block, uint8_t* record, int size);
-    virtual void applyPageRecord(int block, const uint8_t* record, int length);
+    // 6 centre, 7 subwoofer, 8 surround): the page's get-data record (a page not built
+    // yet answers by its class's rules); and its set-data function (shows, sends nothing;
+    // kept for a page not built yet).
+    bool readPageRecord(int block, uint8_t* record, int size);
+    void applyPageRecord(int block, const uint8_t* record, int length);
+    // The band editor of equaliser page index 0..6, null for other pages.
+    WidgetCurveConfig* pageCurveConfig(int index) const;
+    // The four output pages: enabled in Manual, greyed in Auto.
+    void setOutputPagesEnabled(bool enabled);
+    // Focus of the output pages after a work-mode change (afterWorkMode) or a bank switch.
+    void clearOutputPagesFocus(bool afterWorkMode);
+    // The hooks below are virtual so that tests can stand in for what is not a page.
     // The main-output page's band editor activates its band 5 after the next load.
     virtual void setMainOutputBandFiveFlag(bool on);
-    // The band editor of equaliser page index 0..6, null for other pages.
-    virtual WidgetCurveConfig* pageCurveConfig(int index) const;
-    // The four output pages: enabled in Manual, greyed in Auto.
-    virtual void setOutputPagesEnabled(bool enabled);
-    // Focus of the output pages after a work-mode change (afterWorkMode) or a bank switch.
-    virtual void clearOutputPagesFocus(bool afterWorkMode);
     // Delay num (4, 5 main output left/right, 6 centre, 7 subwoofer, 8, 16 surround
     // left/right) stored as the output page's value, in tenths of a millisecond.
     virtual void storeOutputDelay(int num, int value);
@@ -412,10 +414,8 @@ private:
     void sendRequest(RequestData* data);
 
     // Page hooks (DR43_MainWindowPages.cpp): each page's own code fills them in.
-    // The page at a navigation index once built (null before), and the index of the page
-    // that shows a record block (-1 for none).
+    // The page at a navigation index once built (null before).
     Page* builtPage(int index) const;
-    static int pageOfBlock(int block);
     // The navigation index of a page, -1 for any other widget.
     int pageIndexOf(const QWidget* widget) const;
     void buildPages();
