@@ -6,16 +6,56 @@
 #include "CommunicationModule/SystemRequest.h"
 #include "UI/DR43_MainWindow.h"
 #include "UI/Kit/GlobalStyle.h"
+#include "UI/Kit/PaintAfterSend.h"
 #include "UI/SkinFonts.h"
 #include "VirtualDeviceModule/VirtualDeviceManager.h"
 #include "config/Environment.h"
 #include "config/GlobalState.h"
 #include "config/GlobalXMLConfiguration.h"
+#include "config/ProgramSettings.h"
 #include "config/Resources.h"
 
 #include <QDebug>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPixmapCache>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+namespace {
+
+// Runs an action once, when the watched window has been painted for the first time.
+class AfterFirstPaint : public QObject
+{
+public:
+    AfterFirstPaint(QWidget* window, std::function<void()> action)
+        : QObject(window)
+        , m_action(std::move(action))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                m_action();
+                deleteLater();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
+} // namespace
 
 namespace AppStartup {
 
@@ -26,6 +66,8 @@ void prepareProcess()
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     initV9Resources();
+    // The first start's settings file (its password digests) is written after the first paint.
+    ProgramSettings::deferFirstWrite();
     g_xmlConfiguration.XMLInit1(QStringLiteral(":/res/xml/450.xml"));
 }
 
@@ -73,6 +115,23 @@ void connectMainWindow(DR43_MainWindow* window, const DeviceLink& link)
     // in the device thread.
     QObject::connect(window, &DR43_MainWindow::evt_dataChanged, device, &VirtualDeviceManager::resetDeviceAttributes);
     QObject::connect(window, &DR43_MainWindow::evt_RealData, device, &VirtualDeviceManager::evt_RealData);
+    new AfterFirstPaint(window, [] { ProgramSettings::startFirstWrite(); });
+    // A change's repaint waits until the device thread has taken the change and its
+    // request has passed the GUI thread.
+    auto* gate = new PaintAfterSend(window);
+    QObject::connect(window, &DR43_MainWindow::evt_dataChanged, gate, &PaintAfterSend::on_changeSent);
+    QObject::connect(
+        device, &VirtualDeviceManager::evt_dataChanged, gate, [device, gate = QPointer<PaintAfterSend>(gate)] {
+            device->afterPosted([gate] {
+                if (gate)
+                    gate->on_changeTaken();
+            });
+        });
+    QObject::connect(device, &VirtualDeviceManager::evt_sendMsg, gate, &PaintAfterSend::on_requestRelayed);
+    // Connected after the relay of startDeviceLink: the request's last hop is posted first.
+    if (link.communication)
+        QObject::connect(
+            link.communication, &CommunicationManager::evt_sendPacket, gate, &PaintAfterSend::on_requestHandedOn);
 }
 
 void stopDeviceLink(DeviceLink& link)

@@ -12,6 +12,7 @@
 #include "UI/Model/PageRecords.h"
 #include "UI/OutputPage.h"
 #include "UI/Page.h"
+#include "UI/PageWarm.h"
 #include "UI/WidgetBottom_2.h"
 #include "UI/WidgetCar.h"
 #include "UI/WidgetChannel.h"
@@ -103,10 +104,10 @@ void DR43_MainWindow::buildPagesWhenIdle()
         return;
     }
     // Microphone, effect, sound field, then surround, centre and subwoofer, then the
-    // main output and system pages and the routing view: one step per turn of the event
+    // main output, system and wireless pages and the routing view: one step per turn of the event
     // loop, a build and then a drawing off screen, which lays the page out, polishes it
     // and decodes its pictures so that its first switch costs what a later one does.
-    static constexpr int kIdlePages[IdlePageCount] = { 1, 2, 7, 4, 5, 6, 3, 8, RoutingIdleStep };
+    static constexpr int kIdlePages[IdlePageCount] = { 1, 2, 7, 4, 5, 6, 3, 8, WirelessPageIndex, RoutingIdleStep };
     for (int index : kIdlePages) {
         if (m_pagesWarmed.contains(index))
             continue;
@@ -120,10 +121,8 @@ void DR43_MainWindow::buildPagesWhenIdle()
             page(index);
         } else {
             QWidget* built = index == RoutingIdleStep ? static_cast<QWidget*>(m_routeSetting) : page(index);
-            if (built && built->isHidden() && !built->size().isEmpty()) {
-                QPixmap sink(built->size());
-                built->render(&sink);
-            }
+            if (built && built->isHidden())
+                PageWarm::drawOffScreen(built);
             m_pagesWarmed.insert(index);
         }
         QTimer::singleShot(0, this, &DR43_MainWindow::buildPagesWhenIdle);

@@ -85,6 +85,15 @@ void VirtualDeviceManager::resetDeviceAttributes()
         executor, [executor] { executor->resetDeviceAttributes(); }, Qt::QueuedConnection);
 }
 
+void VirtualDeviceManager::afterPosted(std::function<void()> done)
+{
+    // The manager outlives the device thread (stop() joins it first), so the call back
+    // to it is safe from there.
+    QMetaObject::invokeMethod(
+        m_executor, [this, done = std::move(done)] { QMetaObject::invokeMethod(this, done, Qt::QueuedConnection); },
+        Qt::QueuedConnection);
+}
+
 void VirtualDeviceManager::systemFunc(SystemData* data, bool isEmit)
 {
     m_executor->on_systemFunc(data, isEmit);

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class QThread;
 class SystemRequest;
 class VirtualDeviceExecutor;
@@ -21,6 +23,10 @@ public:
 
     // Has the executor rebuild its register attributes in the device thread.
     void resetDeviceAttributes();
+    // Calls done in the manager's thread once the device thread has run everything
+    // posted to it before: what a change sent before made it send is relayed by then.
+    // Nothing is called once the device thread has stopped.
+    void afterPosted(std::function<void()> done);
     // Runs a system function on the executor directly.
     void systemFunc(SystemData* data, bool isEmit);
 

@@ -11,13 +11,15 @@
 // What the page-switch benchmarks share.
 namespace PageSwitch {
 
-// One switch: the click, the page's first layout and paint. Not inlined, so callgrind can
-// collect just the switch (--toggle-collect=*switchTo*).
+// One switch: the click, the page's first layout and the one paint it asks for (the
+// window repaints what the switch changed; no second, forced paint of the whole window,
+// which no user's click causes). Not inlined, so callgrind can collect just the switch
+// (--toggle-collect=*switchTo*).
 [[gnu::noinline]] inline void switchTo(DR43_MainWindow& window, int index)
 {
     window.pageButtons().at(index)->click();
     QCoreApplication::processEvents();
-    window.repaint();
+    QCoreApplication::sendPostedEvents(&window, QEvent::UpdateRequest);
 }
 
 // Shows a new window and, with afterIdle, lets it idle until the pages built while it

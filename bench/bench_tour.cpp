@@ -176,7 +176,7 @@ int main(int argc, char** argv)
     auto showRouting = [&](bool on) {
         window.on_routeSwitch(on);
         QCoreApplication::processEvents();
-        window.repaint();
+        QCoreApplication::sendPostedEvents(&window, QEvent::UpdateRequest);
     };
     step("first-switch-routing", [&] { showRouting(true); });
     settle();

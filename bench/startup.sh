@@ -20,6 +20,7 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 export V9PC_SETTINGS_DIR="$work/settings"
 
+"$exe" --write-settings >/dev/null 2>&1 # the runs below are warm
 walls=() paints=() rss=() widgets=0
 for ((i = 0; i < runs; i++)); do
   t0=$(date +%s%N)

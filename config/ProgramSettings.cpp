@@ -39,6 +39,9 @@ struct Store
     QHash<QString, QString> values;
     // The first start's file, written off the caller's thread: its digests take long.
     QFuture<void> firstWrite;
+    bool deferWrite = false;
+    bool writeWaiting = false;
+    QString writePath;
 };
 
 Store& store()
@@ -81,6 +84,14 @@ bool writeFile(const QString& path, const QHash<QString, QString>& values, bool 
     return false;
 }
 
+void startWrite(Store& s)
+{
+    if (!s.writeWaiting)
+        return;
+    s.writeWaiting = false;
+    s.firstWrite = QtConcurrent::run([path = s.writePath, values = s.values] { writeFile(path, values, true); });
+}
+
 void load(Store& s)
 {
     const QString path = ProgramSettings::filePath();
@@ -90,7 +101,10 @@ void load(Store& s)
         // file as digests made on a worker thread.
         for (const Entry* e : kEntries)
             s.values.insert(QString::fromLatin1(e->key), QString::fromLatin1(e->fallback));
-        s.firstWrite = QtConcurrent::run([path, values = s.values] { writeFile(path, values, true); });
+        s.writeWaiting = true;
+        s.writePath = path;
+        if (!s.deferWrite)
+            startWrite(s);
         s.loaded = true;
         return;
     }
@@ -170,9 +184,25 @@ void reload()
 {
     Store& s = store();
     QMutexLocker lock(&s.mutex);
+    startWrite(s);
     s.firstWrite.waitForFinished();
     s.loaded = false;
     s.values.clear();
+}
+
+void deferFirstWrite()
+{
+    Store& s = store();
+    QMutexLocker lock(&s.mutex);
+    s.deferWrite = true;
+}
+
+void startFirstWrite()
+{
+    Store& s = store();
+    QMutexLocker lock(&s.mutex);
+    s.deferWrite = false;
+    startWrite(s);
 }
 
 } // namespace ProgramSettings

@@ -27,4 +27,10 @@ QString filePath();
 // the file again).
 void reload();
 
+// A missing file found from now on is written only once startFirstWrite() is called
+// (the program calls it after its window's first paint, so the digests do not delay
+// it); reload() starts a write still waiting, too.
+void deferFirstWrite();
+void startFirstWrite();
+
 } // namespace ProgramSettings

@@ -48,7 +48,7 @@ WidgetCurve::WidgetCurve(int channel, QWidget* parent)
 
 void WidgetCurve::on_drawOnPainting()
 {
-    m_painting->update();
+    m_painting->scheduleRepaint();
 }
 
 void WidgetCurve::setInputAndOutput(bool flag)

@@ -85,6 +85,23 @@ WidgetOnPainting::WidgetOnPainting(int channel, QWidget* parent)
     m_timer = new QTimer(this);
     m_timer->setInterval(400);
     connect(m_timer, &QTimer::timeout, this, &WidgetOnPainting::on_TimeOut);
+
+    m_repaintTimer = new QTimer(this);
+    m_repaintTimer->setSingleShot(true);
+    m_repaintTimer->setInterval(RepaintFrameMs);
+    connect(m_repaintTimer, &QTimer::timeout, this, QOverload<>::of(&QWidget::update));
+}
+
+void WidgetOnPainting::scheduleRepaint()
+{
+    // Not restarted by later asks: a drag still shows at the frame rate.
+    if (!m_repaintTimer->isActive())
+        m_repaintTimer->start();
+}
+
+bool WidgetOnPainting::isRepaintScheduled() const
+{
+    return m_repaintTimer->isActive();
 }
 
 WidgetOnPainting::~WidgetOnPainting()

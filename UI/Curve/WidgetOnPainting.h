@@ -19,11 +19,18 @@ class WidgetOnPainting : public Widget
 {
     Q_OBJECT
 public:
+    // The editors' changes repaint the curve at most once per frame, RepaintFrameMs after
+    // the first: their requests to the unit leave before the repaint runs.
+    static constexpr int RepaintFrameMs = 16;
+
     explicit WidgetOnPainting(int channel, QWidget* parent = nullptr);
     ~WidgetOnPainting() override;
 
     // Lays out plot area, ticks, grid, handle ranges and handle positions for the current size.
     void updateCoordinate();
+    // Repaints the curve with the next frame.
+    void scheduleRepaint();
+    bool isRepaintScheduled() const;
     void setInputAndOutput(bool flag);
     void setFillColors(QColor fill, QColor second);
     void setGridColors(QColor first, QColor grid);
@@ -80,6 +87,7 @@ private:
     QMap<int, PushButtonEQ*> m_buttons;
     InfoShowGroup* m_infoShowGroup = nullptr;
     QTimer* m_timer = nullptr;
+    QTimer* m_repaintTimer = nullptr;
     bool m_passShown = false;
     bool m_firstPaintDone = false;
     CurveData* m_curveData = nullptr;

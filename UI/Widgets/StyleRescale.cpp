@@ -124,6 +124,13 @@ bool isPending()
     return queue().timerStarted;
 }
 
+void runPendingNow()
+{
+    // The pass's timer still fires, and finds nothing (or a later pass's controls).
+    if (isPending())
+        runPass();
+}
+
 void applyRescaled(QWidget* widget, const QString& designStyle, int designHeight, bool withFontSize)
 {
     static QHash<QString, QString> cache;

@@ -25,6 +25,8 @@ QString rescale(const QString& designStyle, int presentHeight, int designHeight,
 void schedule(QWidget* widget, std::function<void()> run);
 // Whether a pass is waiting to run.
 bool isPending();
+// Runs a waiting pass now.
+void runPendingNow();
 
 // Gives widget its sheet rescaled to its present height; equal inputs share one text,
 // and the sheet is set only when it changes.

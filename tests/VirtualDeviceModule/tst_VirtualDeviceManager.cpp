@@ -37,6 +37,7 @@ private slots:
     void realDataRunsInTheDeviceThread();
     void changeFollowsTheViewShownWhenEmitted();
     void relaysRequestsUpToTheCommunicationLayer();
+    void afterPostedComesBehindTheChangesRequest();
     void stopEndsTheThreadBeforeTheCommunicationManagerGoes();
 };
 
@@ -116,6 +117,40 @@ void tst_VirtualDeviceManager::changeFollowsTheViewShownWhenEmitted()
     QCOMPARE(uint8_t(frames[0][4]), uint8_t(0x81)); // input bank
     QCOMPARE(uint8_t(frames[1][4]), uint8_t(0x01)); // ids below 50 never move
     QCOMPARE(uint8_t(frames[2][4]), uint8_t(0x01)); // output bank again
+}
+
+// The manager's call back comes once the change's request has been relayed, in the
+// manager's thread, whatever the device thread was busy with.
+void tst_VirtualDeviceManager::afterPostedComesBehindTheChangesRequest()
+{
+    VirtualDeviceManager* m = VirtualDeviceManager::getInstance();
+    QStringList log;
+    connect(m, &VirtualDeviceManager::evt_sendMsg, this, [&](void* r) {
+        auto* request = static_cast<SystemRequest*>(r);
+        log << QByteArray(reinterpret_cast<const char*>(request->sendBuffer()), request->sendLength()).toHex();
+        delete request;
+    });
+    connect(m, &VirtualDeviceManager::evt_dataChanged, this, [&] {
+        m->afterPosted([&] {
+            QCOMPARE(QThread::currentThread(), thread());
+            log << QStringLiteral("taken");
+        });
+    });
+    WindowRelay window(m);
+    for (int value : { 1, 2 }) {
+        auto* d = RequestData::write(5, 100);
+        d->setU16(0, uint16_t(value));
+        emit window.evt_dataChanged(d);
+    }
+    // The second change to the register is held: taken, nothing sent yet.
+    QTRY_COMPARE_WITH_TIMEOUT(log.size(), 3, 10000);
+    QCOMPARE(log.at(1), QStringLiteral("taken"));
+    QCOMPARE(log.at(2), QStringLiteral("taken"));
+    QVERIFY(log.at(0).startsWith(QStringLiteral("e0a2")));
+    m->stop();
+    m->afterPosted([&] { log << QStringLiteral("after stop"); });
+    QCoreApplication::processEvents();
+    QVERIFY(!log.contains(QStringLiteral("after stop")));
 }
 
 void tst_VirtualDeviceManager::relaysRequestsUpToTheCommunicationLayer()

@@ -19,6 +19,7 @@ private slots:
     void cleanup();
     void missingFileGetsTheDefaults();
     void firstStartMakesNoDigestOnTheCallersThread();
+    void deferredFirstWriteWaitsForItsStart();
     void failedRewriteKeepsTheOldFile_data();
     void failedRewriteKeepsTheOldFile();
     void fileValuesWin_data();
@@ -122,6 +123,29 @@ void tst_ProgramSettings::firstStartMakesNoDigestOnTheCallersThread()
     QVERIFY(ProgramSettings::lockPassword().isDigest());
     QVERIFY(ProgramSettings::lockPassword().matches(QStringLiteral("5739")));
     QVERIFY(ProgramSettings::systemPassword2().matches(QStringLiteral("560418")));
+}
+
+void tst_ProgramSettings::deferredFirstWriteWaitsForItsStart()
+{
+    ProgramSettings::deferFirstWrite();
+    QVERIFY(ProgramSettings::systemPassword().matches(QStringLiteral("907382")));
+    QVERIFY(!QFile::exists(ProgramSettings::filePath()));
+    ProgramSettings::startFirstWrite();
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(ProgramSettings::filePath()), 20000);
+    ProgramSettings::reload();
+    QVERIFY(passwordsAreDigests());
+    QVERIFY(ProgramSettings::lockPassword().matches(QStringLiteral("5739")));
+
+    // A reload writes a file still waiting for its start.
+    QVERIFY(QFile::remove(ProgramSettings::filePath()));
+    ProgramSettings::reload();
+    ProgramSettings::deferFirstWrite();
+    QCOMPARE(ProgramSettings::deviceManagementId(), QStringLiteral("37159264"));
+    QVERIFY(!QFile::exists(ProgramSettings::filePath()));
+    ProgramSettings::reload();
+    QVERIFY(QFile::exists(ProgramSettings::filePath()));
+    QVERIFY(passwordsAreDigests());
+    ProgramSettings::startFirstWrite(); // later tests write at once again
 }
 
 void tst_ProgramSettings::failedRewriteKeepsTheOldFile_data()
@@ -239,9 +263,12 @@ void tst_ProgramSettings::storedPasswordChecks_data()
         << QStringLiteral("pbkdf2-sha256$20000$000102030405060708090a0b0c0d0e0f$"
                           "6f06855f2a8d261e81580ecae8216d84e40550ea40c54f0e2722059a18864c7f")
         << "4321" << true;
-    QTest::newRow("clear, right") << "907382" << "907382" << true;
-    QTest::newRow("clear, longer") << "907382" << "9073820" << false;
-    QTest::newRow("clear empty, empty entry") << "" << "" << false;
+    QTest::newRow("clear, right") << "907382"
+                                  << "907382" << true;
+    QTest::newRow("clear, longer") << "907382"
+                                   << "9073820" << false;
+    QTest::newRow("clear empty, empty entry") << ""
+                                              << "" << false;
     // A damaged digest passes nothing, not even its own text.
     const QString damaged[] = {
         QStringLiteral("pbkdf2-sha256$0$000102030405060708090a0b0c0d0e0f$") + digest.section(QLatin1Char('$'), 3),

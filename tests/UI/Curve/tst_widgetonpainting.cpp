@@ -69,6 +69,7 @@ private slots:
     void createEQButtonMissingAndTwice();
     void passState();
     void layoutCountOnPaint();
+    void editorChangesRepaintOncePerFrame();
     void drawsOwnAndShownCurves();
     void passTextDrawn();
     void channelWithoutCurveData();
@@ -278,6 +279,27 @@ void TestWidgetOnPainting::layoutCountOnPaint()
     QCOMPARE(d->layoutWidth(), 800);
     const PushButtonEQ* b = c->button(1);
     QCOMPARE(b->x(), int(d->freqToX(CurveDataManager::getInstance()->getEQParam(1, 1)->freq) - b->width() / 2));
+}
+
+// The editors' changes within a frame give one repaint, after the frame.
+void TestWidgetOnPainting::editorChangesRepaintOncePerFrame()
+{
+    auto curve = make(1);
+    WidgetOnPainting* c = curve->m_painting;
+    curve->show();
+    QVERIFY(QTest::qWaitForWindowExposed(curve.get()));
+    curve->repaint();
+    QCoreApplication::sendPostedEvents();
+    const int before = c->layoutCount();
+    for (int i = 0; i < 3; ++i)
+        curve->on_drawOnPainting();
+    QVERIFY(c->isRepaintScheduled());
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(c->layoutCount(), before);
+    QTRY_VERIFY_WITH_TIMEOUT(!c->isRepaintScheduled() && c->layoutCount() > before, 10000);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(c->layoutCount(), before + 1);
+    QVERIFY(!c->isRepaintScheduled());
 }
 
 void TestWidgetOnPainting::drawsOwnAndShownCurves()
