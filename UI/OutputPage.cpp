@@ -59,7 +59,7 @@ QString relabelled(const Caption& c, bool chinese)
 } // namespace
 
 OutputPage::OutputPage(int channel, const Ids& ids, QWidget* parent)
-    : Page(parent)
+    : OutputPageFace(parent)
     , m_channel(channel)
     , m_ids(ids)
     , m_attackTexts(LimiterTexts::attack())

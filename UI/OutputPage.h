@@ -2,7 +2,7 @@
 
 #include "UI/Model/OutputPageRecord.h"
 #include "UI/Model/OutputRules.h"
-#include "UI/Page.h"
+#include "UI/OutputPageFace.h"
 #include "UI/PageScaler.h"
 
 #include <QList>
@@ -36,7 +36,7 @@ struct ValueAttributes;
 // Also the pages' focus tidying, enabling and scaling: the value edits take no focus and
 // no mouse; the children are grouped by exact class name once, and every resize places
 // them at their design rectangles scaled to the page.
-class OutputPage : public Page
+class OutputPage : public OutputPageFace
 {
     Q_OBJECT
 public:
@@ -79,7 +79,7 @@ public:
 
     int channel() const { return m_channel; }
     WidgetPass_2* crossover() const { return m_crossover; }
-    WidgetCurveConfig* curveConfig() const { return m_curveConfig; }
+    WidgetCurveConfig* curveConfig() const override { return m_curveConfig; }
     WidgetCurve* curve() const { return m_curve; }
     Slider* levelSlider(int source) const;
     LineEditNum* levelEdit(int source) const;
@@ -109,18 +109,14 @@ public:
     int delayMemory(int output = 0) const;
     void setDelayMemory(int output, int code);
 
-    void refreshPEQView();
+    void refreshPEQView() override;
     void clearAllFocus() override;
-    void setAllEnable(bool enable);
+    void setAllEnable(bool enable) override;
     void initResizeGroups();
 
     // The page's face towards the window.
     bool readRecord(int block, uint8_t* record, int size) override;
     bool applyRecord(int block, const uint8_t* record, int length) override;
-    void setPageEnabled(bool enabled) override { setAllEnable(enabled); }
-    void clearFocusFor(FocusReason reason) override;
-    void refreshView() override { refreshPEQView(); }
-    WidgetCurveConfig* bandEditor() const override { return m_curveConfig; }
 
 signals:
     void evt_Sound_Delay(int num, int val);
@@ -129,7 +125,7 @@ signals:
     void evt_Delay(int num, int val);
 
 public slots:
-    void on_ClearFocus();
+    void on_ClearFocus() override;
     void on_Switch_Mute();
     void on_Switch_Phase();
     void on_Music_level(float val);

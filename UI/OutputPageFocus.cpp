@@ -130,14 +130,6 @@ void OutputPage::resizeEvent(QResizeEvent* event)
     m_scaler.rescale(this, m_scaleCombos);
 }
 
-void OutputPage::clearFocusFor(FocusReason reason)
-{
-    if (reason == FocusReason::WorkMode)
-        on_ClearFocus();
-    else
-        Page::clearFocusFor(reason);
-}
-
 bool OutputPage::readRecord(int block, uint8_t* record, int size)
 {
     if (!record || size < OutputRecord::Size || !recordBlocks().contains(block))

@@ -227,7 +227,7 @@ void WidgetCenter::enablePageControls(bool enable)
 
 void WidgetCenter::clearFocusFor(FocusReason reason)
 {
-    OutputPage::clearFocusFor(reason);
+    OutputPageFace::clearFocusFor(reason);
     if (reason == FocusReason::WorkMode)
         curve()->m_painting->on_Move_ShowInfoTips();
 }

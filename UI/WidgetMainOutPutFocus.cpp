@@ -125,11 +125,3 @@ void WidgetMainOutPut::setAllEnable(bool enabled)
     }
     clearDisplaysLater();
 }
-
-void WidgetMainOutPut::clearFocusFor(FocusReason reason)
-{
-    if (reason == FocusReason::WorkMode)
-        on_ClearFocus();
-    else
-        Page::clearFocusFor(reason);
-}

@@ -202,7 +202,7 @@ void WidgetSub::clearFocusFor(FocusReason reason)
     } else if (reason == FocusReason::BankSwitch) {
         on_ClearFocus();
     } else {
-        OutputPage::clearFocusFor(reason);
+        OutputPageFace::clearFocusFor(reason);
     }
 }
 
