@@ -240,8 +240,9 @@ void DR43_MainWindow::buildBars()
 
     // 9. Speaker types reach every area. Each channel item of the strip takes its area's
     // pass switch, and that switch reports to the strip (linkPassSwitches).
-    for (WidgetTop_2* top : qAsConst(m_channelTops))
-        connect(m_bottomBar, &WidgetBottom_2::evt_freqTypeChanged, top, &WidgetTop_2::evt_freqTypeChanged);
+    for (const AreaSlot& slot : m_areas)
+        if (slot.area)
+            connect(m_bottomBar, &WidgetBottom_2::evt_freqTypeChanged, slot.area, &WidgetTop_2::evt_freqTypeChanged);
     connect(m_bottomBar, &WidgetBottom_2::evt_freqTypeChanged, this, &DR43_MainWindow::on_areaFreqTypeChanged);
     linkPassSwitches();
 }

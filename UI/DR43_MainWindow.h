@@ -133,9 +133,12 @@ public:
     WidgetMainOutPut* mainOutPut() const;
     // The area of a channel once it is built (null before); channelArea builds it on
     // first use (DR43_MainWindowAreas.cpp).
-    WidgetTop_2* channelTop(int channel) const { return m_channelTops.value(channel, nullptr); }
+    WidgetTop_2* channelTop(int channel) const
+    {
+        return channel >= 1 && channel <= ChannelCount ? m_areas[size_t(channel - 1)].area : nullptr;
+    }
     WidgetTop_2* channelArea(int channel);
-    bool isChannelAreaBuilt(int channel) const { return m_channelTops.contains(channel); }
+    bool isChannelAreaBuilt(int channel) const { return channelTop(channel) != nullptr; }
     // The band editor's EQ pass of the channel's area for the current bank.
     int channelEQPass(int channel) const;
     // Its band pass mask as the band editor holds it (or will, once built).
@@ -558,14 +561,16 @@ private:
     QWidget* m_currentWidget = nullptr;
     WidgetBottom_2* m_bottomBar = nullptr;
     WidgetRouteSetting* m_routeSetting = nullptr;
-    QMap<int, WidgetTop_2*> m_channelTops; // the areas built so far
-
-    // What reached the channel of an area not built yet, besides the model: the last
-    // band pass mask, whether a channel record loaded its bands (with its EQ pass, which
-    // becomes the pass of the bank then in force) and which of the two came last, and
-    // whether its crossover points were loaded.
-    struct PendingArea
+    // One slot per channel area (channel n at n - 1), in the shape of the page slots: how
+    // the area is built, the area once built (null before), and what reached the channel
+    // before the area's editors were built, replayed when they are: the last band pass
+    // mask, whether a channel record loaded its bands (with its EQ pass, which becomes the
+    // pass of the bank then in force) and which of the two came last, and whether its
+    // crossover points were loaded.
+    struct AreaSlot
     {
+        std::function<WidgetTop_2*()> build;
+        WidgetTop_2* area = nullptr;
         uint32_t bandPass = 0;
         bool bandPassSet = false;
         int eqPass = 0;
@@ -575,7 +580,7 @@ private:
         bool maskAfterBands = false;
         bool crossoverLoaded = false;
     };
-    std::array<PendingArea, ChannelCount> m_pendingAreas {};
+    std::array<AreaSlot, ChannelCount> m_areas;
     // Orders given to every area: -1 never, else the last flag; which came last.
     int m_areasBalance = -1;
     int m_areasInput = -1;

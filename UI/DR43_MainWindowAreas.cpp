@@ -26,9 +26,9 @@
 // window; every other one is built when it is first shown or first needed, and its hidden
 // editors only when one of them is first needed (a click shows the area alone). Until
 // then what the unit reports for its channel stays where it is kept anyway (the curve
-// data, the pass masks) plus the two switch values below, and each operation the window
-// orders for every area is remembered, so late editors come out as if they had been there
-// from the start.
+// data, the pass masks) plus what the channel's slot keeps (m_areas), and each operation
+// the window orders for every area is remembered, so late editors come out as if they had
+// been there from the start.
 
 namespace {
 
@@ -39,10 +39,9 @@ int paramBaseOf(int channel)
     return 50 + 40 * (channel - 1);
 }
 
-// The area of a channel once its editors are built, else null.
-WidgetTop_2* withEditors(const QMap<int, WidgetTop_2*>& tops, int channel)
+// The area if its editors are built, else null.
+WidgetTop_2* withEditors(WidgetTop_2* top)
 {
-    WidgetTop_2* top = tops.value(channel, nullptr);
     return top && top->editorsBuilt() ? top : nullptr;
 }
 
@@ -52,9 +51,10 @@ WidgetTop_2* DR43_MainWindow::channelArea(int channel)
 {
     if (channel < 1 || channel > ChannelCount)
         return nullptr;
-    if (WidgetTop_2* top = m_channelTops.value(channel, nullptr))
-        return top;
-    return buildChannelArea(channel);
+    const AreaSlot& slot = m_areas[size_t(channel - 1)];
+    if (slot.area || !slot.build)
+        return slot.area;
+    return slot.build();
 }
 
 void DR43_MainWindow::initChannelModels()
@@ -63,7 +63,10 @@ void DR43_MainWindow::initChannelModels()
     // the channel's curve data with its crossover points and, for channels 1 to 7,
     // its band points, in channel order as the areas would make them.
     for (int n = 1; n <= ChannelCount; ++n) {
-        if (m_channelTops.contains(n))
+        AreaSlot& slot = m_areas[size_t(n - 1)];
+        if (!slot.build)
+            slot.build = [this, n] { return buildChannelArea(n); };
+        if (slot.area)
             continue;
         CurveDataManager::getInstance()->addCurveData(n);
         WidgetPass_2::initModel(n);
@@ -83,12 +86,12 @@ WidgetTop_2* DR43_MainWindow::makeChannelArea(int channel)
     connect(top, &WidgetTop_2::evt_editorsNeeded, this, [this, top] { buildAreaEditors(top); });
     connect(top, &WidgetTop_2::evt_shownBeforeEditors, this, [this](int n) {
         // The show's reload sets the band pass switches of the channel's points.
-        PendingArea& pending = m_pendingAreas[static_cast<size_t>(n - 1)];
-        pending.bandPass = WidgetCurveConfig::syncedPassMask(n, pending.bandPassSet ? pending.bandPass : 0);
-        pending.bandPassSet = true;
-        pending.maskAfterBands = true;
+        AreaSlot& slot = m_areas[size_t(n - 1)];
+        slot.bandPass = WidgetCurveConfig::syncedPassMask(n, slot.bandPassSet ? slot.bandPass : 0);
+        slot.bandPassSet = true;
+        slot.maskAfterBands = true;
     });
-    m_channelTops.insert(channel, top);
+    m_areas[size_t(channel - 1)].area = top;
     return top;
 }
 
@@ -128,7 +131,7 @@ WidgetTop_2* DR43_MainWindow::buildChannelArea(int channel)
         connect(m_bottomBar, &WidgetBottom_2::evt_freqTypeChanged, top, &WidgetTop_2::evt_freqTypeChanged);
     // In the stacking order where it would have been: with channel 1's area, under
     // everything built after the areas (navigation, pages, bars).
-    if (WidgetTop_2* first = m_channelTops.value(1, nullptr); first && first != top)
+    if (WidgetTop_2* first = channelTop(1); first && first != top)
         top->stackUnder(first);
 
     // Proportions as recorded at start-up against the design size, then the present size.
@@ -171,7 +174,7 @@ void DR43_MainWindow::buildAreaEditors(WidgetTop_2* top)
 void DR43_MainWindow::applyAreaState(WidgetTop_2* top)
 {
     const int n = top->channel();
-    const PendingArea& pending = m_pendingAreas[static_cast<size_t>(n - 1)];
+    const AreaSlot& pending = m_areas[size_t(n - 1)];
     if (m_areasRetranslated)
         retranslateArea(top);
     // The two view switches, in the order they last came.
@@ -210,7 +213,7 @@ void DR43_MainWindow::reloadAreaBands(WidgetTop_2* top, int eqPass)
         if (WidgetCurveConfigItem* item = config->item(n))
             item->on_CurveChanged(false);
     config->passSwitch()->setValue(static_cast<uint8_t>(eqPass));
-    const PendingArea& pending = m_pendingAreas[static_cast<size_t>(top->channel() - 1)];
+    const AreaSlot& pending = m_areas[size_t(top->channel() - 1)];
     config->m_singPass = pending.singPass;
     config->m_discoPass = pending.discoPass;
     emit config->evt_PEQPASSChanged(config->passSwitch()->getValue());
@@ -236,43 +239,45 @@ void DR43_MainWindow::setAreasBalance(bool flag)
 {
     m_areasBalance = flag ? 1 : 0;
     m_areasBalanceLast = true;
-    for (WidgetTop_2* top : qAsConst(m_channelTops))
-        top->setBalance(flag);
+    for (const AreaSlot& slot : m_areas)
+        if (WidgetTop_2* top = slot.area)
+            top->setBalance(flag);
 }
 
 void DR43_MainWindow::setAreasInputAndOutput(bool flag)
 {
     m_areasInput = flag ? 1 : 0;
     m_areasBalanceLast = false;
-    for (WidgetTop_2* top : qAsConst(m_channelTops))
-        if (top->editorsBuilt())
+    for (const AreaSlot& slot : m_areas)
+        if (WidgetTop_2* top = withEditors(slot.area))
             applyAreaInputAndOutput(top, flag);
 }
 
 void DR43_MainWindow::retranslateAreas()
 {
     m_areasRetranslated = true;
-    for (WidgetTop_2* top : qAsConst(m_channelTops))
-        retranslateArea(top);
+    for (const AreaSlot& slot : m_areas)
+        if (WidgetTop_2* top = slot.area)
+            retranslateArea(top);
 }
 
 void DR43_MainWindow::loadAreaBackgrounds()
 {
     m_areasBackgroundsLoaded = true;
-    for (WidgetTop_2* top : qAsConst(m_channelTops))
-        if (top->editorsBuilt())
+    for (const AreaSlot& slot : m_areas)
+        if (WidgetTop_2* top = withEditors(slot.area))
             top->curve()->updateBackground();
 }
 
 void DR43_MainWindow::setAreaPassMask(int channel, uint32_t mask)
 {
-    if (WidgetTop_2* top = withEditors(m_channelTops, channel)) {
+    if (WidgetTop_2* top = withEditors(channelTop(channel))) {
         top->updatePassData(mask);
         return;
     }
     if (channel < 1 || channel > ChannelCount)
         return;
-    PendingArea& pending = m_pendingAreas[static_cast<size_t>(channel - 1)];
+    AreaSlot& pending = m_areas[size_t(channel - 1)];
     pending.bandPass = mask;
     pending.bandPassSet = true;
     pending.maskAfterBands = true;
@@ -283,12 +288,12 @@ void DR43_MainWindow::setAreaPassMask(int channel, uint32_t mask)
 // pass of the bank in force.
 void DR43_MainWindow::applyAreaBands(int channel, const uint8_t* bands, int pass)
 {
-    if (WidgetTop_2* top = withEditors(m_channelTops, channel)) {
+    if (WidgetTop_2* top = withEditors(channelTop(channel))) {
         top->curveConfig()->updateEQInfo1(bands, pass != 0);
         top->curveConfig()->setEQPass(pass);
         return;
     }
-    PendingArea& pending = m_pendingAreas[static_cast<size_t>(channel - 1)];
+    AreaSlot& pending = m_areas[size_t(channel - 1)];
     // The band editors' pass switches are the ones the last mask report gave them.
     WidgetCurveConfig::updateEQInfo1Model(channel, bands, pending.bandPassSet ? pending.bandPass : 0);
     pending.eqPass = pass;
@@ -299,42 +304,42 @@ void DR43_MainWindow::applyAreaBands(int channel, const uint8_t* bands, int pass
 
 void DR43_MainWindow::applyAreaCrossover(int channel, DR41ModeFilePFInfo* crossover)
 {
-    if (WidgetTop_2* top = withEditors(m_channelTops, channel)) {
+    if (WidgetTop_2* top = withEditors(channelTop(channel))) {
         top->passWidget()->updateModuleInfo(crossover);
         return;
     }
     WidgetPass_2::updateModuleInfoModel(channel, crossover);
-    m_pendingAreas[static_cast<size_t>(channel - 1)].crossoverLoaded = true;
+    m_areas[size_t(channel - 1)].crossoverLoaded = true;
 }
 
 void DR43_MainWindow::on_areaFreqTypeChanged(int index, int value)
 {
     // Areas with editors take the signal themselves.
-    if (index < 1 || index > ChannelCount || withEditors(m_channelTops, index))
+    if (index < 1 || index > ChannelCount || withEditors(channelTop(index)))
         return;
     WidgetPass_2::freqTypeChangedModel(index, value);
-    m_pendingAreas[static_cast<size_t>(index - 1)].crossoverLoaded = true;
+    m_areas[size_t(index - 1)].crossoverLoaded = true;
 }
 
 int DR43_MainWindow::channelEQPass(int channel) const
 {
     // Editors never built have had no pass toggled: their remembered values are those the
     // loaded channel records gave them, else 0.
-    if (WidgetTop_2* top = withEditors(m_channelTops, channel))
+    if (WidgetTop_2* top = withEditors(channelTop(channel)))
         return top->curveConfig()->getEQPass();
     if (channel < 1 || channel > ChannelCount)
         return 0;
-    const PendingArea& pending = m_pendingAreas[static_cast<size_t>(channel - 1)];
+    const AreaSlot& pending = m_areas[size_t(channel - 1)];
     return g_isDiscoMode ? pending.discoPass : pending.singPass;
 }
 
 uint32_t DR43_MainWindow::channelPassMask(int channel) const
 {
-    if (WidgetTop_2* top = withEditors(m_channelTops, channel))
+    if (WidgetTop_2* top = withEditors(channelTop(channel)))
         return top->curveConfig()->getPassData();
     // The band editors take the bits of the last mask report when built; bit 31 is set.
-    const bool known = channel >= 1 && channel <= ChannelCount && m_pendingAreas[size_t(channel - 1)].bandPassSet;
-    const uint32_t bits = known ? m_pendingAreas[size_t(channel - 1)].bandPass : 0;
+    const bool known = channel >= 1 && channel <= ChannelCount && m_areas[size_t(channel - 1)].bandPassSet;
+    const uint32_t bits = known ? m_areas[size_t(channel - 1)].bandPass : 0;
     return 0x80000000u | (bits & 0x7FFFFFFFu);
 }
 

@@ -86,9 +86,9 @@ void DR43_MainWindow::On_chButsChanged()
         if (button->getValue() == 1)
             g_shownCurveChannels.append(button->getId());
     // Only a channel's area has a curve to repaint, once it has one.
-    for (WidgetTop_2* top : qAsConst(m_channelTops))
-        if (top == m_currentWidget && top->editorsBuilt())
-            top->curve()->on_drawOnPainting();
+    for (const AreaSlot& slot : m_areas)
+        if (slot.area && slot.area == m_currentWidget && slot.area->editorsBuilt())
+            slot.area->curve()->on_drawOnPainting();
 }
 
 void DR43_MainWindow::On_ScrollChanged()

@@ -181,8 +181,8 @@ void DR43_MainWindow::linkPassSwitches()
 {
     // The areas with editors so far; later editors link themselves when they are built,
     // and the strip has them built when it needs a switch first.
-    for (auto it = m_channelTops.cbegin(); it != m_channelTops.cend(); ++it)
-        linkPassSwitch(it.key());
+    for (int channel = 1; channel <= ChannelCount; ++channel)
+        linkPassSwitch(channel);
     connect(m_bottomBar->channelStrip(), &WidgetChannel_2::evt_passSwitchNeeded, this, [this](int channel) {
         if (WidgetTop_2* top = channelArea(channel))
             top->ensureEditors();
@@ -192,7 +192,7 @@ void DR43_MainWindow::linkPassSwitches()
 void DR43_MainWindow::linkPassSwitch(int channel)
 {
     WidgetChannelItem_2* item = m_bottomBar->channelStrip()->item(channel);
-    WidgetTop_2* top = m_channelTops.value(channel, nullptr);
+    WidgetTop_2* top = channelTop(channel);
     if (!item || !top || !top->editorsBuilt() || item->m_passSwitch)
         return;
     item->m_passSwitch = top->curveConfig()->passSwitch();
