@@ -318,16 +318,6 @@ protected:
     // Focus of the output pages after a work-mode change (afterWorkMode) or a bank switch.
     void clearOutputPagesFocus(bool afterWorkMode);
     // The hooks below are virtual so that tests can stand in for what is not a page.
-    // The main-output page's band editor activates its band 5 after the next load.
-    virtual void setMainOutputBandFiveFlag(bool on);
-    // Delay num (4, 5 main output left/right, 6 centre, 7 subwoofer, 8, 16 surround
-    // left/right) stored as the output page's value, in tenths of a millisecond.
-    virtual void storeOutputDelay(int num, int value);
-    // The sound-field page shows delay num in ms and moves its speaker.
-    virtual void showSoundFieldDelay(int num, float ms);
-    // The system page marks a level (0 music, 1 microphone, 2 effect) that a new limit
-    // cut back, for sending again.
-    virtual void markVolumeLimited(int source, int value);
     // A channel's strip fields of a 210-byte channel record: mute (byte 0), phase (1),
     // gain (float at 2), seat delay (float at 6), frequency type (23); read and applied.
     virtual void stripRecordOf(int channel, uint8_t* record);

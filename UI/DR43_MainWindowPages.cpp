@@ -214,12 +214,6 @@ void DR43_MainWindow::applyPageRecord(int block, const uint8_t* record, int leng
         keepOutputRecord(index, record);
 }
 
-void DR43_MainWindow::setMainOutputBandFiveFlag(bool on)
-{
-    if (WidgetMainOutPut* main = mainOutPut())
-        main->curveConfig()->m_clickNum5 = on;
-}
-
 WidgetCurveConfig* DR43_MainWindow::pageCurveConfig(int index) const
 {
     Page* page = builtPage(index);
@@ -248,18 +242,6 @@ void DR43_MainWindow::clearOutputPagesFocus(bool afterWorkMode)
     for (int index : kFocusOrder)
         if (Page* page = builtPage(index))
             page->clearFocusFor(reason);
-}
-
-void DR43_MainWindow::markVolumeLimited(int source, int value)
-{
-    // WidgetSystem::set_Music_Volume / set_Mic_Volume / set_Echo_Volume (true, value).
-    WidgetSystem* system = systemPage();
-    if (source == 0)
-        system->set_Music_Volume(true, value);
-    else if (source == 1)
-        system->set_Mic_Volume(true, value);
-    else
-        system->set_Echo_Volume(true, value);
 }
 
 void DR43_MainWindow::setPagesLanguage(int language)

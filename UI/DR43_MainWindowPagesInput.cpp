@@ -246,25 +246,3 @@ void DR43_MainWindow::restyleEqualiserPage(int index, bool maximized)
         if (PushButtonEQ* button = id ? handles.value(id, nullptr) : nullptr)
             PushButtonEQ::setEQButtonStyleSheets(button, crossover, crossover);
 }
-
-void DR43_MainWindow::showSoundFieldDelay(int num, float ms)
-{
-    // The sound-field page's speaker slider and edit show ms (on_updateUi), then its slot
-    // (on_MusicLeft 4, on_MusicRight 5, on_Center_Delay 6, on_Sub_Delay 7, on_SurLeft 8,
-    // on_SurRight 16) moves the speaker; what it writes meanwhile is dropped.
-    // The write the slot makes reaches the relay while the window drops it.
-    const int speaker = WidgetSound::speakerOfNum(num);
-    if (speaker < 0)
-        return;
-    auto* sound = pageAt<WidgetSound>(7);
-    if (!sound) {
-        // Kept for the page; the delay it reports back reaches the output page now.
-        PageSlot& slot = m_slots[7];
-        slot.speakerDelays[size_t(speaker)] = ms;
-        slot.speakerDelaySet[size_t(speaker)] = true;
-        on_Change_Delay(num, InputRules::delayCode(ms));
-        return;
-    }
-    sound->showDelay(speaker, ms);
-    sound->runDelaySlot(speaker, ms);
-}

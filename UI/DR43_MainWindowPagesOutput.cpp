@@ -241,30 +241,3 @@ void DR43_MainWindow::retranslateStrip(LANGUAGE_NUM language)
     m_bottomBar->carPage()->setLanguage(language);
     m_bottomBar->channelStrip()->setLanguage(language);
 }
-
-void DR43_MainWindow::storeOutputDelay(int num, int val)
-{
-    // 4, 5 main output left, right; 6 centre; 7 subwoofer; 8, 16 surround left, right.
-    switch (num) {
-    case 4:
-    case 5:
-        if (WidgetMainOutPut* main = mainOutPut())
-            (num == 4 ? main->m_leftDelay : main->m_rightDelay) = val;
-        break;
-    case 8:
-    case 16:
-    case 6:
-    case 7: {
-        // A page not built yet keeps it for when it is.
-        const int index = num == 6 ? 5 : num == 7 ? 6 : 4;
-        const int output = num == 16 ? 1 : 0;
-        if (OutputPage* page = outputPageAt(index))
-            page->setDelayMemory(output, val);
-        else
-            m_slots[size_t(index)].delays[size_t(output)] = val;
-        break;
-    }
-    default:
-        break;
-    }
-}

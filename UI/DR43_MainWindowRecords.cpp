@@ -5,9 +5,11 @@
 #include "CommunicationModule/SystemData.h"
 #include "UI/Kit/Dialog.h"
 #include "UI/Kit/GlobalStyle.h"
+#include "UI/Model/InputPageRules.h"
 #include "UI/Model/MainWindowState.h"
 #include "UI/Model/PageRecordTransfer.h"
 #include "UI/Model/PageRecords.h"
+#include "UI/WidgetSound.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/PushButton.h"
 #include "VirtualDeviceModule/FileAccess.h"
@@ -210,12 +212,11 @@ void DR43_MainWindow::on_loadFile(QString strPath)
     for (int block : backupOrder()) {
         Slot slot;
         slotOf(block, &slot);
-        const bool mainOut = block == MainOutBlock;
-        if (mainOut)
-            setMainOutputBandFiveFlag(true);
-        applyPageRecord(block, g_pageRecords.bytes + slot.offset, slot.size);
-        if (mainOut)
-            setMainOutputBandFiveFlag(false);
+        // The main output page marks such a load (its band 5).
+        if (Page* page = builtPage(pageOfBlock(block)))
+            page->applyBackupRecord(block, g_pageRecords.bytes + slot.offset, slot.size);
+        else
+            applyPageRecord(block, g_pageRecords.bytes + slot.offset, slot.size);
     }
     // The microphone page lays out its record only while shown.
     if (builtPage(1) != m_currentWidget) {
@@ -237,8 +238,17 @@ bool isDelayNum(int num)
 
 void DR43_MainWindow::on_Change_Delay(int num, int val)
 {
-    if (isDelayNum(num))
-        storeOutputDelay(num, val);
+    // 4, 5 main output left, right; 6 centre; 7 subwoofer; 8, 16 surround left, right: the
+    // output page keeps it, or its slot until it is built.
+    const int index = num == 4 || num == 5 ? 3 : num == 6 ? 5 : num == 7 ? 6 : num == 8 || num == 16 ? 4 : -1;
+    if (index < 0)
+        return;
+    const int output = num == 5 || num == 16 ? 1 : 0;
+    PageSlot& slot = m_slots[size_t(index)];
+    if (slot.page)
+        slot.page->setDelayMemory(output, val);
+    else
+        slot.delays[size_t(output)] = val;
 }
 
 void DR43_MainWindow::on_Sound_Delay(int num, int val)
@@ -248,6 +258,17 @@ void DR43_MainWindow::on_Sound_Delay(int num, int val)
     // The sound-field page follows a delay set on an output page; the write it would
     // make of it again is dropped.
     m_soundFieldMuted = true;
-    showSoundFieldDelay(num, static_cast<float>(val) / 10.0f);
+    const float ms = static_cast<float>(val) / 10.0f;
+    PageSlot& slot = m_slots[7];
+    const int speaker = WidgetSound::speakerOfNum(num);
+    if (slot.page) {
+        // It shows ms and its slot moves the speaker; the write that makes is dropped.
+        slot.page->followDelay(num, ms);
+    } else if (speaker >= 0) {
+        // Kept for the page; the delay it reports back reaches the output page now.
+        slot.speakerDelays[size_t(speaker)] = ms;
+        slot.speakerDelaySet[size_t(speaker)] = true;
+        on_Change_Delay(num, InputRules::delayCode(ms));
+    }
     m_soundFieldMuted = false;
 }

@@ -217,7 +217,8 @@ void DR43_MainWindow::on_Music_Volume_Max(int val)
     const int cur = static_cast<int>(std::trunc(m_musicVolumeEdit->getValue()));
     if (val <= cur) {
         showVolume(0, static_cast<float>(val));
-        markVolumeLimited(0, val);
+        if (Page* system = builtPage(8))
+            system->markVolumeLimited(0, val);
     }
 }
 
@@ -227,7 +228,8 @@ void DR43_MainWindow::on_Mic_Volume(int val)
     const int cur = static_cast<int>(std::trunc(m_micVolumeEdit->getValue()));
     if (val <= cur) {
         showVolume(1, static_cast<float>(val));
-        markVolumeLimited(1, val);
+        if (Page* system = builtPage(8))
+            system->markVolumeLimited(1, val);
     }
 }
 
@@ -238,6 +240,7 @@ void DR43_MainWindow::on_Echo_Volume(int val)
     qDebug() << " DR43_MainWindow::on_Echo_Volume(int max):" << val << " cur_val" << cur;
     if (val < cur) {
         showVolume(2, static_cast<float>(val));
-        markVolumeLimited(2, val);
+        if (Page* system = builtPage(8))
+            system->markVolumeLimited(2, val);
     }
 }

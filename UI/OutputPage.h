@@ -107,7 +107,7 @@ public:
 
     // The delay code last reported for an output (written by the main window only).
     int delayMemory(int output = 0) const;
-    void setDelayMemory(int output, int code);
+    void setDelayMemory(int output, int code) override;
 
     void refreshPEQView() override;
     void clearAllFocus() override;

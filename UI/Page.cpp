@@ -18,6 +18,17 @@ bool Page::applyRecord(int, const uint8_t*, int)
     return false;
 }
 
+bool Page::applyBackupRecord(int block, const uint8_t* record, int length)
+{
+    return applyRecord(block, record, length);
+}
+
+void Page::setDelayMemory(int, int) { }
+
+void Page::followDelay(int, float) { }
+
+void Page::markVolumeLimited(int, int) { }
+
 void Page::setLanguage(int) { }
 
 void Page::setPageEnabled(bool) { }

@@ -32,6 +32,17 @@ public:
     virtual bool readRecord(int block, uint8_t* record, int size);
     // Shows a record without sending; false for a block not its own.
     virtual bool applyRecord(int block, const uint8_t* record, int length);
+    // Shows a record a backup file brought; as applyRecord unless the page marks such a load.
+    virtual bool applyBackupRecord(int block, const uint8_t* record, int length);
+    // Keeps the delay of its output 0 or 1 (tenths of a millisecond) to give it back with its
+    // record (the output pages).
+    virtual void setDelayMemory(int output, int code);
+    // Follows delay num (4, 5 main output left/right, 6 centre, 7 subwoofer, 8, 16 surround
+    // left/right), in ms, set on an output page (the sound-field page).
+    virtual void followDelay(int num, float ms);
+    // Marks a level (0 music, 1 microphone, 2 effect) that a new limit cut back, for sending
+    // again (the system page).
+    virtual void markVolumeLimited(int source, int value);
     // Language 1 Chinese, 0 English.
     virtual void setLanguage(int language);
     // Enabled in Manual, greyed in Auto (the output pages).

@@ -54,6 +54,10 @@ public:
     QList<int> recordBlocks() const override { return { PageRecordTransfer::MainOutBlock }; }
     bool readRecord(int block, uint8_t* record, int size) override;
     bool applyRecord(int block, const uint8_t* record, int length) override;
+    // A backup's record activates band 5 of the band editor once its bands are loaded.
+    bool applyBackupRecord(int block, const uint8_t* record, int length) override;
+    // Output 0 left, 1 right.
+    void setDelayMemory(int output, int code) override;
 
     // The stored delays (0.1 ms), written by the main window.
     int m_leftDelay = 0;

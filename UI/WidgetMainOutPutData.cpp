@@ -250,3 +250,19 @@ bool WidgetMainOutPut::applyRecord(int block, const uint8_t* record, int length)
     setRecordBytes(record, length);
     return true;
 }
+
+bool WidgetMainOutPut::applyBackupRecord(int block, const uint8_t* record, int length)
+{
+    m_curveConfig->m_clickNum5 = true;
+    const bool applied = applyRecord(block, record, length);
+    m_curveConfig->m_clickNum5 = false;
+    return applied;
+}
+
+void WidgetMainOutPut::setDelayMemory(int output, int code)
+{
+    if (output == 0)
+        m_leftDelay = code;
+    else if (output == 1)
+        m_rightDelay = code;
+}

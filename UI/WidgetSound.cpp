@@ -165,6 +165,17 @@ void WidgetSound::runDelaySlot(int speaker, float ms)
         delayChanged(speaker, ms);
 }
 
+void WidgetSound::followDelay(int num, float ms)
+{
+    // The slot (on_MusicLeft 4, on_MusicRight 5, on_Center_Delay 6, on_Sub_Delay 7,
+    // on_SurLeft 8, on_SurRight 16) moves the speaker.
+    const int speaker = speakerOfNum(num);
+    if (speaker < 0)
+        return;
+    showDelay(speaker, ms);
+    runDelaySlot(speaker, ms);
+}
+
 void WidgetSound::on_SurLeft(float value)
 {
     delayChanged(0, value);

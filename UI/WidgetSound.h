@@ -58,6 +58,8 @@ public:
     static int speakerOfNum(int num);
     // Runs the delay's slot (the main window's path for a delay of an output record).
     void runDelaySlot(int speaker, float ms);
+    // Shows the delay and moves its speaker by its slot.
+    void followDelay(int num, float ms) override;
 
 signals:
     void evt_Sound_Delay(int num, int val);

@@ -71,6 +71,8 @@ public:
     void set_Music_Volume(bool send, int value);
     void set_Mic_Volume(bool send, int value);
     void set_Echo_Volume(bool send, int value);
+    // set_Music_Volume / set_Mic_Volume / set_Echo_Volume (true, value) by source 0, 1, 2.
+    void markVolumeLimited(int source, int value) override;
     // A reported limit (627, 629, 631 by group 0, 1, 2): kept and shown without a signal.
     void showLimit(int group, int value);
     // A reported start volume (626, 628, 630), shown no higher than limit.

@@ -158,6 +158,16 @@ void WidgetSystem::set_Echo_Volume(bool send, int value)
     m_nEchoVolume = value;
 }
 
+void WidgetSystem::markVolumeLimited(int source, int value)
+{
+    if (source == 0)
+        set_Music_Volume(true, value);
+    else if (source == 1)
+        set_Mic_Volume(true, value);
+    else
+        set_Echo_Volume(true, value);
+}
+
 void WidgetSystem::showLimit(int index, int value)
 {
     const VolumeGroup g = group(index);

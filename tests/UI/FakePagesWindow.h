@@ -16,8 +16,8 @@
 // The main window with stand-ins for its pages: a fake page in each slot of the
 // equaliser and sound-field pages (0 to 7) records what the window asks of it in the
 // window's call log and keeps what a page would keep (its records, read back as they
-// were applied). The hooks below stand in for the channel strip, the route rows, the
-// system page's marks and the pages' delays.
+// were applied); a test may put one in the system page's slot (8) too. The hooks below
+// stand in for the channel strip and the route rows.
 class FakePagesWindow : public DR43_MainWindow
 {
 public:
@@ -72,6 +72,28 @@ public:
             if (isOutputPage() && reason != FocusReason::Any)
                 m_window->calls << Call { QStringLiteral("focus"), reason == FocusReason::WorkMode ? 1 : 0, m_index };
         }
+        bool applyBackupRecord(int block, const uint8_t* record, int length) override
+        {
+            m_window->calls << Call { QStringLiteral("backup"), block, length };
+            return applyRecord(block, record, length);
+        }
+        // Logged as the delay num of the page's output, as the pages know them.
+        void setDelayMemory(int output, int code) override
+        {
+            static const QMap<int, std::array<int, 2>> nums { { 3, { 4, 5 } }, { 4, { 8, 16 } }, { 5, { 6, 0 } },
+                { 6, { 7, 0 } } };
+            m_window->calls << Call { QStringLiteral("delay"), nums.value(m_index).at(size_t(output)), code };
+        }
+        // The sound-field page shows it and writes a delay, as its slot does.
+        void followDelay(int num, float ms) override
+        {
+            m_window->calls << Call { QStringLiteral("sound"), num, qRound(ms * 10.0f) };
+            handOver(RequestData::write(5, 288));
+        }
+        void markVolumeLimited(int source, int value) override
+        {
+            m_window->calls << Call { QStringLiteral("mark"), source, value };
+        }
         WidgetCurveConfig* bandEditor() const override
         {
             return m_index < 7 ? m_window->editors[static_cast<size_t>(m_index)] : nullptr;
@@ -91,6 +113,14 @@ public:
             setPage(index, new FakePage(this, index));
     }
 
+    // Puts a fake page in a slot and gives it back.
+    Page* putFakePage(int index)
+    {
+        auto* fake = new FakePage(this, index);
+        setPage(index, fake);
+        return fake;
+    }
+
     using DR43_MainWindow::setPage;
 
     // The fake in a slot.
@@ -101,7 +131,6 @@ public:
     std::array<WidgetCurveConfig*, 7> editors {};
     QMap<int, QByteArray> strips; // channel -> 210-byte record with the strip's fields
     QMap<int, QByteArray> routes; // channel -> 28-byte route row
-    Widget* soundPage = nullptr; // writes a delay when it is shown one
 
     QList<int> blocksOf(const QString& what) const
     {
@@ -121,15 +150,6 @@ public:
         return out;
     }
 
-    void setMainOutputBandFiveFlag(bool on) override { calls << Call { QStringLiteral("band5"), on ? 1 : 0 }; }
-    void storeOutputDelay(int num, int value) override { calls << Call { QStringLiteral("delay"), num, value }; }
-    void showSoundFieldDelay(int num, float ms) override
-    {
-        calls << Call { QStringLiteral("sound"), num, qRound(ms * 10.0f) };
-        if (soundPage)
-            emit soundPage->evt_dataChanged(RequestData::write(5, 288));
-    }
-    void markVolumeLimited(int source, int value) override { calls << Call { QStringLiteral("mark"), source, value }; }
     void stripRecordOf(int channel, uint8_t* record) override
     {
         if (!strips.contains(channel))

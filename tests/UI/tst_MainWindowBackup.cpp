@@ -137,13 +137,15 @@ void tst_MainWindowBackup::loadAppliesInFileOrder()
     f.close();
     m_window->on_loadFile(path);
     // Music, microphone, echo, reverb, main output, surround, centre, subwoofer; the
-    // microphone page (not on show) once more; the main output with its band-5 flag.
+    // microphone page (not on show) once more; each as a backup's record (the main output
+    // page marks it for its band 5), the microphone's replay as a plain one.
     QCOMPARE(m_window->blocksOf(QStringLiteral("apply")), (QList<int> { 0, 1, 3, 4, 5, 8, 6, 7, 1 }));
+    QCOMPARE(m_window->blocksOf(QStringLiteral("backup")), (QList<int> { 0, 1, 3, 4, 5, 8, 6, 7 }));
     QStringList order;
     for (const FakePagesWindow::Call& c : m_window->calls)
         order << c.what + QString::number(c.a);
-    QCOMPARE(order.mid(0, 9),
-        (QStringList { "apply0", "apply1", "apply3", "apply4", "band51", "apply5", "band50", "apply8", "apply6" }));
+    QCOMPARE(order.mid(0, 6), (QStringList { "backup0", "apply0", "backup1", "apply1", "backup3", "apply3" }));
+    QCOMPARE(order.mid(8, 4), (QStringList { "backup5", "apply5", "backup8", "apply8" }));
     // The file's surround record lands in the store's surround slot.
     QCOMPARE(store().mid(PageRecords::SurroundOffset, 244), file.mid(626, 244));
     QCOMPARE(store().mid(PageRecords::CenterOffset, 244), file.mid(870, 244));

@@ -374,7 +374,6 @@ void tst_MainWindowWorkMode::delaysReachPages()
 void tst_MainWindowWorkMode::soundFieldFollowsWithoutSending()
 {
     Page* sound = m_window->fakePage(7);
-    m_window->soundPage = sound;
     connect(sound, &Widget::evt_dataChanged, m_window.get(), &DR43_MainWindow::relayDataChanged);
     m_window->on_Sound_Delay(6, 125);
     QCOMPARE(m_window->calls.last().what, QStringLiteral("sound"));
@@ -390,6 +389,7 @@ void tst_MainWindowWorkMode::soundFieldFollowsWithoutSending()
 
 void tst_MainWindowWorkMode::volumeLimitMarksLevel()
 {
+    m_window->putFakePage(8);
     m_window->on_top_music(70.0f);
     m_window->on_top_echo(30.0f);
     m_window->calls.clear();

@@ -48,6 +48,7 @@ private slots:
     void valuesOutsideTheirRanges();
     void delaysAreAnnouncedBeforeTheSlidersMove();
     void presetLoadActivatesBand5();
+    void delayMemoryByOutput();
     void setAllEnable();
     void language();
     void relayoutAtTwiceTheSize();
@@ -441,7 +442,28 @@ void tst_WidgetMainOutPut::presetLoadActivatesBand5()
     m_page->set_MainOutPut_Data(&r);
     m_page->curveConfig()->m_clickNum5 = false;
     QCOMPARE(band5.size(), 1);
+    // Through the page's face: a backup's record marks the load, a plain one does not, and
+    // the mark does not outlive the load.
+    QByteArray bytes(244, '\0');
+    QVERIFY(m_page->readRecord(PageRecordTransfer::MainOutBlock, reinterpret_cast<uint8_t*>(bytes.data()), 244));
+    const auto* record = reinterpret_cast<const uint8_t*>(bytes.constData());
+    QVERIFY(m_page->applyRecord(PageRecordTransfer::MainOutBlock, record, 244));
+    QCOMPARE(band5.size(), 1);
+    QVERIFY(m_page->applyBackupRecord(PageRecordTransfer::MainOutBlock, record, 244));
+    QCOMPARE(band5.size(), 2);
+    QVERIFY(!m_page->curveConfig()->m_clickNum5);
+    QVERIFY(!m_page->applyBackupRecord(PageRecordTransfer::CenterBlock, record, 244));
+    QCOMPARE(band5.size(), 2);
     QCOMPARE(m_rec->sent.size(), 0);
+}
+
+void tst_WidgetMainOutPut::delayMemoryByOutput()
+{
+    m_page->setDelayMemory(0, 37);
+    m_page->setDelayMemory(1, 41);
+    m_page->setDelayMemory(2, 99);
+    QCOMPARE(m_page->m_leftDelay, 37);
+    QCOMPARE(m_page->m_rightDelay, 41);
 }
 
 void tst_WidgetMainOutPut::setAllEnable()
