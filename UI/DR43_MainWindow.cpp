@@ -21,7 +21,6 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QMetaMethod>
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -236,9 +235,11 @@ void DR43_MainWindow::buildBars()
 
 void DR43_MainWindow::buildChannelAreas()
 {
-    // Channel 1's area is on show at start; the others are built on first use and
-    // meanwhile only their channels' models exist (DR43_MainWindowAreas.cpp).
-    m_currentWidget = makeChannelArea(1);
+    // Channel 1's area is on show at start, built whole; the others are built on first
+    // use and meanwhile only their channels' models exist (DR43_MainWindowAreas.cpp).
+    WidgetTop_2* first = makeChannelArea(1);
+    first->buildEditors();
+    m_currentWidget = first;
     initChannelModels();
     m_currentWidget->show();
 }
@@ -423,7 +424,7 @@ void DR43_MainWindow::finishConstruction()
     // 29.
     m_titleBar->raise();
     m_captionBar->raise();
-    if (QWidget* music = m_pages.value(0)) {
+    if (QWidget* music = builtPage(0)) {
         m_currentWidget = music;
         m_musicRect = music->geometry();
     }
@@ -433,9 +434,9 @@ void DR43_MainWindow::finishConstruction()
     // 31. The six pages are shown once so that they lay themselves out.
     const QList<int> shownOnce = { 4, 5, 6, 3, 1, 2 };
     for (int index : shownOnce)
-        if (QWidget* page = m_pages.value(index))
+        if (QWidget* page = builtPage(index))
             page->show();
-    m_initialWindowRect = geometry();
+    m_scaler.setDesign(geometry());
     m_scaleReady = true;
     // 32.
     readTextFile(QStringLiteral("./config.bin"));
@@ -446,7 +447,7 @@ void DR43_MainWindow::finishConstruction()
     // 34, 35.
     QTimer::singleShot(PagesHideMs, this, [this, shownOnce] {
         for (int index : shownOnce)
-            if (QWidget* page = m_pages.value(index))
+            if (QWidget* page = builtPage(index))
                 page->hide();
     });
     // The bar's own connection button refuses presses for the first 5 s (not once the
@@ -462,7 +463,7 @@ void DR43_MainWindow::finishConstruction()
 
 void DR43_MainWindow::relayDataChanged(RequestData* data)
 {
-    if (m_soundFieldMuted && data && sender() && sender() == m_pages.value(7)) {
+    if (m_soundFieldMuted && data && sender() && sender() == builtPage(7)) {
         qDebug() << "声场页只显示延时, 不再发送" << data->id;
         delete data;
         return;
@@ -472,26 +473,14 @@ void DR43_MainWindow::relayDataChanged(RequestData* data)
 
 void DR43_MainWindow::sendRequest(RequestData* data)
 {
-    if (!data)
-        return;
-    if (isSignalConnected(QMetaMethod::fromSignal(&DR43_MainWindow::evt_dataChanged))) {
-        emit evt_dataChanged(data);
-        return;
-    }
-    qDebug() << "未连接设备层, 丢弃请求" << data->id;
-    delete data;
+    if (data)
+        handOver(data);
 }
 
 void DR43_MainWindow::relaySystemFunc(SystemData* data, bool isEmit)
 {
-    if (!data)
-        return;
-    if (isSignalConnected(QMetaMethod::fromSignal(&DR43_MainWindow::evt_systemFunc))) {
-        emit evt_systemFunc(data, isEmit);
-        return;
-    }
-    qDebug() << "未连接设备层, 丢弃系统功能" << data->functionCode;
-    delete data;
+    if (data)
+        handOver(data, isEmit);
 }
 
 void DR43_MainWindow::on_Combobox_refresh() { }
