@@ -20,7 +20,6 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QMetaMethod>
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -438,7 +437,7 @@ void DR43_MainWindow::finishConstruction()
     // 29.
     m_titleBar->raise();
     m_captionBar->raise();
-    if (QWidget* music = m_pages.value(0)) {
+    if (QWidget* music = builtPage(0)) {
         m_currentWidget = music;
         m_musicRect = music->geometry();
     }
@@ -448,9 +447,9 @@ void DR43_MainWindow::finishConstruction()
     // 31. The six pages are shown once so that they lay themselves out.
     const QList<int> shownOnce = { 4, 5, 6, 3, 1, 2 };
     for (int index : shownOnce)
-        if (QWidget* page = m_pages.value(index))
+        if (QWidget* page = builtPage(index))
             page->show();
-    m_initialWindowRect = geometry();
+    m_scaler.setDesign(geometry());
     m_scaleReady = true;
     // 32.
     readTextFile(QStringLiteral("./config.bin"));
@@ -461,7 +460,7 @@ void DR43_MainWindow::finishConstruction()
     // 34, 35.
     QTimer::singleShot(PagesHideMs, this, [this, shownOnce] {
         for (int index : shownOnce)
-            if (QWidget* page = m_pages.value(index))
+            if (QWidget* page = builtPage(index))
                 page->hide();
     });
     // The bar's own connection button refuses presses for the first 5 s (not once the
@@ -477,7 +476,7 @@ void DR43_MainWindow::finishConstruction()
 
 void DR43_MainWindow::relayDataChanged(RequestData* data)
 {
-    if (m_soundFieldMuted && data && sender() && sender() == m_pages.value(7)) {
+    if (m_soundFieldMuted && data && sender() && sender() == builtPage(7)) {
         qDebug() << "声场页只显示延时, 不再发送" << data->id;
         delete data;
         return;
@@ -487,26 +486,14 @@ void DR43_MainWindow::relayDataChanged(RequestData* data)
 
 void DR43_MainWindow::sendRequest(RequestData* data)
 {
-    if (!data)
-        return;
-    if (isSignalConnected(QMetaMethod::fromSignal(&DR43_MainWindow::evt_dataChanged))) {
-        emit evt_dataChanged(data);
-        return;
-    }
-    qDebug() << "未连接设备层, 丢弃请求" << data->id;
-    delete data;
+    if (data)
+        handOver(data);
 }
 
 void DR43_MainWindow::relaySystemFunc(SystemData* data, bool isEmit)
 {
-    if (!data)
-        return;
-    if (isSignalConnected(QMetaMethod::fromSignal(&DR43_MainWindow::evt_systemFunc))) {
-        emit evt_systemFunc(data, isEmit);
-        return;
-    }
-    qDebug() << "未连接设备层, 丢弃系统功能" << data->functionCode;
-    delete data;
+    if (data)
+        handOver(data, isEmit);
 }
 
 void DR43_MainWindow::on_Combobox_refresh() { }

@@ -12,11 +12,10 @@
 #include "VirtualDeviceModule/RegisterIds.h"
 
 #include <QDebug>
-#include <QMetaMethod>
 #include <QPointer>
 
 WidgetRouteSetting::WidgetRouteSetting(QWidget* parent)
-    : Widget(parent)
+    : Page(parent)
 {
     resize(1200, 404);
     setStyleSheet(globalStyle(QStringLiteral("WidgetRouteMain")));
@@ -76,18 +75,11 @@ void WidgetRouteSetting::on_resetDefault()
 
 void WidgetRouteSetting::sendReset(int value)
 {
-    const bool listening = isSignalConnected(QMetaMethod::fromSignal(&Widget::evt_dataChanged));
     auto* data = RequestData::write(2, RegisterId::RouteReset);
     data->setU8(0, static_cast<uint8_t>(value));
-    if (listening)
-        emit evt_dataChanged(data);
-    else
-        delete data;
+    handOver(data);
     qDebug() << "重置通道 = " << value;
     auto* system = new SystemData(g_isInputView ? 12 : 7);
     system->tag = 2;
-    if (isSignalConnected(QMetaMethod::fromSignal(&Widget::evt_systemFunc)))
-        emit evt_systemFunc(system, false);
-    else
-        delete system;
+    handOver(system, false);
 }

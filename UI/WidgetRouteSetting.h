@@ -1,13 +1,13 @@
 #pragma once
 
-#include "UI/Kit/Widget.h"
+#include "UI/Page.h"
 
 class PushButtonSystem;
 class WidgetRouteInput;
 
 // The input routing page: the matrix over its background picture and the reset button
 // that clears the unit's output configuration or restores its defaults.
-class WidgetRouteSetting : public Widget
+class WidgetRouteSetting : public Page
 {
     Q_OBJECT
 public:

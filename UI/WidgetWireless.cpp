@@ -33,7 +33,7 @@ void setSmallerFont(QWidget* widget)
 } // namespace
 
 WidgetWireless::WidgetWireless(QWidget* parent)
-    : Widget(parent)
+    : Page(parent)
 {
     // The radio buttons have no looks of their own: their caption colour comes from here.
     setStyleSheet(QStringLiteral(

@@ -154,8 +154,6 @@ private:
     void resetSendsChannel6();
     void resetSendsChannel7();
     void scheduleResetSends(int channel);
-    void handOver(RequestData* data);
-    void handOver(SystemData* data, bool isEmit = false);
     void emitHeartbeat(bool on);
     void emitReread();
     void emitBandWrite(int id, int value);
