@@ -110,32 +110,37 @@ void PendingBand::setInputsEnabled(WidgetCurveConfigItem* item, bool enabled)
 
 void PendingBand::replay(WidgetCurveConfigItem* item, const std::function<void()>& reinit) const
 {
-    for (const Op& op : m_ops) {
-        switch (op.kind) {
-        case Load:
-            item->loadBand(op.hz, op.gain, op.deviceType, op.peakQ, op.shelfQ);
-            break;
-        case Show:
-            item->showPoint(op.point);
-            break;
-        case Pass:
-            item->setPassValue(uchar(op.value));
-            break;
-        case FreqQDisabled:
-            item->setFreqQDisabled(op.value != 0);
-            break;
-        case ControlsDisabled:
-            item->setControlsDisabled(op.value != 0);
-            break;
-        case BalanceControlsDisabled:
-            item->setBalanceControlsDisabled(op.value != 0);
-            break;
-        case InputsEnabled:
-            setInputsEnabled(item, op.value != 0);
-            break;
-        case Reinit:
+    for (const Op& op : m_ops)
+        apply(item, op, reinit);
+}
+
+void PendingBand::apply(WidgetCurveConfigItem* item, const Op& op, const std::function<void()>& reinit)
+{
+    switch (op.kind) {
+    case Load:
+        item->loadBand(op.hz, op.gain, op.deviceType, op.peakQ, op.shelfQ);
+        break;
+    case Show:
+        item->showPoint(op.point);
+        break;
+    case Pass:
+        item->setPassValue(uchar(op.value));
+        break;
+    case FreqQDisabled:
+        item->setFreqQDisabled(op.value != 0);
+        break;
+    case ControlsDisabled:
+        item->setControlsDisabled(op.value != 0);
+        break;
+    case BalanceControlsDisabled:
+        item->setBalanceControlsDisabled(op.value != 0);
+        break;
+    case InputsEnabled:
+        setInputsEnabled(item, op.value != 0);
+        break;
+    case Reinit:
+        if (reinit)
             reinit();
-            break;
-        }
+        break;
     }
 }

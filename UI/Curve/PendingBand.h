@@ -43,6 +43,8 @@ public:
     int curveType() const;
     // Replays the list on the freshly built editor; reinit is the set-up a Reinit repeats.
     void replay(WidgetCurveConfigItem* item, const std::function<void()>& reinit) const;
+    // One operation on a built editor.
+    static void apply(WidgetCurveConfigItem* item, const Op& op, const std::function<void()>& reinit = {});
     int size() const { return m_ops.size(); }
 
     // The inputs a page enables and disables as one.

@@ -403,7 +403,7 @@ void WidgetCurveConfig::setBalance(bool flag)
     const bool all = flag || !g_isInputView;
     for (int b = 1; b <= m_bandCount; ++b) {
         if (all || b <= 10)
-            setBandFreqQDisabled(b, all ? flag : false);
+            toBand(b, PendingBand::FreqQDisabled, all && flag ? 1 : 0);
     }
 }
 
@@ -411,9 +411,9 @@ void WidgetCurveConfig::setInputAndOutput(bool flag)
 {
     for (int b = 11; b <= m_bandCount; ++b) {
         if (!m_balance || flag)
-            setBandControlsDisabled(b, flag);
+            toBand(b, PendingBand::ControlsDisabled, flag ? 1 : 0);
         else
-            setBandBalanceControlsDisabled(b, false);
+            toBand(b, PendingBand::BalanceControlsDisabled, 0);
     }
 }
 

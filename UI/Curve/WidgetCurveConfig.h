@@ -138,13 +138,11 @@ private:
     void connectItem(WidgetCurveConfigItem* item);
     WidgetCurveConfigItem* buildPendingBand(int band, const PendingBand& pending);
     void reinitItem(WidgetCurveConfigItem* item, int band);
-    void addPending(int band, PendingBand::Kind kind, int value);
+    // An operation on the band's editor, now when it is built, else kept for it.
+    void toBand(int band, const PendingBand::Op& op);
+    void toBand(int band, PendingBand::Kind kind, int value);
     int bandPass(int band) const;
-    void setBandPass(int band, int value);
     void loadBandValues(int band, float hz, float gain, int deviceType, int peakQ, int shelfQ);
-    void setBandFreqQDisabled(int band, bool disabled);
-    void setBandControlsDisabled(int band, bool disabled);
-    void setBandBalanceControlsDisabled(int band, bool disabled);
     void startResetSends();
     void resetSendsChannel1();
     void resetSendsChannel2();

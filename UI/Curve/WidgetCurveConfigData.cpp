@@ -271,13 +271,6 @@ void WidgetCurveConfig::reloadBand(int band)
 
 void WidgetCurveConfig::loadBandValues(int band, float hz, float gain, int deviceType, int peakQ, int shelfQ)
 {
-    if (WidgetCurveConfigItem* editor = builtItem(band)) {
-        editor->loadBand(hz, gain, deviceType, peakQ, shelfQ);
-        return;
-    }
-    const auto pending = m_pending.find(band);
-    if (pending == m_pending.end())
-        return;
     PendingBand::Op op;
     op.kind = PendingBand::Load;
     op.hz = hz;
@@ -285,18 +278,26 @@ void WidgetCurveConfig::loadBandValues(int band, float hz, float gain, int devic
     op.deviceType = deviceType;
     op.peakQ = peakQ;
     op.shelfQ = shelfQ;
-    pending->add(op);
+    toBand(band, op);
 }
 
-void WidgetCurveConfig::addPending(int band, PendingBand::Kind kind, int value)
+void WidgetCurveConfig::toBand(int band, PendingBand::Kind kind, int value)
 {
-    const auto pending = m_pending.find(band);
-    if (pending == m_pending.end())
-        return;
     PendingBand::Op op;
     op.kind = kind;
     op.value = value;
-    pending->add(op);
+    toBand(band, op);
+}
+
+void WidgetCurveConfig::toBand(int band, const PendingBand::Op& op)
+{
+    if (WidgetCurveConfigItem* editor = builtItem(band)) {
+        PendingBand::apply(editor, op);
+        return;
+    }
+    const auto pending = m_pending.find(band);
+    if (pending != m_pending.end())
+        pending->add(op);
 }
 
 int WidgetCurveConfig::bandPass(int band) const
@@ -307,42 +308,7 @@ int WidgetCurveConfig::bandPass(int band) const
     return pending == m_pending.constEnd() ? 0 : pending->pass();
 }
 
-void WidgetCurveConfig::setBandPass(int band, int value)
-{
-    if (WidgetCurveConfigItem* editor = builtItem(band))
-        editor->setPassValue(uchar(value));
-    else
-        addPending(band, PendingBand::Pass, value);
-}
-
-void WidgetCurveConfig::setBandFreqQDisabled(int band, bool disabled)
-{
-    if (WidgetCurveConfigItem* editor = builtItem(band))
-        editor->setFreqQDisabled(disabled);
-    else
-        addPending(band, PendingBand::FreqQDisabled, disabled ? 1 : 0);
-}
-
-void WidgetCurveConfig::setBandControlsDisabled(int band, bool disabled)
-{
-    if (WidgetCurveConfigItem* editor = builtItem(band))
-        editor->setControlsDisabled(disabled);
-    else
-        addPending(band, PendingBand::ControlsDisabled, disabled ? 1 : 0);
-}
-
-void WidgetCurveConfig::setBandBalanceControlsDisabled(int band, bool disabled)
-{
-    if (WidgetCurveConfigItem* editor = builtItem(band))
-        editor->setBalanceControlsDisabled(disabled);
-    else
-        addPending(band, PendingBand::BalanceControlsDisabled, disabled ? 1 : 0);
-}
-
 void WidgetCurveConfig::setBandInputsEnabled(int band, bool enabled)
 {
-    if (WidgetCurveConfigItem* editor = builtItem(band))
-        PendingBand::setInputsEnabled(editor, enabled);
-    else
-        addPending(band, PendingBand::InputsEnabled, enabled ? 1 : 0);
+    toBand(band, PendingBand::InputsEnabled, enabled ? 1 : 0);
 }

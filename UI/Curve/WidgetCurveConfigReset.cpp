@@ -236,7 +236,7 @@ uint32_t WidgetCurveConfig::getPassMask() const
 void WidgetCurveConfig::setPassData(uint32_t mask)
 {
     for (int n = 1; n <= MaxBands; ++n)
-        setBandPass(n, passOfBand(mask, n));
+        toBand(n, PendingBand::Pass, passOfBand(mask, n));
 }
 
 void WidgetCurveConfig::on_resetCurrent()
