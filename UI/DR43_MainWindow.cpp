@@ -3,6 +3,7 @@
 #include "CommunicationModule/DeviceChangeNotifier.h"
 #include "CommunicationModule/RequestData.h"
 #include "CommunicationModule/SystemData.h"
+#include "UI/Kit/DeferredSheet.h"
 #include "UI/Kit/Dialog.h"
 #include "UI/Kit/GlobalStyle.h"
 #include "UI/Kit/UIFocusGroups.h"
@@ -37,7 +38,6 @@ const char* const kChannelOnStyle
 const char* const kChannelOffStyle
     = "PushButtonSwitch{font-size:12px;color:#FFFFFF;background-color:#232C36;border:1px solid #232C36;}"
       "PushButtonSwitch:disabled{color:rgb(117,121,125);background:rgb(25,32,39);}";
-const char* const kDeferredSheet = "v9DeferredSheet";
 const char* const kDspCaptionStyle
     = "font-size:12px;font-family:Microsoft YaHei;font-weight:400;color:rgb(255,255,255);";
 
@@ -82,9 +82,8 @@ DR43_MainWindow::DR43_MainWindow(Widget* parent)
     for (int i = 0; i < 5; ++i) {
         auto* label = new Label(this);
         Label::initRect(label, QString(), pictures[i].rect, QString());
-        label->setProperty(kDeferredSheet,
-            QStringLiteral("Label{border-image:url(:/res/img/Images/%1);}").arg(QLatin1String(pictures[i].image)));
-        label->installEventFilter(this);
+        DeferredSheet::set(
+            label, QStringLiteral("Label{border-image:url(:/res/img/Images/%1);}").arg(QLatin1String(pictures[i].image)));
         label->hide();
         m_backgroundLabels[static_cast<size_t>(i)] = label;
     }
@@ -160,18 +159,6 @@ void DR43_MainWindow::applyWindowStyle()
         return;
     }
     setStyleSheet(sheet);
-}
-
-bool DR43_MainWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Show) {
-        const QVariant sheet = watched->property(kDeferredSheet);
-        if (sheet.isValid()) {
-            watched->setProperty(kDeferredSheet, QVariant());
-            static_cast<QWidget*>(watched)->setStyleSheet(sheet.toString());
-        }
-    }
-    return Widget::eventFilter(watched, event);
 }
 
 QString DR43_MainWindow::pictureForRatio(const QString& file, qreal ratio)

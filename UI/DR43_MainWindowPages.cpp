@@ -115,7 +115,7 @@ void DR43_MainWindow::buildPagesWhenIdle()
             // The user's focus walk stays as it is until the view is shown.
             UIFocusGroups* ui = UIFocusGroups::getInstance();
             const UIFocusGroups::FocusState focus = ui->saveFocusState();
-            m_routeSetting->routeInput()->ensureBuilt();
+            m_routeSetting->ensureBuilt();
             ui->restoreFocusState(focus);
         } else if (index != RoutingIdleStep && !isPageBuilt(index)) {
             page(index);
@@ -302,7 +302,7 @@ void DR43_MainWindow::showRoutePage(bool visible)
         return;
     // The cells and their focus group exist before the group becomes current.
     if (visible)
-        m_routeSetting->routeInput()->ensureBuilt();
+        m_routeSetting->ensureBuilt();
     m_routeSetting->setVisible(visible);
 }
 

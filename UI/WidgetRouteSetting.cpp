@@ -12,13 +12,15 @@
 #include "VirtualDeviceModule/RegisterIds.h"
 
 #include <QDebug>
+#include <QEvent>
 #include <QPointer>
 
 WidgetRouteSetting::WidgetRouteSetting(QWidget* parent)
     : Page(parent)
 {
     resize(1200, 404);
-    setStyleSheet(globalStyle(QStringLiteral("WidgetRouteMain")));
+    // Its sheet (a large picture) is set when the page is first needed, so the window's
+    // first show polishes no picture of this hidden page.
     m_routeInput = new WidgetRouteInput(this);
     m_routeInput->move(0, 57);
     connect(m_routeInput, &Widget::evt_dataChanged, this, &Widget::evt_dataChanged);
@@ -29,6 +31,25 @@ WidgetRouteSetting::WidgetRouteSetting(QWidget* parent)
 
     // The matrix registers its focus groups (filled when its cells are built).
     UIFocusGroups::getInstance()->selectDefaultFocusGroup(0);
+}
+
+void WidgetRouteSetting::applyLook()
+{
+    if (styleSheet().isEmpty())
+        setStyleSheet(globalStyle(QStringLiteral("WidgetRouteMain")));
+}
+
+void WidgetRouteSetting::ensureBuilt()
+{
+    applyLook();
+    m_routeInput->ensureBuilt();
+}
+
+bool WidgetRouteSetting::event(QEvent* event)
+{
+    if (event->type() == QEvent::Show)
+        applyLook();
+    return Page::event(event);
 }
 
 void WidgetRouteSetting::retranslateUi()

@@ -14,6 +14,8 @@ public:
     explicit WidgetRouteSetting(QWidget* parent = nullptr);
 
     void retranslateUi();
+    // Its background and its matrix's cells; done at its first show at the latest.
+    void ensureBuilt();
 
     WidgetRouteInput* routeInput() const { return m_routeInput; }
     PushButtonSystem* resetButton() const { return m_resetButton; }
@@ -23,8 +25,12 @@ public slots:
     void on_resetClear();
     void on_resetDefault();
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     void sendReset(int value);
+    void applyLook();
 
     WidgetRouteInput* m_routeInput = nullptr;
     PushButtonSystem* m_resetButton = nullptr;
