@@ -210,8 +210,7 @@ void DR43_MainWindow::reloadAreaBands(WidgetTop_2* top, int eqPass)
 {
     WidgetCurveConfig* config = top->curveConfig();
     for (int n = 1; n <= ModeFile::Bands; ++n)
-        if (WidgetCurveConfigItem* item = config->item(n))
-            item->on_CurveChanged(false);
+        config->reloadBand(n);
     config->passSwitch()->setValue(static_cast<uint8_t>(eqPass));
     const AreaSlot& pending = m_areas[size_t(top->channel() - 1)];
     config->m_singPass = pending.singPass;

@@ -43,8 +43,9 @@ void OutputPage::clearAllFocus()
 void OutputPage::on_ClearFocus()
 {
     for (int band = 1; band <= m_focusBands; ++band) {
-        WidgetCurveConfigItem* item = m_curveConfig->item(band);
-        if (!item)
+        // A hidden band (one not built is hidden too) takes no focus.
+        WidgetCurveConfigItem* item = m_curveConfig->builtItem(band);
+        if (!item || item->isHidden())
             continue;
         if (!item->m_typeButtons.isEmpty())
             item->m_typeButtons.first()->setFocus(Qt::OtherFocusReason);
@@ -68,7 +69,7 @@ void OutputPage::focusFirstMute()
 
 void OutputPage::clearBandEditsLater(int band, int ms, bool normalSlider)
 {
-    QPointer<WidgetCurveConfigItem> item = m_curveConfig->item(band);
+    QPointer<WidgetCurveConfigItem> item = m_curveConfig->builtItem(band);
     QTimer::singleShot(ms, this, [item, normalSlider] {
         if (!item)
             return;
@@ -102,16 +103,20 @@ void OutputPage::setAllEnable(bool enable)
         if (PushButtonEQ* handle = canvas->button(point))
             handle->setEnabled(enable);
     for (int band = 1; band <= 5; ++band) {
-        WidgetCurveConfigItem* item = m_curveConfig->item(band);
-        if (!item)
+        if (band > m_curveConfig->bandCount())
             continue;
-        if (!item->m_typeButtons.isEmpty())
-            item->m_typeButtons.first()->setFocus(Qt::OtherFocusReason);
-        const QList<QWidget*> controls = { item->m_slider, item->m_editFreq, item->m_editGain, item->m_editQ,
-            item->m_btnQDown, item->m_btnQUp, item->m_btnPeak, item->m_btnLowShelf, item->m_btnHighShelf };
-        for (QWidget* control : controls)
-            if (control)
-                control->setEnabled(enable);
+        if (WidgetCurveConfigItem* item = m_curveConfig->builtItem(band)) {
+            if (!item->m_typeButtons.isEmpty())
+                item->m_typeButtons.first()->setFocus(Qt::OtherFocusReason);
+            const QList<QWidget*> controls = { item->m_slider, item->m_editFreq, item->m_editGain, item->m_editQ,
+                item->m_btnQDown, item->m_btnQUp, item->m_btnPeak, item->m_btnLowShelf, item->m_btnHighShelf };
+            for (QWidget* control : controls)
+                if (control)
+                    control->setEnabled(enable);
+        } else {
+            // Not built, so hidden: the editor keeps the state for when it is built.
+            m_curveConfig->setBandInputsEnabled(band, enable);
+        }
         if (PushButtonEQ* handle = canvas->button(band))
             handle->setEnabled(enable);
         clearBandEditsLater(band, 10, false);

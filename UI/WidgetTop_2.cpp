@@ -90,7 +90,9 @@ void WidgetTop_2::makeEditors()
     m_passWidget = new WidgetPass_2(m_paramBase + 5, m_channel, this);
     m_passWidget->move(1025, 0);
 
-    m_curveConfig = new WidgetCurveConfig(m_paramBase + 8, m_channel, m_bandCount, this);
+    // Never shown: its band editors are built when first asked for.
+    m_curveConfig
+        = new WidgetCurveConfig(m_paramBase + 8, m_channel, m_bandCount, this, WidgetCurveConfig::Bands::OnFirstUse);
     m_curveConfig->move(10, 227);
 
     // The crossover edits follow the band edits in the channel's focus group.

@@ -79,7 +79,7 @@ float WidgetCurveConfig::defaultBandQ()
     return q > 0.0f ? q : 1.0f;
 }
 
-WidgetCurveConfig::WidgetCurveConfig(int firstIndex, int channel, int bandCount, QWidget* parent)
+WidgetCurveConfig::WidgetCurveConfig(int firstIndex, int channel, int bandCount, QWidget* parent, Bands bands)
     : Widget(parent)
 {
     // The panel's own sheet (none in the skin) comes before its children, so that setting
@@ -94,11 +94,12 @@ WidgetCurveConfig::WidgetCurveConfig(int firstIndex, int channel, int bandCount,
     m_background = new Label(this);
     m_backgroundStyle = backgroundStyle(channel);
 
-    const float q = defaultBandQ();
-    const QString sliderStyle = globalStyle(QStringLiteral("WidgetNQGFSlider"));
-    const QString sliderActiveStyle = globalStyle(QStringLiteral("WidgetNQGFSlider_ON"));
+    m_sinceBuilt.start();
+    m_bandQ = defaultBandQ();
+    m_sliderStyle = globalStyle(QStringLiteral("WidgetNQGFSlider"));
+    m_sliderActiveStyle = globalStyle(QStringLiteral("WidgetNQGFSlider_ON"));
     for (int b = 1; b <= m_bandCount; ++b)
-        buildBand(b, q, sliderStyle, sliderActiveStyle);
+        buildBand(b, bands == Bands::Shown && b <= PEQBandRules::visibleBands(m_channel));
     if (m_bandCount > 0) {
         // The background lies over the whole panel, one pixel taller; the microphone's is
         // wider than its panel. Its picture is applied at the first layout (see resizeEvent).
@@ -141,9 +142,11 @@ WidgetCurveConfig::WidgetCurveConfig(int firstIndex, int channel, int bandCount,
     for (Label* l : { m_labelType, m_labelQ, m_labelGain, m_labelFreq })
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
+    // Only the editors built: a user never reaches the others' fields.
     UIFocusGroups* ui = UIFocusGroups::getInstance();
+    const int lastBuilt = m_items.isEmpty() ? 0 : m_items.lastKey();
     for (auto it = m_items.cbegin(); it != m_items.cend(); ++it)
-        ui->addFocusItem(*it.value()->getFocusEdits(), it.key() == m_bandCount);
+        ui->addFocusItem(*it.value()->getFocusEdits(), it.key() == lastBuilt);
     ui->saveFocusGroup(m_channel);
 
     m_passSwitch->hide();
@@ -166,29 +169,49 @@ WidgetCurveConfig::~WidgetCurveConfig()
         disconnect(child, nullptr, this, nullptr);
 }
 
-void WidgetCurveConfig::buildBand(int b, float q, const QString& sliderStyle, const QString& sliderActiveStyle)
+void WidgetCurveConfig::buildBand(int b, bool now)
 {
-    auto* item = new WidgetCurveConfigItem(m_firstIndex + b - 1, m_channel, this);
-    m_items.insert(b, item);
     if (m_channel >= 1 && m_channel <= 7) {
-        if (m_channel == 2)
-            item->setStyleSheet(QStringLiteral("WidgetCurveConfigItem{background:transparent}"));
         CurveDataManager* manager = CurveDataManager::getInstance();
         CurveData* curve = manager->getCurveData(m_channel);
         // A panel built on its own (before the main window's areas) makes the model it needs.
         if (!curve)
             curve = manager->addCurveData(m_channel);
         curve->addEQPoint(b, EQ_KIND_BAND);
-        WidgetCurveConfigItem::initItem(item, b, PEQBandRules::defaultFreq(m_channel, b), q,
-            kBandX + kBandPitch * (b - 1), 8, 100, 300, sliderStyle, m_bandEditStyle, sliderActiveStyle);
+        // The point a band editor's set-up writes.
+        if (!now)
+            manager->setEQParam(m_channel, b, setUpPoint(PEQBandRules::defaultFreq(m_channel, b), m_bandQ, 0, 0));
+        const QSize size = pageSize(m_channel);
+        if (size.isValid())
+            resize(size);
+    }
+    if (!now) {
+        m_pending.insert(b, PendingBand());
+        return;
+    }
+    WidgetCurveConfigItem* item = makeItem(b);
+    connectItem(item);
+    m_items.insert(b, item);
+}
+
+WidgetCurveConfigItem* WidgetCurveConfig::makeItem(int b)
+{
+    auto* item = new WidgetCurveConfigItem(m_firstIndex + b - 1, m_channel, this);
+    if (m_channel >= 1 && m_channel <= 7) {
+        if (m_channel == 2)
+            item->setStyleSheet(QStringLiteral("WidgetCurveConfigItem{background:transparent}"));
+        WidgetCurveConfigItem::initItem(item, b, PEQBandRules::defaultFreq(m_channel, b), m_bandQ,
+            kBandX + kBandPitch * (b - 1), 8, 100, 300, m_sliderStyle, m_bandEditStyle, m_sliderActiveStyle);
         if (b > PEQBandRules::visibleBands(m_channel))
             item->hide();
-        const QSize size = pageSize(m_channel);
-        if (size.isValid()) {
-            resize(size);
+        if (pageSize(m_channel).isValid())
             item->finishItem();
-        }
     }
+    return item;
+}
+
+void WidgetCurveConfig::connectItem(WidgetCurveConfigItem* item)
+{
     connect(item, &WidgetCurveConfigItem::evt_drawOnPainting, this, &WidgetCurveConfig::evt_drawOnPainting);
     connect(item, &WidgetCurveConfigItem::evt_ConfigChanged, this, &WidgetCurveConfig::evt_ConfigChanged);
     connect(item, &WidgetCurveConfigItem::evt_ConfigLightChanged, this, &WidgetCurveConfig::evt_ConfigLightChanged);
@@ -197,6 +220,53 @@ void WidgetCurveConfig::buildBand(int b, float q, const QString& sliderStyle, co
         item, &WidgetCurveConfigItem::evt_checkSwitchValueChanged, this, &WidgetCurveConfig::onCheckSwitchValueChanged);
     connect(item, &WidgetCurveConfigItem::evt_Hide_L_R_Btn, this, &WidgetCurveConfig::evt_Hide_L_R_Btn);
     connect(item, &Widget::evt_systemFunc, this, qOverload<SystemData*, bool>(&WidgetCurveConfig::handOver));
+}
+
+WidgetCurveConfigItem* WidgetCurveConfig::item(int band)
+{
+    if (WidgetCurveConfigItem* built = m_items.value(band, nullptr))
+        return built;
+    const auto it = m_pending.find(band);
+    if (it == m_pending.end())
+        return nullptr;
+    const PendingBand pending = it.value();
+    m_pending.erase(it);
+    return buildPendingBand(band, pending);
+}
+
+WidgetCurveConfigItem* WidgetCurveConfig::buildPendingBand(int band, const PendingBand& pending)
+{
+    WidgetCurveConfigItem* item = nullptr;
+    {
+        // Its set-up and what reached it write nothing: the model already holds it all.
+        const CurveDataManager::ModelFreeze freeze(CurveDataManager::getInstance());
+        item = makeItem(band);
+        pending.replay(item, [this, item, band] { reinitItem(item, band); });
+    }
+    connectItem(item);
+    m_items.insert(band, item);
+    // Where it would have been among its siblings, and in the relayout.
+    item->stackUnder(m_passSwitch);
+    const QRect design = item->geometry();
+    m_itemList.append(item);
+    m_itemRects.append(design);
+    if (m_itemsScaled)
+        item->setGeometry(int(float(design.x()) * m_itemScaleX), int(float(design.y()) * m_itemScaleY),
+            int(float(design.width()) * m_itemScaleX), int(float(design.height()) * m_itemScaleY));
+    const qint64 left = WidgetCurveConfigItem::ArmDelayMs - m_sinceBuilt.elapsed();
+    if (left <= 0)
+        item->m_armed = true;
+    else
+        QTimer::singleShot(int(left), item, [item] { item->m_armed = true; });
+    return item;
+}
+
+void WidgetCurveConfig::reinitItem(WidgetCurveConfigItem* item, int band)
+{
+    WidgetCurveConfigItem::initItem(item, band, PEQBandRules::defaultFreq(2, band), m_bandQ,
+        kBandX + kBandPitch * (band - 1), 8, 100, 300, m_sliderStyle, QString::fromUtf8(kColumnEditStyle),
+        m_sliderActiveStyle);
+    item->finishItem();
 }
 
 void WidgetCurveConfig::applyBackground()
@@ -275,6 +345,9 @@ void WidgetCurveConfig::resizeEvent(QResizeEvent* event)
             { m_sliders, m_sliderRects, false }, { m_lineEdits, m_lineEditRects, true },
             { m_comboBoxes, m_comboBoxRects, true }, { m_spinBoxes, m_spinBoxRects, true },
             { m_widgets, m_widgetRects, false }, { m_itemList, m_itemRects, false } };
+        m_itemsScaled = true;
+        m_itemScaleX = sx;
+        m_itemScaleY = sy;
         for (const Group& g : groups) {
             for (int i = 0; i < g.widgets.size() && i < g.rects.size(); ++i) {
                 const QRect& r = g.rects.at(i);
@@ -299,19 +372,25 @@ void WidgetCurveConfig::initItems(int channel)
     CurveData* curve = manager->getCurveData(channel);
     if (!curve)
         curve = manager->addCurveData(channel);
-    const float q = defaultBandQ();
-    const QString sliderStyle = globalStyle(QStringLiteral("WidgetNQGFSlider"));
-    const QString sliderActiveStyle = globalStyle(QStringLiteral("WidgetNQGFSlider_ON"));
-    const QString editStyle = QString::fromUtf8(kColumnEditStyle);
     // Only the bands the panel holds (31 on its one caller).
     for (int b = 1; b <= PEQBandRules::MaxBands; ++b) {
         WidgetCurveConfigItem* item = m_items.value(b, nullptr);
-        if (!item)
+        const auto pending = m_pending.find(b);
+        if (!item && pending == m_pending.end())
             continue;
         curve->addEQPoint(b, EQ_KIND_BAND);
-        WidgetCurveConfigItem::initItem(item, b, PEQBandRules::defaultFreq(2, b), q, kBandX + kBandPitch * (b - 1), 8,
-            100, 300, sliderStyle, editStyle, sliderActiveStyle);
-        item->finishItem();
+        if (!item) {
+            // What the set-up writes and announces, for the editor built later.
+            manager->setEQParam(m_channel, b,
+                setUpPoint(PEQBandRules::defaultFreq(2, b), m_bandQ, pending->curveType(), pending->pass()));
+            emit evt_ConfigChanged(b);
+            emit evt_drawOnPainting();
+            PendingBand::Op reinit;
+            reinit.kind = PendingBand::Reinit;
+            pending->add(reinit);
+            continue;
+        }
+        reinitItem(item, b);
         m_itemList.append(item);
         m_itemRects.append(item->geometry());
     }
@@ -322,21 +401,19 @@ void WidgetCurveConfig::setBalance(bool flag)
 {
     m_balance = flag;
     const bool all = flag || !g_isInputView;
-    for (auto it = m_items.cbegin(); it != m_items.cend(); ++it) {
-        if (all || it.key() <= 10)
-            it.value()->setFreqQDisabled(all ? flag : false);
+    for (int b = 1; b <= m_bandCount; ++b) {
+        if (all || b <= 10)
+            toBand(b, PendingBand::FreqQDisabled, all && flag ? 1 : 0);
     }
 }
 
 void WidgetCurveConfig::setInputAndOutput(bool flag)
 {
-    for (auto it = m_items.cbegin(); it != m_items.cend(); ++it) {
-        if (it.key() < 11)
-            continue;
+    for (int b = 11; b <= m_bandCount; ++b) {
         if (!m_balance || flag)
-            it.value()->setControlsDisabled(flag);
+            toBand(b, PendingBand::ControlsDisabled, flag ? 1 : 0);
         else
-            it.value()->setBalanceControlsDisabled(false);
+            toBand(b, PendingBand::BalanceControlsDisabled, 0);
     }
 }
 

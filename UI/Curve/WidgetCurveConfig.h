@@ -1,7 +1,9 @@
 #pragma once
 
+#include "UI/Curve/PendingBand.h"
 #include "UI/Kit/Widget.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QMap>
 #include <QRect>
@@ -23,11 +25,19 @@ struct SystemData;
 // captions, a background picture, and a hidden pass switch and reset buttons. Sends
 // the bands' edits, resets the channel's bands with timed writes, carries the band
 // pass masks, and shows band data from the unit and from page records without sending.
+//
+// A band editor nobody sees (a band beyond those the channel shows, or every band with
+// Bands::OnFirstUse) is built when it is first asked for (item()); until then what
+// reaches it is kept (PendingBand) and replayed on it then, and its pass switch is read
+// from there, so the panel answers as if it had been built at once.
 class WidgetCurveConfig : public Widget
 {
     Q_OBJECT
 public:
-    WidgetCurveConfig(int firstIndex, int channel, int bandCount, QWidget* parent = nullptr);
+    enum class Bands { Shown, OnFirstUse };
+
+    WidgetCurveConfig(
+        int firstIndex, int channel, int bandCount, QWidget* parent = nullptr, Bands bands = Bands::Shown);
     ~WidgetCurveConfig() override;
 
     void Init_UI1();
@@ -69,7 +79,15 @@ public:
     void syncWidgetData();
     void refreshBands();
 
-    WidgetCurveConfigItem* item(int band) const { return m_items.value(band, nullptr); }
+    // The band's editor, built now when it was not yet; null outside 1..bandCount.
+    WidgetCurveConfigItem* item(int band);
+    // The band's editor when it is built, else null.
+    WidgetCurveConfigItem* builtItem(int band) const { return m_items.value(band, nullptr); }
+    bool isBandBuilt(int band) const { return m_items.contains(band); }
+    // What on_CurveChanged(false) does to the band's editor: shows its point of the model.
+    void reloadBand(int band);
+    // Enables or disables the band's slider, edits, Q steps and type buttons.
+    void setBandInputsEnabled(int band, bool enabled);
     int channel() const { return m_channel; }
     int bandCount() const { return m_bandCount; }
     PushButtonSwitch* passSwitch() const { return m_passSwitch; }
@@ -112,7 +130,19 @@ protected:
 
 private:
     void applyBackground();
-    void buildBand(int band, float Q, const QString& sliderStyle, const QString& sliderActiveStyle);
+    // The point a band editor's set-up writes: a peak at hz as its field shows it, 0 dB,
+    // q as its field holds it to one decimal.
+    static EQPointParam setUpPoint(float hz, float q, int type, int pass);
+    void buildBand(int band, bool now);
+    WidgetCurveConfigItem* makeItem(int band);
+    void connectItem(WidgetCurveConfigItem* item);
+    WidgetCurveConfigItem* buildPendingBand(int band, const PendingBand& pending);
+    void reinitItem(WidgetCurveConfigItem* item, int band);
+    // An operation on the band's editor, now when it is built, else kept for it.
+    void toBand(int band, const PendingBand::Op& op);
+    void toBand(int band, PendingBand::Kind kind, int value);
+    int bandPass(int band) const;
+    void loadBandValues(int band, float hz, float gain, int deviceType, int peakQ, int shelfQ);
     void startResetSends();
     void resetSendsChannel1();
     void resetSendsChannel2();
@@ -132,6 +162,15 @@ private:
     int m_firstIndex = 0;
     int m_bandCount = 0;
     QMap<int, WidgetCurveConfigItem*> m_items;
+    QMap<int, PendingBand> m_pending;
+    float m_bandQ = 1.0f;
+    QString m_sliderStyle;
+    QString m_sliderActiveStyle;
+    QElapsedTimer m_sinceBuilt;
+    // The scale the last relayout gave the band editors.
+    bool m_itemsScaled = false;
+    float m_itemScaleX = 1.0f;
+    float m_itemScaleY = 1.0f;
     PushButtonSwitch* m_passSwitch = nullptr;
     PushButtonSystem* m_resetButton = nullptr;
     PushButtonSystem* m_resetButton2 = nullptr;

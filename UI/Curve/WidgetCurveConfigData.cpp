@@ -24,13 +24,12 @@ namespace {
 
 void WidgetCurveConfig::loadPoint(int band, int curveType, float Q, float gain, float hz)
 {
-    WidgetCurveConfigItem* editor = m_items.value(band, nullptr);
     EQPointParam p;
     p.filterType = curveType;
     p.Q = Q;
     p.gain = gain;
     p.freq = hz;
-    p.pass = editor && editor->getPassValue() != 0 ? 1 : 0;
+    p.pass = bandPass(band) != 0 ? 1 : 0;
     CurveDataManager::getInstance()->setEQParam(m_channel, band, p);
 }
 
@@ -57,8 +56,7 @@ void WidgetCurveConfig::updateModuleInfo(DR43EQInfo* info, bool pass)
         const int type = curveTypeOfDevice(rec.nEQType);
         const float q = loadedQ(type == 0 ? peak : shelf);
         loadPoint(n, type, q, db, hz);
-        if (WidgetCurveConfigItem* editor = m_items.value(n, nullptr))
-            editor->loadBand(hz, db, rec.nEQType, peak, shelf);
+        loadBandValues(n, hz, db, rec.nEQType, peak, shelf);
         emit evt_ConfigChanged(n);
         emit evt_drawOnPainting();
         if (m_channel == 4 && n == 6 && m_clickNum5)
@@ -74,8 +72,7 @@ void WidgetCurveConfig::updateEQInfo(const uchar* bands, bool pass)
             = ModeFile::Band::decode(RecordView(bands, ModeFile::Band::Size * n), ModeFile::Band::Size * (n - 1));
         const float db = float(int(rec.gain) * 2 - 240) / 10.0f;
         loadPoint(n, 0, 1.0f, db, rec.frequency);
-        if (WidgetCurveConfigItem* editor = m_items.value(n, nullptr))
-            editor->on_CurveChanged(false);
+        reloadBand(n);
         emit evt_ConfigChanged(n);
         emit evt_drawOnPainting();
     }
@@ -92,18 +89,23 @@ void WidgetCurveConfig::initModel(int channel)
     CurveData* curve = manager->getCurveData(channel);
     if (!curve)
         curve = manager->addCurveData(channel);
-    // What a band editor's set-up writes: a peak at the default frequency as its field
-    // shows it, 0 dB, the default Q to one decimal, not passed.
-    const float q = oneDecimal(defaultBandQ());
+    // What a band editor's set-up writes, not passed.
+    const float q = defaultBandQ();
     for (int b = 1; b <= MaxBands; ++b) {
         curve->addEQPoint(b, EQ_KIND_BAND);
-        EQPointParam p;
-        p.filterType = 0;
-        p.Q = q;
-        p.gain = 0.0f;
-        p.freq = displayFreq(float(qBound(0, freqToPosition(defaultFreq(channel, b)), kMaxFreqPosition)));
-        manager->setEQParam(channel, b, p);
+        manager->setEQParam(channel, b, setUpPoint(defaultFreq(channel, b), q, 0, 0));
     }
+}
+
+EQPointParam WidgetCurveConfig::setUpPoint(float hz, float q, int type, int pass)
+{
+    EQPointParam p;
+    p.filterType = type;
+    p.Q = oneDecimal(qBound(0.4f, q, 128.0f));
+    p.gain = 0.0f;
+    p.freq = displayFreq(float(qBound(0, freqToPosition(hz), kMaxFreqPosition)));
+    p.pass = quint8(pass);
+    return p;
 }
 
 void WidgetCurveConfig::updateEQInfo1Model(int channel, const uchar* bands, uint32_t passMask)
@@ -142,8 +144,7 @@ uint32_t WidgetCurveConfig::syncedPassMask(int channel, uint32_t passMask)
 void WidgetCurveConfig::syncWidgetData()
 {
     for (int n = 1; n <= m_bandCount; ++n) {
-        if (WidgetCurveConfigItem* editor = m_items.value(n, nullptr))
-            editor->on_CurveChanged(false);
+        reloadBand(n);
         emit evt_ConfigChanged(n);
     }
     emit evt_drawOnPainting();
@@ -162,7 +163,7 @@ void WidgetCurveConfig::refreshBands()
 
 void WidgetCurveConfig::on_CurveChanged(int num)
 {
-    WidgetCurveConfigItem* editor = m_items.value(num, nullptr);
+    WidgetCurveConfigItem* editor = item(num);
     if (!editor)
         return;
     editor->m_sendEnabled = false;
@@ -175,7 +176,8 @@ void WidgetCurveConfig::on_EQButtonClick(int num)
 {
     if (num >= 32)
         return;
-    if (WidgetCurveConfigItem* editor = m_items.value(num, nullptr))
+    // An editor not built is hidden: it would take no focus.
+    if (WidgetCurveConfigItem* editor = builtItem(num))
         editor->m_slider->setFocus(Qt::OtherFocusReason);
 }
 
@@ -183,7 +185,7 @@ void WidgetCurveConfig::on_EQButtonQMove(int num, int data)
 {
     qDebug() << "on_EQButtonQMove" << num;
     qDebug() << "data : " << data;
-    if (WidgetCurveConfigItem* editor = m_items.value(num, nullptr))
+    if (WidgetCurveConfigItem* editor = item(num))
         editor->on_Q_channge(data);
 }
 
@@ -192,7 +194,7 @@ void WidgetCurveConfig::on_EQButtonQMove(int num, int data)
 DR43EQInfo* WidgetCurveConfig::getModuleInfo()
 {
     for (int n = 1; n <= RecordBands; ++n) {
-        WidgetCurveConfigItem* editor = m_items.value(n, nullptr);
+        WidgetCurveConfigItem* editor = builtItem(n);
         if (!editor)
             continue;
         qDebug() << "num :" << n;
@@ -216,8 +218,7 @@ void WidgetCurveConfig::updateModuleInfo1(DR43EQInfo* info, bool pass)
         const int type = curveTypeOfDevice(rec.nEQType);
         const float q = loadedQ(type == 0 ? rec.nEQPEQ : rec.nEQShelfQ);
         loadPoint(n, type, q, db, hz);
-        if (WidgetCurveConfigItem* editor = m_items.value(n, nullptr))
-            editor->loadBand(hz, db, rec.nEQType, rec.nEQPEQ, rec.nEQShelfQ);
+        loadBandValues(n, hz, db, rec.nEQType, rec.nEQPEQ, rec.nEQShelfQ);
         emit evt_ConfigChanged(n);
     }
     emit evt_drawOnPainting();
@@ -229,8 +230,7 @@ void WidgetCurveConfig::updateEQInfo1(const uchar* bands, bool pass)
         const ModeFile::Band rec
             = ModeFile::Band::decode(RecordView(bands, ModeFile::Band::Size * n), ModeFile::Band::Size * (n - 1));
         loadPoint(n, 0, float(rec.q) / 10.0f, (float(rec.gain) - 120.0f) / 10.0f, rec.frequency);
-        if (WidgetCurveConfigItem* editor = m_items.value(n, nullptr))
-            editor->on_CurveChanged(false);
+        reloadBand(n);
         emit evt_ConfigChanged(n);
         emit evt_drawOnPainting();
     }
@@ -243,10 +243,72 @@ void WidgetCurveConfig::updateEQInfo2(const uchar* bands, bool pass)
     for (int n = 1; bands && n <= m_bandCount; ++n) {
         const FloatBandRecord rec = FloatBandRecord::decode(bands + FloatBandRecord::Size * (n - 1));
         loadPoint(n, 0, rec.q, rec.gain, rec.frequency);
-        if (WidgetCurveConfigItem* editor = m_items.value(n, nullptr))
-            editor->on_CurveChanged(false);
+        reloadBand(n);
         emit evt_ConfigChanged(n);
         emit evt_drawOnPainting();
     }
     m_passSwitch->setValue(pass ? 1 : 0);
+}
+
+void WidgetCurveConfig::reloadBand(int band)
+{
+    if (WidgetCurveConfigItem* editor = builtItem(band)) {
+        editor->on_CurveChanged(false);
+        return;
+    }
+    const auto pending = m_pending.find(band);
+    // Only the editors of channels 1 to 7 follow their points (see makeItem).
+    if (pending == m_pending.end() || m_channel < 1 || m_channel > 7)
+        return;
+    const EQPointParam* p = CurveDataManager::getInstance()->getEQParam(m_channel, band);
+    if (!p)
+        return;
+    PendingBand::Op op;
+    op.kind = PendingBand::Show;
+    op.point = *p;
+    pending->add(op);
+}
+
+void WidgetCurveConfig::loadBandValues(int band, float hz, float gain, int deviceType, int peakQ, int shelfQ)
+{
+    PendingBand::Op op;
+    op.kind = PendingBand::Load;
+    op.hz = hz;
+    op.gain = gain;
+    op.deviceType = deviceType;
+    op.peakQ = peakQ;
+    op.shelfQ = shelfQ;
+    toBand(band, op);
+}
+
+void WidgetCurveConfig::toBand(int band, PendingBand::Kind kind, int value)
+{
+    PendingBand::Op op;
+    op.kind = kind;
+    op.value = value;
+    toBand(band, op);
+}
+
+void WidgetCurveConfig::toBand(int band, const PendingBand::Op& op)
+{
+    if (WidgetCurveConfigItem* editor = builtItem(band)) {
+        PendingBand::apply(editor, op);
+        return;
+    }
+    const auto pending = m_pending.find(band);
+    if (pending != m_pending.end())
+        pending->add(op);
+}
+
+int WidgetCurveConfig::bandPass(int band) const
+{
+    if (const WidgetCurveConfigItem* editor = builtItem(band))
+        return editor->getPassValue();
+    const auto pending = m_pending.constFind(band);
+    return pending == m_pending.constEnd() ? 0 : pending->pass();
+}
+
+void WidgetCurveConfig::setBandInputsEnabled(int band, bool enabled)
+{
+    toBand(band, PendingBand::InputsEnabled, enabled ? 1 : 0);
 }

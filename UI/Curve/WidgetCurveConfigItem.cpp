@@ -26,7 +26,6 @@ const char kTypeOnStyle[]
     = "PushButtonSwitch {color:rgba(255,255,255,1);border-image:url(:/res/img/T450_PC/EQ_Item_HS_On.png);}";
 const char kTypeOffStyle[]
     = "PushButtonSwitch {color:rgba(255,255,255,1);border-image:url(:/res/img/T450_PC/EQ_Item_HS_Off.png);}";
-constexpr int kArmDelayMs = 3500;
 
 ValueAttributes qAttributes(float max, float defaultQ, int band)
 {
@@ -87,7 +86,7 @@ WidgetCurveConfigItem::WidgetCurveConfigItem(int band, int channel, QWidget* par
     connect(m_passSwitch, &PushButtonSwitch::evt_valueChanged, this, &WidgetCurveConfigItem::on_checkSwitchChangedV2);
     m_passSwitch->hide();
 
-    QTimer::singleShot(kArmDelayMs, this, [this] { m_armed = true; });
+    QTimer::singleShot(ArmDelayMs, this, [this] { m_armed = true; });
 }
 
 WidgetCurveConfigItem::~WidgetCurveConfigItem()

@@ -7,6 +7,7 @@
 #include <QString>
 
 class CurveDataManager;
+struct EQPointParam;
 class Label;
 class LineEditNum;
 class LineEditPQEFreq;
@@ -27,6 +28,9 @@ class WidgetCurveConfigItem : public Widget
 {
     Q_OBJECT
 public:
+    // Time after construction before slider moves and curve drags send.
+    static constexpr int ArmDelayMs = 3500;
+
     WidgetCurveConfigItem(int band, int channel, QWidget* parent = nullptr);
     ~WidgetCurveConfigItem() override;
 
@@ -51,6 +55,8 @@ public:
     // Load of a band record in device codes: shown and remembered, nothing sent. An
     // unknown type code loads as a peak.
     void loadBand(float hz, float gain, int deviceType, int peakQIndex, int shelfQIndex);
+    // Shows a point of the curve model (gain, frequency, Q, pass), nothing sent.
+    void showPoint(const EQPointParam& point);
 
     // Device values of the band as the controls hold them.
     int getType() const;

@@ -195,15 +195,18 @@ void WidgetCurveConfigItem::on_CurveChanged(bool isSend)
     if (!p)
         return;
     const EQPointParam point = *p;
-    m_editGain->on_updateUi(point.gain);
-    m_editFreq->on_updateUiFreq(point.freq);
-    m_editQ->on_updateUi(point.Q);
-    {
-        const QSignalBlocker blocker(m_passSwitch);
-        m_passSwitch->setValue(point.pass);
-    }
+    showPoint(point);
     if (isSend && m_armed) {
         applyGain(point.gain);
         applyFreq();
     }
+}
+
+void WidgetCurveConfigItem::showPoint(const EQPointParam& point)
+{
+    m_editGain->on_updateUi(point.gain);
+    m_editFreq->on_updateUiFreq(point.freq);
+    m_editQ->on_updateUi(point.Q);
+    const QSignalBlocker blocker(m_passSwitch);
+    m_passSwitch->setValue(point.pass);
 }

@@ -3,10 +3,10 @@
 #include "CommunicationModule/LinkState.h"
 #include "CommunicationModule/RequestData.h"
 #include "CommunicationModule/SystemData.h"
-#include "UI/Model/EQScales.h"
-#include "UI/Model/PEQBandRules.h"
 #include "UI/Curve/WidgetCurveConfigItem.h"
+#include "UI/Model/EQScales.h"
 #include "UI/Model/MainWindowState.h"
+#include "UI/Model/PEQBandRules.h"
 #include "UI/Widgets/PushButton.h"
 #include "UI/Widgets/PushButtonSwitch.h"
 #include "VirtualDeviceModule/DeviceFlags.h"
@@ -98,7 +98,7 @@ void WidgetCurveConfig::on_valueReset()
 
     const bool hasParams = m_channel >= 1 && m_channel <= 7;
     for (int b = 1; b <= RecordBands; ++b) {
-        WidgetCurveConfigItem* band = m_items.value(b, nullptr);
+        WidgetCurveConfigItem* band = item(b);
         if (!band)
             continue;
         band->resetBand(hasParams ? freqToPosition(defaultFreq(m_channel, b)) : -1);
@@ -223,10 +223,8 @@ void WidgetCurveConfig::onCheckSwitchValueChanged(int index, int value)
 uint32_t WidgetCurveConfig::getPassData() const
 {
     QVector<int> pass(MaxBands, 0);
-    for (int n = 1; n <= MaxBands; ++n) {
-        if (WidgetCurveConfigItem* band = m_items.value(n, nullptr))
-            pass[n - 1] = band->getPassValue();
-    }
+    for (int n = 1; n <= MaxBands; ++n)
+        pass[n - 1] = bandPass(n);
     return passMask(pass);
 }
 
@@ -237,10 +235,8 @@ uint32_t WidgetCurveConfig::getPassMask() const
 
 void WidgetCurveConfig::setPassData(uint32_t mask)
 {
-    for (int n = 1; n <= MaxBands; ++n) {
-        if (WidgetCurveConfigItem* band = m_items.value(n, nullptr))
-            band->setPassValue(uchar(passOfBand(mask, n)));
-    }
+    for (int n = 1; n <= MaxBands; ++n)
+        toBand(n, PendingBand::Pass, passOfBand(mask, n));
 }
 
 void WidgetCurveConfig::on_resetCurrent()

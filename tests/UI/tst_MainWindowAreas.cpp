@@ -326,15 +326,16 @@ void tst_MainWindowAreas::lateAreaKeepsFocusGroupsAsAtStart()
     const UIFocusGroups::FocusState after = ui->saveFocusState();
     QCOMPARE(after.current, before.current);
     QCOMPARE(after.index, before.index);
-    // Columns Q, gain, frequency over the 31 bands, the crossover fields, the bar's fields.
+    // The crossover fields, the bar's fields. The area's band editors are never shown, so
+    // their fields are out of reach: they are not built, and not in the group.
     QList<QWidget*> expected;
-    for (int column = 0; column < 3; ++column)
-        for (int b = 1; b <= 31; ++b)
-            expected << top->curveConfig()->item(b)->getFocusEdits()->at(column);
     expected << top->passWidget()->getFocusWidgets() << bar;
     QCOMPARE(ui->focusGroup(9), expected);
-    // Channel 1's group is the music page's band editor's, registered after the areas.
-    QCOMPARE(ui->focusGroup(1).size(), 3 * 31);
+    for (int b = 1; b <= 31; ++b)
+        QVERIFY(!top->curveConfig()->isBandBuilt(b));
+    // Channel 1's group is the music page's band editor's, registered after the areas:
+    // columns Q, gain, frequency over the 7 bands it shows.
+    QCOMPARE(ui->focusGroup(1).size(), 3 * 7);
 
     // A group another panel registered for a channel before its area came stays.
     const QList<QWidget*> page = { window.bottomBar() };

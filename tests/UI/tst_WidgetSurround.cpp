@@ -1,9 +1,7 @@
 #include "MainWindowTestSupport.h"
 #include "OutputPageTestSupport.h"
 
-#include "UI/Model/EQScales.h"
 #include "UI/Curve/InfoShowGroup.h"
-#include "UI/Model/PEQBandRules.h"
 #include "UI/Curve/PushButtonEQ.h"
 #include "UI/Curve/PushButtonQ.h"
 #include "UI/Curve/WidgetCurve.h"
@@ -11,8 +9,10 @@
 #include "UI/Curve/WidgetCurveConfigItem.h"
 #include "UI/Curve/WidgetOnPainting.h"
 #include "UI/Curve/WidgetPass_2.h"
+#include "UI/Model/EQScales.h"
 #include "UI/Model/LimiterTexts.h"
 #include "UI/Model/MainWindowState.h"
+#include "UI/Model/PEQBandRules.h"
 #include "UI/WidgetSurround.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/LineEditHlFreq.h"
@@ -444,7 +444,12 @@ void tst_WidgetSurround::clearFocusVisitsBandsOneToFive()
 {
     m_page->curveConfig()->item(1)->m_btnPeak->setFocus();
     m_page->on_ClearFocus();
-    QCOMPARE(m_page->focusWidget(), static_cast<QWidget*>(m_page->curveConfig()->item(5)->m_btnPeak));
+    // The page shows bands 1 to 3: focus never goes to the hidden 4 and 5, built or not.
+    QCOMPARE(m_page->focusWidget(), static_cast<QWidget*>(m_page->curveConfig()->item(3)->m_btnPeak));
+    QVERIFY(m_page->curveConfig()->item(5)->isHidden());
+    m_page->curveConfig()->item(1)->m_btnPeak->setFocus();
+    m_page->on_ClearFocus();
+    QCOMPARE(m_page->focusWidget(), static_cast<QWidget*>(m_page->curveConfig()->item(3)->m_btnPeak));
     m_page->curveConfig()->item(2)->m_editGain->setFocus();
     m_page->clearAllFocus();
     m_page->on_ClearFocus();
