@@ -7,6 +7,7 @@
 #include "UI/Curve/WidgetOnPainting.h"
 #include "UI/InputPage.h"
 #include "UI/Kit/Dialog.h"
+#include "UI/Kit/ShowPaint.h"
 #include "UI/Kit/UIFocusGroups.h"
 #include "UI/Model/PageRecords.h"
 #include "UI/OutputPage.h"
@@ -275,9 +276,12 @@ void DR43_MainWindow::showRoutePage(bool visible)
     if (!m_routeSetting)
         return;
     // The cells and their focus group exist before the group becomes current.
-    if (visible)
+    if (visible) {
         m_routeSetting->routeInput()->ensureBuilt();
-    m_routeSetting->setVisible(visible);
+        ShowPaint::showAsOneRepaint(m_routeSetting);
+    } else {
+        m_routeSetting->hide();
+    }
 }
 
 void DR43_MainWindow::routeRowOf(int channel, uint8_t* row)
