@@ -3,6 +3,7 @@
 #include "CommunicationModule/DeviceChangeNotifier.h"
 #include "CommunicationModule/RequestData.h"
 #include "CommunicationModule/SystemData.h"
+#include "UI/Kit/DeferredSheet.h"
 #include "UI/Kit/Dialog.h"
 #include "UI/Kit/GlobalStyle.h"
 #include "UI/Kit/UIFocusGroups.h"
@@ -20,7 +21,6 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QMetaMethod>
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -38,7 +38,6 @@ const char* const kChannelOnStyle
 const char* const kChannelOffStyle
     = "PushButtonSwitch{font-size:12px;color:#FFFFFF;background-color:#232C36;border:1px solid #232C36;}"
       "PushButtonSwitch:disabled{color:rgb(117,121,125);background:rgb(25,32,39);}";
-const char* const kDeferredSheet = "v9DeferredSheet";
 const char* const kDspCaptionStyle
     = "font-size:12px;font-family:Microsoft YaHei;font-weight:400;color:rgb(255,255,255);";
 
@@ -83,9 +82,8 @@ DR43_MainWindow::DR43_MainWindow(Widget* parent)
     for (int i = 0; i < 5; ++i) {
         auto* label = new Label(this);
         Label::initRect(label, QString(), pictures[i].rect, QString());
-        label->setProperty(kDeferredSheet,
-            QStringLiteral("Label{border-image:url(:/res/img/Images/%1);}").arg(QLatin1String(pictures[i].image)));
-        label->installEventFilter(this);
+        DeferredSheet::set(
+            label, QStringLiteral("Label{border-image:url(:/res/img/Images/%1);}").arg(QLatin1String(pictures[i].image)));
         label->hide();
         m_backgroundLabels[static_cast<size_t>(i)] = label;
     }
@@ -163,18 +161,6 @@ void DR43_MainWindow::applyWindowStyle()
     setStyleSheet(sheet);
 }
 
-bool DR43_MainWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Show) {
-        const QVariant sheet = watched->property(kDeferredSheet);
-        if (sheet.isValid()) {
-            watched->setProperty(kDeferredSheet, QVariant());
-            static_cast<QWidget*>(watched)->setStyleSheet(sheet.toString());
-        }
-    }
-    return Widget::eventFilter(watched, event);
-}
-
 QString DR43_MainWindow::pictureForRatio(const QString& file, qreal ratio)
 {
     if (ratio <= 1.0)
@@ -249,9 +235,11 @@ void DR43_MainWindow::buildBars()
 
 void DR43_MainWindow::buildChannelAreas()
 {
-    // Channel 1's area is on show at start; the others are built on first use and
-    // meanwhile only their channels' models exist (DR43_MainWindowAreas.cpp).
-    m_currentWidget = makeChannelArea(1);
+    // Channel 1's area is on show at start, built whole; the others are built on first
+    // use and meanwhile only their channels' models exist (DR43_MainWindowAreas.cpp).
+    WidgetTop_2* first = makeChannelArea(1);
+    first->buildEditors();
+    m_currentWidget = first;
     initChannelModels();
     m_currentWidget->show();
 }
@@ -436,7 +424,7 @@ void DR43_MainWindow::finishConstruction()
     // 29.
     m_titleBar->raise();
     m_captionBar->raise();
-    if (QWidget* music = m_pages.value(0)) {
+    if (QWidget* music = builtPage(0)) {
         m_currentWidget = music;
         m_musicRect = music->geometry();
     }
@@ -446,9 +434,9 @@ void DR43_MainWindow::finishConstruction()
     // 31. The six pages are shown once so that they lay themselves out.
     const QList<int> shownOnce = { 4, 5, 6, 3, 1, 2 };
     for (int index : shownOnce)
-        if (QWidget* page = m_pages.value(index))
+        if (QWidget* page = builtPage(index))
             page->show();
-    m_initialWindowRect = geometry();
+    m_scaler.setDesign(geometry());
     m_scaleReady = true;
     // 32.
     readTextFile(QStringLiteral("./config.bin"));
@@ -459,7 +447,7 @@ void DR43_MainWindow::finishConstruction()
     // 34, 35.
     QTimer::singleShot(PagesHideMs, this, [this, shownOnce] {
         for (int index : shownOnce)
-            if (QWidget* page = m_pages.value(index))
+            if (QWidget* page = builtPage(index))
                 page->hide();
     });
     // The bar's own connection button refuses presses for the first 5 s (not once the
@@ -475,7 +463,7 @@ void DR43_MainWindow::finishConstruction()
 
 void DR43_MainWindow::relayDataChanged(RequestData* data)
 {
-    if (m_soundFieldMuted && data && sender() && sender() == m_pages.value(7)) {
+    if (m_soundFieldMuted && data && sender() && sender() == builtPage(7)) {
         qDebug() << "声场页只显示延时, 不再发送" << data->id;
         delete data;
         return;
@@ -485,26 +473,14 @@ void DR43_MainWindow::relayDataChanged(RequestData* data)
 
 void DR43_MainWindow::sendRequest(RequestData* data)
 {
-    if (!data)
-        return;
-    if (isSignalConnected(QMetaMethod::fromSignal(&DR43_MainWindow::evt_dataChanged))) {
-        emit evt_dataChanged(data);
-        return;
-    }
-    qDebug() << "未连接设备层, 丢弃请求" << data->id;
-    delete data;
+    if (data)
+        handOver(data);
 }
 
 void DR43_MainWindow::relaySystemFunc(SystemData* data, bool isEmit)
 {
-    if (!data)
-        return;
-    if (isSignalConnected(QMetaMethod::fromSignal(&DR43_MainWindow::evt_systemFunc))) {
-        emit evt_systemFunc(data, isEmit);
-        return;
-    }
-    qDebug() << "未连接设备层, 丢弃系统功能" << data->functionCode;
-    delete data;
+    if (data)
+        handOver(data, isEmit);
 }
 
 void DR43_MainWindow::on_Combobox_refresh() { }

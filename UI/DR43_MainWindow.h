@@ -5,6 +5,8 @@
 #include "UI/Kit/Widget.h"
 #include "UI/LanguageNum.h"
 #include "UI/Model/PortScanReport.h"
+#include "UI/Page.h"
+#include "UI/PageScaler.h"
 #include "VirtualDeviceModule/ModeFile.h"
 
 #include <QByteArray>
@@ -128,7 +130,7 @@ public:
     WidgetTitle_2* titleBar() const { return m_titleBar; }
     WidgetTitle_3* captionBar() const { return m_captionBar; }
     WidgetBottom_2* bottomBar() const { return m_bottomBar; }
-    WidgetMainOutPut* mainOutPut() const { return m_widgetMainOutPut; }
+    WidgetMainOutPut* mainOutPut() const;
     // The area of a channel once it is built (null before); channelArea builds it on
     // first use (DR43_MainWindowAreas.cpp).
     WidgetTop_2* channelTop(int channel) const { return m_channelTops.value(channel, nullptr); }
@@ -144,7 +146,7 @@ public:
     // Orders for every channel area, remembered for the areas built later.
     void setAreasBalance(bool flag);
     void setAreasInputAndOutput(bool flag);
-    WidgetWireless* wirelessPage() const { return m_widgetWireless; }
+    WidgetWireless* wirelessPage() const;
     QWidget* currentWidget() const { return m_currentWidget; }
     int currentChannel() const { return m_currentChannel; }
     int currentPage() const { return m_currentPage; }
@@ -182,12 +184,14 @@ public:
     QTimer* bankLockTimer() const { return m_bankLockTimer; }
     bool isSendingAll() const { return m_sendAllRunning; }
     DeviceChangeNotifier* deviceNotifier() const { return m_deviceNotifier; }
-    WidgetSystem* systemPage() const { return m_widgetSystem; }
+    WidgetSystem* systemPage() const;
     Label* backgroundLabel(int index) const { return m_backgroundLabels.at(static_cast<size_t>(index)); }
     // A page by navigation index (null while not built), built first if it is built on first
     // use; isPageBuilt asks without building. And the routing page.
     Widget* page(int index);
-    bool isPageBuilt(int index) const { return m_pages.value(index, nullptr) != nullptr; }
+    // The navigation index of the page that shows a record block (-1 for none).
+    static int pageOfBlock(int block);
+    bool isPageBuilt(int index) const { return index >= 0 && index < PageCount && m_slots[size_t(index)].page; }
     // Whether the pages built on first use are also built while the shown window idles
     // (on by default).
     void setPagesBuiltWhenIdle(bool enabled) { m_pagesBuiltWhenIdle = enabled; }
@@ -200,8 +204,7 @@ public:
 
 signals:
     void evt_CommunicationMode(CommunicationMode mode);
-    void evt_dataChanged(RequestData* data);
-    void evt_systemFunc(SystemData* data, bool isEmit);
+    // evt_dataChanged and evt_systemFunc (Widget's) carry every request to the device layer.
     void evt_RealData();
 
 public slots:
@@ -289,7 +292,6 @@ protected:
     bool focusNextPrevChild(bool next) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 #ifdef Q_OS_WIN
     // Device-change messages: logged, and interface arrivals and removals handed to the
     // notifier; never taken from the default handling.
@@ -297,23 +299,23 @@ protected:
     bool winEvent(void* message, long* result);
 #endif
 
-    // Where the pages meet the window (DR43_MainWindowPages.cpp). Each page's code fills
-    // its share; while a page is not built they do nothing. Virtual so that tests can stand
-    // in for pages.
+    // Where the pages meet the window (DR43_MainWindowPages.cpp), through their slots.
     //
     // Page records by block (0 music, 1 microphone, 3 echo, 4 reverb, 5 main output,
-    // 6 centre, 7 subwoofer, 8 surround): the page's get-data record, false while the
-    // page is not built; and its set-data function (shows, sends nothing).
-    virtual bool readPageRecord(int block, uint8_t* record, int size);
-    virtual void applyPageRecord(int block, const uint8_t* record, int length);
+    // 6 centre, 7 subwoofer, 8 surround): the page's get-data record (a page not built
+    // yet answers by its class's rules); and its set-data function (shows, sends nothing;
+    // kept for a page not built yet).
+    bool readPageRecord(int block, uint8_t* record, int size);
+    void applyPageRecord(int block, const uint8_t* record, int length);
+    // The band editor of equaliser page index 0..6, null for other pages.
+    WidgetCurveConfig* pageCurveConfig(int index) const;
+    // The four output pages: enabled in Manual, greyed in Auto.
+    void setOutputPagesEnabled(bool enabled);
+    // Focus of the output pages after a work-mode change (afterWorkMode) or a bank switch.
+    void clearOutputPagesFocus(bool afterWorkMode);
+    // The hooks below are virtual so that tests can stand in for what is not a page.
     // The main-output page's band editor activates its band 5 after the next load.
     virtual void setMainOutputBandFiveFlag(bool on);
-    // The band editor of equaliser page index 0..6, null for other pages.
-    virtual WidgetCurveConfig* pageCurveConfig(int index) const;
-    // The four output pages: enabled in Manual, greyed in Auto.
-    virtual void setOutputPagesEnabled(bool enabled);
-    // Focus of the output pages after a work-mode change (afterWorkMode) or a bank switch.
-    virtual void clearOutputPagesFocus(bool afterWorkMode);
     // Delay num (4, 5 main output left/right, 6 centre, 7 subwoofer, 8, 16 surround
     // left/right) stored as the output page's value, in tenths of a millisecond.
     virtual void storeOutputDelay(int num, int value);
@@ -330,7 +332,7 @@ protected:
     virtual void routeRowOf(int channel, uint8_t* row);
     virtual void applyRouteRow(int channel, const uint8_t* row);
     // Places a page in the page list (buildPages; tests).
-    void setPage(int index, Widget* page);
+    void setPage(int index, Page* page);
     // Records the proportions of a page built after start: against the present size when
     // it was placed for it, else against the design size, where it then is placed anew.
     void recordLatePage(QWidget* page, bool placedForPresentSize);
@@ -344,6 +346,7 @@ private:
     void initChannelModels();
     WidgetTop_2* makeChannelArea(int channel);
     WidgetTop_2* buildChannelArea(int channel);
+    void buildAreaEditors(WidgetTop_2* top);
     void applyAreaState(WidgetTop_2* top);
     void reloadAreaBands(WidgetTop_2* top, int eqPass);
     void retranslateArea(WidgetTop_2* top);
@@ -411,6 +414,10 @@ private:
     void sendRequest(RequestData* data);
 
     // Page hooks (DR43_MainWindowPages.cpp): each page's own code fills them in.
+    // The page at a navigation index once built (null before).
+    Page* builtPage(int index) const;
+    // The navigation index of a page, -1 for any other widget.
+    int pageIndexOf(const QWidget* widget) const;
     void buildPages();
     void connectPages();
     bool isEqualiserPage(QWidget* widget) const;
@@ -420,7 +427,6 @@ private:
     void setPagesWindowState(bool maximized);
     void syncPageGeometry();
     void restylePageHandles(bool maximized);
-    void redrawCurrentPageCurve();
     void showSystemValue(int id, const RequestData& data);
     void clearPageFocus();
     void fillPageRecords();
@@ -428,7 +434,7 @@ private:
 
     // Output strip and seat delays (the bottom bar's channel strip and seat page).
     void linkPassSwitches();
-    // Strip item n takes the pass switch of channel n's area (built now when it is not).
+    // Strip item n takes the pass switch of channel n's area once its editors exist.
     void linkPassSwitch(int channel);
     // The system page (DR43_MainWindowPagesSystem.cpp).
     void buildSystemPage();
@@ -441,16 +447,12 @@ private:
     void buildInputPages();
     void buildRoutePage();
     void connectInputPages();
-    InputPage* inputPage(int index) const;
-    bool applyInputPageRecord(int block, const uint8_t* record, int length);
-    bool readInputPageRecord(int block, uint8_t* record, int size);
+    // What reached the microphone and effect pages before they were built.
+    void keepInputRecord(int block, const uint8_t* record, int length);
+    bool readKeptInputRecord(int block, uint8_t* record, int size);
     void showInputSystemValue(int id, const RequestData& data);
-    void showSoundFieldInputDelay(int num, float ms);
-    void applyRouteSource(int source);
-    void syncEqualiserPageGeometry();
-    void restyleEqualiserPageHandles(bool maximized);
     // The microphone (1), effect (2) and sound-field (7) pages are built on first use.
-    Widget* buildInputPage(int index);
+    Page* buildInputPage(int index);
     void connectInputPage(Widget* page);
     void applyKeptInputState(int index);
     void syncEqualiserPage(QWidget* page, const QRect& pageRect, const QRect& curveRect);
@@ -464,24 +466,13 @@ private:
     // The four output pages' share of the window (DR43_MainWindowPagesOutput.cpp): the
     // main output page (index 3) and the surround, centre and subwoofer pages (4, 5, 6).
     OutputPage* outputPageAt(int index) const;
-    QList<OutputPage*> surroundCentreSub() const;
     void buildOutputPages();
     void connectOutputPages();
-    bool readOutputPageRecord(int block, uint8_t* record, int size);
-    bool applyOutputPageRecord(int block, const uint8_t* record, int length);
-    WidgetCurveConfig* outputPageCurveConfig(int index) const;
-    void refreshOutputPageView(int index);
-    void setOutputPagesAllEnable(bool enabled);
-    void clearOutputPagesFocusAfter(bool afterWorkMode);
-    void clearOutputPagesAllFocus();
-    void storeOutputPageDelay(int num, int val);
-    void setOutputPagesLanguage(int language);
-    // The surround, centre and subwoofer pages are built on first use (outputPage).
-    OutputPage* outputPage(int index);
+    bool readKeptOutputRecord(int index, uint8_t* record, int size);
+    // The surround, centre and subwoofer pages are built on first use (page(index)).
     OutputPage* buildOutputPage(int index);
     void connectOutputPage(OutputPage* page);
     void keepOutputRecord(int index, const uint8_t* record);
-    void setOutputPagesWindowState(bool maximized);
     // The wireless microphone page (DR43_MainWindowWireless.cpp).
     void buildWirelessPage();
     void requestWirelessChannels();
@@ -519,31 +510,37 @@ private:
     QRect m_musicRect;
     QRect m_windowRect;
     bool m_firstResizeSeen = false;
-    QRect m_initialWindowRect;
     bool m_scaleReady = false;
-    QList<QWidget*> m_scaleLabels;
-    QList<QWidget*> m_scaleButtons;
-    QList<QWidget*> m_scaleSliders;
-    QList<QWidget*> m_scaleEdits;
-    QList<QWidget*> m_scaleCombos;
-    QList<QRect> m_scaleLabelRects;
-    QList<QRect> m_scaleButtonRects;
-    QList<QRect> m_scaleSliderRects;
-    QList<QRect> m_scaleEditRects;
-    QList<QRect> m_scaleComboRects;
+    PageScaler m_scaler;
 
-    // Pages, in navigation order (null while a page is not built).
-    QList<Widget*> m_pages;
-    WidgetMusic* m_widgetMusic = nullptr;
-    WidgetSound* m_widgetSound = nullptr;
-    WidgetMic* m_widgetMic = nullptr;
-    WidgetEffect* m_widgetEffect = nullptr;
-    WidgetMainOutPut* m_widgetMainOutPut = nullptr;
-    WidgetCenter* m_widgetCenter = nullptr;
-    WidgetSurround* m_widgetSurround = nullptr;
-    WidgetSub* m_widgetSub = nullptr;
-    WidgetSystem* m_widgetSystem = nullptr;
-    WidgetWireless* m_widgetWireless = nullptr;
+    // One slot per page, in navigation order: how a page built on first use is built, the
+    // page once built (null before), and what reached it before, replayed when it is
+    // built: the last record of each of its blocks as the store holds it (none: none
+    // came), for an output page the bank that record came in, each bank's pass as shown
+    // and its delay memories, for the sound field its speakers' delays; and the window's
+    // last language, enabling and handle style (-1: none yet) and whether a resize
+    // placed the equaliser pages.
+    struct PageSlot
+    {
+        std::function<Page*()> build;
+        Page* page = nullptr;
+        QMap<int, QByteArray> records;
+        bool disco = false;
+        std::array<int16_t, 2> pass {};
+        std::array<int, 2> delays {};
+        std::array<float, 6> speakerDelays {};
+        std::array<bool, 6> speakerDelaySet {};
+        int language = -1;
+        int enabled = -1;
+        int handles = -1;
+        bool placed = false;
+    };
+    std::array<PageSlot, PageCount> m_slots;
+    // The page of a slot as its own class (null while not built, or another class).
+    template <typename P> P* pageAt(int index) const
+    {
+        return qobject_cast<P*>(m_slots[size_t(index)].page);
+    }
 
     // Bottom row.
     PushButtonSwitch* m_btnManual = nullptr;
@@ -623,31 +620,6 @@ private:
     bool m_sendAllRunning = false;
     // While set, the sound-field page's writes are dropped (a delay it only shows).
     bool m_soundFieldMuted = false;
-    // What reached the input pages not built yet, applied when they are built: the last
-    // record of blocks 1, 3, 4 (empty: none came) and the last delay of each sound-field
-    // speaker.
-    std::array<QByteArray, 5> m_keptInputRecords;
-    std::array<float, 6> m_keptDelays {};
-    std::array<bool, 6> m_keptDelaySet {};
-    // What reached the surround, centre and subwoofer pages before they were built (by
-    // index - 4), applied when they are: the last record shown and the bank it was shown
-    // in (empty: none yet), each bank's pass as shown, the delay memories; and the
-    // window's last language, enabling and handle style for them (-1: none yet) and
-    // whether the equaliser pages were placed.
-    struct KeptOutputPage
-    {
-        QByteArray record;
-        bool disco = false;
-        std::array<int16_t, 2> pass {};
-        std::array<int, 2> delay {};
-    };
-    std::array<KeptOutputPage, 3> m_keptOutputPages;
-    int m_outputPagesEnabled = -1;
-    // The window's last page language and handle style (-1: none yet), and whether a
-    // resize placed the equaliser pages, for pages built later.
-    int m_pagesLanguage = -1;
-    int m_pageHandles = -1;
-    bool m_pagesPlaced = false;
     // Pages built and drawn off screen while the window idled.
     QSet<int> m_pagesWarmed;
     bool m_pagesBuiltWhenIdle = true;

@@ -23,11 +23,12 @@
 #include <QTranslator>
 
 // The 17 channel areas. Only channel 1's, which is on show at start, is built with the
-// window; every other one is built when it is first shown or first needed. Until then
-// what the unit reports for its channel stays where it is kept anyway (the curve data,
-// the pass masks) plus the two switch values below, and each operation the window
-// orders for every area is remembered, so a late area comes out as if it had been
-// there from the start.
+// window; every other one is built when it is first shown or first needed, and its hidden
+// editors only when one of them is first needed (a click shows the area alone). Until
+// then what the unit reports for its channel stays where it is kept anyway (the curve
+// data, the pass masks) plus the two switch values below, and each operation the window
+// orders for every area is remembered, so late editors come out as if they had been there
+// from the start.
 
 namespace {
 
@@ -36,6 +37,13 @@ constexpr int BandCount = 31;
 int paramBaseOf(int channel)
 {
     return 50 + 40 * (channel - 1);
+}
+
+// The area of a channel once its editors are built, else null.
+WidgetTop_2* withEditors(const QMap<int, WidgetTop_2*>& tops, int channel)
+{
+    WidgetTop_2* top = tops.value(channel, nullptr);
+    return top && top->editorsBuilt() ? top : nullptr;
 }
 
 } // namespace
@@ -65,13 +73,21 @@ void DR43_MainWindow::initChannelModels()
 
 WidgetTop_2* DR43_MainWindow::makeChannelArea(int channel)
 {
-    auto* top = new WidgetTop_2(paramBaseOf(channel), channel, BandCount, this);
+    auto* top = new WidgetTop_2(paramBaseOf(channel), channel, BandCount, this, WidgetTop_2::Editors::OnFirstUse);
     top->move(0, 56);
     top->hide();
     connect(top, &Widget::evt_dataChanged, this, &DR43_MainWindow::relayDataChanged);
     connect(top, &WidgetTop_2::evt_ShowLoadingDialog, this, &DR43_MainWindow::on_widgetTopShowLoadingDialog);
     connect(top, &Widget::evt_systemFunc, this, &DR43_MainWindow::relaySystemFunc);
     connect(top, &WidgetTop_2::evt_balanceClicked, this, &DR43_MainWindow::on_balanceClicked);
+    connect(top, &WidgetTop_2::evt_editorsNeeded, this, [this, top] { buildAreaEditors(top); });
+    connect(top, &WidgetTop_2::evt_shownBeforeEditors, this, [this](int n) {
+        // The show's reload sets the band pass switches of the channel's points.
+        PendingArea& pending = m_pendingAreas[static_cast<size_t>(n - 1)];
+        pending.bandPass = WidgetCurveConfig::syncedPassMask(n, pending.bandPassSet ? pending.bandPass : 0);
+        pending.bandPassSet = true;
+        pending.maskAfterBands = true;
+    });
     m_channelTops.insert(channel, top);
     return top;
 }
@@ -100,38 +116,16 @@ WidgetTop_2* DR43_MainWindow::buildChannelArea(int channel)
 {
     qDebug() << "建立通道区域" << channel;
     UIFocusGroups* ui = UIFocusGroups::getInstance();
-    const UIFocusGroups::FocusState focus = ui->saveFocusState();
     const bool hadGroup = ui->hasFocusGroup(channel);
-    const QList<QWidget*> oldGroup = ui->focusGroup(channel);
-
-    // The band editor registers its group in an empty working list, as at start-up.
-    ui->restoreFocusState(UIFocusGroups::FocusState());
-    // Built as at start-up, before any translation was installed: its texts are the
-    // sources until a relabelling of the areas, which is replayed below.
-    QTranslator* translator = m_titleBar ? m_titleBar->installedTranslator() : nullptr;
-    if (translator)
-        QCoreApplication::removeTranslator(translator);
     WidgetTop_2* top = nullptr;
-    {
-        // The editors take their values from the model; they must not reset it.
-        const CurveDataManager::ModelFreeze freeze(CurveDataManager::getInstance());
-        top = makeChannelArea(channel);
-    }
-    if (translator)
-        QCoreApplication::installTranslator(translator);
+    constructAsAtStart([&] { top = makeChannelArea(channel); });
+    // Until its editors join, the area's own group holds the bottom bar's fields, as
+    // every group had them at start.
+    if (!hadGroup && m_bottomBar)
+        ui->setFocusGroup(channel, m_bottomBar->getFocusWidgets());
 
-    // A group that a page registered for the channel since start-up stays; otherwise the
-    // area's own group gets the bottom bar's fields as every group had them at start.
-    if (hadGroup)
-        ui->setFocusGroup(channel, oldGroup);
-    else if (m_bottomBar)
-        ui->appendToFocusGroup(channel, m_bottomBar->getFocusWidgets());
-    ui->restoreFocusState(focus);
-
-    if (m_bottomBar) {
+    if (m_bottomBar)
         connect(m_bottomBar, &WidgetBottom_2::evt_freqTypeChanged, top, &WidgetTop_2::evt_freqTypeChanged);
-        linkPassSwitch(channel);
-    }
     // In the stacking order where it would have been: with channel 1's area, under
     // everything built after the areas (navigation, pages, bars).
     if (WidgetTop_2* first = m_channelTops.value(1, nullptr); first && first != top)
@@ -144,8 +138,34 @@ WidgetTop_2* DR43_MainWindow::buildChannelArea(int channel)
         if (const RadioUSerData* r = RadioUSerData::of(top))
             top->setGeometry(proportionalGeometry(*r, width(), height()));
 
-    applyAreaState(top);
+    // What shows of the orders for every area; the editors take the rest when built.
+    if (m_areasRetranslated)
+        retranslateArea(top);
+    if (m_areasBalance >= 0)
+        top->setBalance(m_areasBalance != 0);
     return top;
+}
+
+void DR43_MainWindow::buildAreaEditors(WidgetTop_2* top)
+{
+    const int channel = top->channel();
+    UIFocusGroups* ui = UIFocusGroups::getInstance();
+    const QList<QWidget*> oldGroup = ui->focusGroup(channel);
+    // The area's own group (absent or still the bar's fields alone) becomes the editors'
+    // group followed by the bar's fields; a group a page registered for the channel stays.
+    const QList<QWidget*> bar = m_bottomBar ? m_bottomBar->getFocusWidgets() : QList<QWidget*>();
+    const bool ownGroup = !ui->hasFocusGroup(channel) || oldGroup == bar;
+    constructAsAtStart([top] { top->buildEditors(); });
+    // What a show did to them comes before what reached the channel since.
+    top->reloadIfShownBefore();
+    if (!ownGroup)
+        ui->setFocusGroup(channel, oldGroup);
+    else
+        ui->appendToFocusGroup(channel, bar);
+
+    if (m_bottomBar)
+        linkPassSwitch(channel);
+    applyAreaState(top);
 }
 
 void DR43_MainWindow::applyAreaState(WidgetTop_2* top)
@@ -199,8 +219,10 @@ void DR43_MainWindow::reloadAreaBands(WidgetTop_2* top, int eqPass)
 void DR43_MainWindow::retranslateArea(WidgetTop_2* top)
 {
     top->balanceShow()->retranslateUi();
-    top->curveConfig()->retranslateUi();
-    top->passWidget()->retranslateUi();
+    if (top->editorsBuilt()) {
+        top->curveConfig()->retranslateUi();
+        top->passWidget()->retranslateUi();
+    }
     top->eqModeSwitch()->setValue(static_cast<uint8_t>(top->eqModeSwitch()->getValue()));
 }
 
@@ -223,7 +245,8 @@ void DR43_MainWindow::setAreasInputAndOutput(bool flag)
     m_areasInput = flag ? 1 : 0;
     m_areasBalanceLast = false;
     for (WidgetTop_2* top : qAsConst(m_channelTops))
-        applyAreaInputAndOutput(top, flag);
+        if (top->editorsBuilt())
+            applyAreaInputAndOutput(top, flag);
 }
 
 void DR43_MainWindow::retranslateAreas()
@@ -237,12 +260,13 @@ void DR43_MainWindow::loadAreaBackgrounds()
 {
     m_areasBackgroundsLoaded = true;
     for (WidgetTop_2* top : qAsConst(m_channelTops))
-        top->curve()->updateBackground();
+        if (top->editorsBuilt())
+            top->curve()->updateBackground();
 }
 
 void DR43_MainWindow::setAreaPassMask(int channel, uint32_t mask)
 {
-    if (WidgetTop_2* top = m_channelTops.value(channel, nullptr)) {
+    if (WidgetTop_2* top = withEditors(m_channelTops, channel)) {
         top->updatePassData(mask);
         return;
     }
@@ -259,7 +283,7 @@ void DR43_MainWindow::setAreaPassMask(int channel, uint32_t mask)
 // pass of the bank in force.
 void DR43_MainWindow::applyAreaBands(int channel, const uint8_t* bands, int pass)
 {
-    if (WidgetTop_2* top = m_channelTops.value(channel, nullptr)) {
+    if (WidgetTop_2* top = withEditors(m_channelTops, channel)) {
         top->curveConfig()->updateEQInfo1(bands, pass != 0);
         top->curveConfig()->setEQPass(pass);
         return;
@@ -275,7 +299,7 @@ void DR43_MainWindow::applyAreaBands(int channel, const uint8_t* bands, int pass
 
 void DR43_MainWindow::applyAreaCrossover(int channel, DR41ModeFilePFInfo* crossover)
 {
-    if (WidgetTop_2* top = m_channelTops.value(channel, nullptr)) {
+    if (WidgetTop_2* top = withEditors(m_channelTops, channel)) {
         top->passWidget()->updateModuleInfo(crossover);
         return;
     }
@@ -285,8 +309,8 @@ void DR43_MainWindow::applyAreaCrossover(int channel, DR41ModeFilePFInfo* crosso
 
 void DR43_MainWindow::on_areaFreqTypeChanged(int index, int value)
 {
-    // Built areas take the signal themselves.
-    if (index < 1 || index > ChannelCount || m_channelTops.contains(index))
+    // Areas with editors take the signal themselves.
+    if (index < 1 || index > ChannelCount || withEditors(m_channelTops, index))
         return;
     WidgetPass_2::freqTypeChangedModel(index, value);
     m_pendingAreas[static_cast<size_t>(index - 1)].crossoverLoaded = true;
@@ -294,9 +318,9 @@ void DR43_MainWindow::on_areaFreqTypeChanged(int index, int value)
 
 int DR43_MainWindow::channelEQPass(int channel) const
 {
-    // An area never built has had no pass toggled: its remembered values are those the
-    // loaded channel records gave it, else 0.
-    if (const WidgetTop_2* top = m_channelTops.value(channel, nullptr))
+    // Editors never built have had no pass toggled: their remembered values are those the
+    // loaded channel records gave them, else 0.
+    if (WidgetTop_2* top = withEditors(m_channelTops, channel))
         return top->curveConfig()->getEQPass();
     if (channel < 1 || channel > ChannelCount)
         return 0;
@@ -306,7 +330,7 @@ int DR43_MainWindow::channelEQPass(int channel) const
 
 uint32_t DR43_MainWindow::channelPassMask(int channel) const
 {
-    if (const WidgetTop_2* top = m_channelTops.value(channel, nullptr))
+    if (WidgetTop_2* top = withEditors(m_channelTops, channel))
         return top->curveConfig()->getPassData();
     // The band editors take the bits of the last mask report when built; bit 31 is set.
     const bool known = channel >= 1 && channel <= ChannelCount && m_pendingAreas[size_t(channel - 1)].bandPassSet;

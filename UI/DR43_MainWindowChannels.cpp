@@ -85,9 +85,9 @@ void DR43_MainWindow::On_chButsChanged()
     for (PushButtonSwitch* button : qAsConst(m_channelButtons))
         if (button->getValue() == 1)
             g_shownCurveChannels.append(button->getId());
-    // Only a channel's area has a curve to repaint.
+    // Only a channel's area has a curve to repaint, once it has one.
     for (WidgetTop_2* top : qAsConst(m_channelTops))
-        if (top == m_currentWidget)
+        if (top == m_currentWidget && top->editorsBuilt())
             top->curve()->on_drawOnPainting();
 }
 

@@ -85,7 +85,6 @@ void DR43_MainWindow::applyLanguage(int language)
     const bool chinese = language != 0;
     g_language = chinese ? 1 : 0;
     setWindowTitleFor(chinese);
-    redrawCurrentPageCurve();
     applyCaptionTable(chinese);
     setPagesLanguage(g_language);
     m_language = g_language;

@@ -240,11 +240,11 @@ void DR43_MainWindow::on_Switch_Widget()
 
     QWidget* page = this->page(index);
     if (page) {
-        for (QWidget* other : qAsConst(m_pages))
-            if (other && other != page)
-                other->hide();
+        for (const PageSlot& slot : m_slots)
+            if (slot.page && slot.page != page)
+                slot.page->hide();
         // A channel's area leaves the work area too.
-        if (m_currentWidget && m_currentWidget != page && !m_pages.contains(static_cast<Widget*>(m_currentWidget)))
+        if (m_currentWidget && m_currentWidget != page && pageIndexOf(m_currentWidget) < 0)
             m_currentWidget->hide();
         ShowPaint::showAsOneRepaint(page);
         m_currentWidget = page;

@@ -9,8 +9,10 @@
 #include "UI/Kit/Dialog.h"
 #include "UI/Kit/ShowPaint.h"
 #include "UI/Kit/UIFocusGroups.h"
+#include "UI/Model/OutputPageRecord.h"
 #include "UI/Model/PageRecords.h"
 #include "UI/OutputPage.h"
+#include "UI/Page.h"
 #include "UI/PageWarm.h"
 #include "UI/WidgetBottom_2.h"
 #include "UI/WidgetCar.h"
@@ -20,6 +22,7 @@
 #include "UI/WidgetRouteSetting.h"
 #include "UI/WidgetSystem.h"
 #include "UI/WidgetTitle_2.h"
+#include "UI/WidgetWireless.h"
 #include "UI/Widgets/PushButtonSwitch.h"
 #include "VirtualDeviceModule/ModeFile.h"
 
@@ -28,6 +31,15 @@
 #include <QTimer>
 
 #include <cstring>
+#include <iterator>
+
+namespace {
+
+// The output pages in the order their focus is cleared: main output, centre, surround,
+// subwoofer.
+constexpr int kFocusOrder[] = { 3, 5, 4, 6 };
+
+} // namespace
 
 // Where the pages of the input, output and system subsystems meet the window.
 //
@@ -47,9 +59,14 @@
 
 void DR43_MainWindow::buildPages()
 {
-    m_pages.clear();
-    for (int i = 0; i < PageCount; ++i)
-        m_pages.append(nullptr);
+    for (PageSlot& slot : m_slots)
+        slot.page = nullptr;
+    // The microphone, effect and sound-field pages and the surround, centre and subwoofer
+    // pages are built on first use.
+    for (int index : { 1, 2, 7 })
+        m_slots[size_t(index)].build = [this, index] { return buildInputPage(index); };
+    for (int index : { 4, 5, 6 })
+        m_slots[size_t(index)].build = [this, index] { return buildOutputPage(index); };
     buildInputPages();
     buildOutputPages();
     buildSystemPage();
@@ -70,11 +87,12 @@ void DR43_MainWindow::connectPages()
 
 Widget* DR43_MainWindow::page(int index)
 {
-    if (Widget* built = m_pages.value(index, nullptr))
-        return built;
-    if (index == 1 || index == 2 || index == 7)
-        return buildInputPage(index);
-    return outputPage(index);
+    if (index < 0 || index >= PageCount)
+        return nullptr;
+    const PageSlot& slot = m_slots[size_t(index)];
+    if (slot.page || !slot.build)
+        return slot.page;
+    return slot.build();
 }
 
 void DR43_MainWindow::buildPagesWhenIdle()
@@ -98,7 +116,7 @@ void DR43_MainWindow::buildPagesWhenIdle()
             // The user's focus walk stays as it is until the view is shown.
             UIFocusGroups* ui = UIFocusGroups::getInstance();
             const UIFocusGroups::FocusState focus = ui->saveFocusState();
-            m_routeSetting->routeInput()->ensureBuilt();
+            m_routeSetting->ensureBuilt();
             ui->restoreFocusState(focus);
         } else if (index != RoutingIdleStep && !isPageBuilt(index)) {
             page(index);
@@ -132,126 +150,136 @@ bool DR43_MainWindow::isEqualiserPage(QWidget* widget) const
 {
     if (!widget)
         return false;
-    for (int i = 0; i < 7; ++i)
-        if (m_pages.value(i) == widget)
-            return true;
-    return false;
+    const int index = pageIndexOf(widget);
+    return index >= 0 && index < 7;
+}
+
+Page* DR43_MainWindow::builtPage(int index) const
+{
+    return index >= 0 && index < PageCount ? m_slots[size_t(index)].page : nullptr;
+}
+
+int DR43_MainWindow::pageIndexOf(const QWidget* widget) const
+{
+    for (int index = 0; index < PageCount; ++index)
+        if (widget && m_slots[size_t(index)].page == widget)
+            return index;
+    return -1;
+}
+
+WidgetMainOutPut* DR43_MainWindow::mainOutPut() const
+{
+    return pageAt<WidgetMainOutPut>(3);
+}
+
+WidgetSystem* DR43_MainWindow::systemPage() const
+{
+    return pageAt<WidgetSystem>(8);
+}
+
+WidgetWireless* DR43_MainWindow::wirelessPage() const
+{
+    return pageAt<WidgetWireless>(WirelessPageIndex);
+}
+
+int DR43_MainWindow::pageOfBlock(int block)
+{
+    // Blocks 0 music, 1 microphone, 3 echo and 4 reverb (effect), 5 main output,
+    // 6 centre, 7 subwoofer, 8 surround; 2 has no record.
+    static constexpr int kPages[] = { 0, 1, -1, 2, 2, 3, 5, 6, 4 };
+    return block >= 0 && block < int(std::size(kPages)) ? kPages[block] : -1;
 }
 
 bool DR43_MainWindow::readPageRecord(int block, uint8_t* record, int size)
 {
-    if (readInputPageRecord(block, record, size))
-        return true;
-    return readOutputPageRecord(block, record, size);
+    const int index = pageOfBlock(block);
+    if (index < 0)
+        return false;
+    if (Page* page = builtPage(index))
+        return page->readRecord(block, record, size);
+    return index <= 2 ? readKeptInputRecord(block, record, size) : readKeptOutputRecord(index, record, size);
 }
 
 void DR43_MainWindow::applyPageRecord(int block, const uint8_t* record, int length)
 {
-    // The page's set-data function of the block shows the record without sending.
-    if (applyInputPageRecord(block, record, length))
+    // The page's set-data function of the block shows the record without sending; a page
+    // not built yet keeps it for when it is.
+    const int index = pageOfBlock(block);
+    if (index < 0)
         return;
-    applyOutputPageRecord(block, record, length);
+    if (Page* page = builtPage(index))
+        page->applyRecord(block, record, length);
+    else if (index <= 2)
+        keepInputRecord(block, record, length);
+    else if (record && length >= OutputRecord::Size)
+        keepOutputRecord(index, record);
 }
 
 void DR43_MainWindow::setMainOutputBandFiveFlag(bool on)
 {
-    m_widgetMainOutPut->curveConfig()->m_clickNum5 = on;
+    if (WidgetMainOutPut* main = mainOutPut())
+        main->curveConfig()->m_clickNum5 = on;
 }
 
 WidgetCurveConfig* DR43_MainWindow::pageCurveConfig(int index) const
 {
-    if (InputPage* page = inputPage(index))
-        return page->curveConfig();
-    return outputPageCurveConfig(index);
+    Page* page = builtPage(index);
+    return page ? page->bandEditor() : nullptr;
 }
 
 void DR43_MainWindow::refreshPageView(int index)
 {
-    if (InputPage* page = inputPage(index))
-        page->refreshPEQView();
-    refreshOutputPageView(index);
+    if (Page* page = builtPage(index))
+        page->refreshView();
 }
 
 void DR43_MainWindow::setOutputPagesEnabled(bool enabled)
 {
-    // The main-output, surround, centre and subwoofer pages.
-    setOutputPagesAllEnable(enabled);
+    // The main-output, surround, centre and subwoofer pages follow; the others ignore it.
+    for (PageSlot& slot : m_slots) {
+        slot.enabled = enabled ? 1 : 0;
+        if (slot.page)
+            slot.page->setPageEnabled(enabled);
+    }
 }
 
 void DR43_MainWindow::clearOutputPagesFocus(bool afterWorkMode)
 {
-    // afterWorkMode: on_ClearFocus of the main-output, then the centre page; the centre
-    // page's curve on_Move_ShowInfoTips; on_ClearFocus of the surround page; the
-    // subwoofer page's curve on_Move_ShowInfoTips; on_ClearFocus and clearAllFocus of
-    // the subwoofer page. After a bank switch: WidgetSub::on_ClearFocus.
-    clearOutputPagesFocusAfter(afterWorkMode);
-}
-
-void DR43_MainWindow::storeOutputDelay(int num, int value)
-{
-    // 4, 5 main output left, right; 6 centre; 7 subwoofer; 8, 16 surround left, right.
-    storeOutputPageDelay(num, value);
-}
-
-void DR43_MainWindow::showSoundFieldDelay(int num, float ms)
-{
-    // The sound-field page's speaker slider and edit show ms (on_updateUi), then its slot
-    // (on_MusicLeft 4, on_MusicRight 5, on_Center_Delay 6, on_Sub_Delay 7, on_SurLeft 8,
-    // on_SurRight 16) moves the speaker; what it writes meanwhile is dropped.
-    showSoundFieldInputDelay(num, ms);
+    const Page::FocusReason reason = afterWorkMode ? Page::FocusReason::WorkMode : Page::FocusReason::BankSwitch;
+    for (int index : kFocusOrder)
+        if (Page* page = builtPage(index))
+            page->clearFocusFor(reason);
 }
 
 void DR43_MainWindow::markVolumeLimited(int source, int value)
 {
     // WidgetSystem::set_Music_Volume / set_Mic_Volume / set_Echo_Volume (true, value).
+    WidgetSystem* system = systemPage();
     if (source == 0)
-        m_widgetSystem->set_Music_Volume(true, value);
+        system->set_Music_Volume(true, value);
     else if (source == 1)
-        m_widgetSystem->set_Mic_Volume(true, value);
+        system->set_Mic_Volume(true, value);
     else
-        m_widgetSystem->set_Echo_Volume(true, value);
+        system->set_Echo_Volume(true, value);
 }
 
 void DR43_MainWindow::setPagesLanguage(int language)
 {
     // Music, microphone, effect, main output, centre, subwoofer, surround, system.
-    m_pagesLanguage = language;
-    for (int i = 0; i < 3; ++i)
-        if (InputPage* page = inputPage(i))
-            page->setLanguage(language);
-    setOutputPagesLanguage(language);
-    m_widgetSystem->setLanguage(language);
+    for (int index : { 0, 1, 2, 3, 5, 6, 4, 7, 8, 9 }) {
+        PageSlot& slot = m_slots[size_t(index)];
+        slot.language = language;
+        if (slot.page)
+            slot.page->setLanguage(language);
+    }
 }
 
 void DR43_MainWindow::setPagesWindowState(bool maximized)
 {
-    for (int i = 0; i < 3; ++i) {
-        if (InputPage* page = inputPage(i)) {
-            if (maximized)
-                page->showWindowMaximized();
-            else
-                page->showWindowNormal();
-        }
-    }
-    setOutputPagesWindowState(maximized);
-    if (maximized)
-        m_widgetSystem->showWindowMaximized();
-    else
-        m_widgetSystem->showWindowNormal();
+    for (int index = 0; index < PageCount; ++index)
+        if (Page* page = builtPage(index))
+            page->setWindowState(maximized);
 }
-
-void DR43_MainWindow::syncPageGeometry()
-{
-    // The seven equaliser pages share the music page's (or the page on show's) geometry.
-    syncEqualiserPageGeometry();
-}
-
-void DR43_MainWindow::restylePageHandles(bool maximized)
-{
-    restyleEqualiserPageHandles(maximized);
-}
-
-void DR43_MainWindow::redrawCurrentPageCurve() { }
 
 void DR43_MainWindow::showSystemValue(int id, const RequestData& data)
 {
@@ -264,11 +292,9 @@ void DR43_MainWindow::showSystemValue(int id, const RequestData& data)
 
 void DR43_MainWindow::clearPageFocus()
 {
-    for (int i = 0; i < 3; ++i)
-        if (InputPage* page = inputPage(i))
-            page->clearAllFocus();
-    clearOutputPagesAllFocus();
-    m_widgetSystem->clearAllFocus();
+    for (int index : { 0, 1, 2, 3, 5, 4, 6, 7, 8, 9 })
+        if (Page* page = builtPage(index))
+            page->clearFocusFor(Page::FocusReason::Any);
 }
 
 void DR43_MainWindow::showRoutePage(bool visible)
@@ -277,7 +303,7 @@ void DR43_MainWindow::showRoutePage(bool visible)
         return;
     // The cells and their focus group exist before the group becomes current.
     if (visible) {
-        m_routeSetting->routeInput()->ensureBuilt();
+        m_routeSetting->ensureBuilt();
         ShowPaint::showAsOneRepaint(m_routeSetting);
     } else {
         m_routeSetting->hide();
@@ -336,5 +362,6 @@ void DR43_MainWindow::on_resetUI()
 void DR43_MainWindow::on_ClearFocus()
 {
     qDebug() << "DR43_MainWindow::on_ClearFocus-------------------";
-    m_widgetMainOutPut->on_ClearFocus();
+    if (WidgetMainOutPut* main = mainOutPut())
+        main->on_ClearFocus();
 }

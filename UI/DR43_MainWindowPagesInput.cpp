@@ -6,6 +6,7 @@
 #include "UI/Curve/PushButtonEQ.h"
 #include "UI/Curve/WidgetCurve.h"
 #include "UI/Curve/WidgetOnPainting.h"
+#include "UI/InputPage.h"
 #include "UI/Kit/UIFocusGroups.h"
 #include "UI/Model/InputPageRules.h"
 #include "UI/Model/PageRecords.h"
@@ -49,8 +50,7 @@ void DR43_MainWindow::buildInputPages()
     UIFocusGroups* ui = UIFocusGroups::getInstance();
     const UIFocusGroups::FocusState focus = ui->saveFocusState();
     ui->restoreFocusState(UIFocusGroups::FocusState());
-    m_widgetMusic = new WidgetMusic(this);
-    m_pages[0] = m_widgetMusic;
+    setPage(0, new WidgetMusic(this));
     ui->restoreFocusState(focus);
     // The others are built and drawn off screen one step per turn of the event loop
     // once the window has been painted and the link idles (startIdleBuild), so a first
@@ -59,9 +59,10 @@ void DR43_MainWindow::buildInputPages()
 
 void DR43_MainWindow::connectInputPages()
 {
-    connectInputPage(m_widgetMusic);
-    connect(m_widgetMusic, &WidgetMusic::evt_work_mode, this, &DR43_MainWindow::on_work_mode);
-    connect(m_widgetMusic, &WidgetMusic::evt_work_Select, this, &DR43_MainWindow::on_work_Select);
+    auto* music = pageAt<WidgetMusic>(0);
+    connectInputPage(music);
+    connect(music, &WidgetMusic::evt_work_mode, this, &DR43_MainWindow::on_work_mode);
+    connect(music, &WidgetMusic::evt_work_Select, this, &DR43_MainWindow::on_work_Select);
 }
 
 void DR43_MainWindow::connectInputPage(Widget* page)
@@ -75,25 +76,25 @@ void DR43_MainWindow::connectInputPage(Widget* page)
     connect(static_cast<InputPage*>(page), &InputPage::evt_Tips, this, &DR43_MainWindow::on_Tips);
 }
 
-Widget* DR43_MainWindow::buildInputPage(int index)
+Page* DR43_MainWindow::buildInputPage(int index)
 {
     qDebug() << "建立输入页面" << index;
-    Widget* page = nullptr;
+    Page* page = nullptr;
     constructAsAtStart([&] {
         if (index == 1)
-            page = m_widgetMic = new WidgetMic(this);
+            page = new WidgetMic(this);
         else if (index == 2)
-            page = m_widgetEffect = new WidgetEffect(this);
+            page = new WidgetEffect(this);
         else
-            page = m_widgetSound = new WidgetSound(this);
+            page = new WidgetSound(this);
     });
     page->hide();
     // Under everything built after the pages at start (output pages, mode buttons, bars).
-    if (m_widgetMainOutPut)
-        page->stackUnder(m_widgetMainOutPut);
-    m_pages[index] = page;
+    if (QWidget* main = builtPage(3))
+        page->stackUnder(main);
+    setPage(index, page);
     applyKeptInputState(index);
-    recordLatePage(page, index != 7 && m_pagesPlaced);
+    recordLatePage(page, index != 7 && m_slots[size_t(index)].placed);
     connectInputPage(page);
     return page;
 }
@@ -112,150 +113,72 @@ void DR43_MainWindow::recordLatePage(QWidget* page, bool placedForPresentSize)
 
 void DR43_MainWindow::applyKeptInputState(int index)
 {
+    const PageSlot& slot = m_slots[size_t(index)];
     if (index == 7) {
         // Its slots' writes go nowhere yet; what they reported reached the window then.
+        auto* sound = pageAt<WidgetSound>(7);
         for (int k = 0; k < WidgetSound::SpeakerCount; ++k) {
-            if (!m_keptDelaySet[size_t(k)])
+            if (!slot.speakerDelaySet[size_t(k)])
                 continue;
-            m_widgetSound->showDelay(k, m_keptDelays[size_t(k)]);
-            m_widgetSound->runDelaySlot(k, m_keptDelays[size_t(k)]);
+            sound->showDelay(k, slot.speakerDelays[size_t(k)]);
+            sound->runDelaySlot(k, slot.speakerDelays[size_t(k)]);
         }
         return;
     }
-    auto* page = static_cast<InputPage*>(m_pages.value(index));
-    if (m_pagesLanguage >= 0)
-        page->setLanguage(m_pagesLanguage);
-    if (m_pagesPlaced) {
-        QWidget* music = m_pages.value(0);
+    Page* page = slot.page;
+    if (slot.language >= 0)
+        page->setLanguage(slot.language);
+    if (slot.placed) {
+        QWidget* music = builtPage(0);
         auto* curve = music->findChild<WidgetCurve*>(QString(), Qt::FindDirectChildrenOnly);
         syncEqualiserPage(page, music->geometry(), curve ? curve->geometry() : QRect());
     }
-    if (m_pageHandles >= 0)
-        restyleEqualiserPage(index, m_pageHandles != 0);
+    if (slot.handles >= 0)
+        restyleEqualiserPage(index, slot.handles != 0);
     // The records that came, in the order a read-all brings them.
-    const int blocks[2] = { index == 1 ? 1 : 3, index == 1 ? 0 : 4 };
-    for (int block : blocks) {
-        const QByteArray& kept = m_keptInputRecords[size_t(block)];
+    for (int block : page->recordBlocks()) {
+        const QByteArray kept = slot.records.value(block);
         if (!kept.isEmpty())
-            applyInputPageRecord(block, reinterpret_cast<const uint8_t*>(kept.constData()), kept.size());
+            page->applyRecord(block, reinterpret_cast<const uint8_t*>(kept.constData()), kept.size());
     }
 }
 
-InputPage* DR43_MainWindow::inputPage(int index) const
-{
-    switch (index) {
-    case 0:
-        return m_widgetMusic;
-    case 1:
-        return m_widgetMic;
-    case 2:
-        return m_widgetEffect;
-    default:
-        return nullptr;
-    }
-}
-
-bool DR43_MainWindow::applyInputPageRecord(int block, const uint8_t* record, int length)
+void DR43_MainWindow::keepInputRecord(int block, const uint8_t* record, int length)
 {
     using namespace PageRecords;
     const int sizes[5] = { MusicSize, MicSize, 0, EchoSize, ReverbSize };
-    if (block < 0 || block > 4 || block == 2)
-        return false;
-    if (length < sizes[block])
-        return true;
-    // A page not built yet keeps the record; it shows it when built.
-    if ((block == 1 && !m_widgetMic) || (block >= 3 && !m_widgetEffect)) {
-        m_keptInputRecords[size_t(block)] = QByteArray(reinterpret_cast<const char*>(record), sizes[block]);
-        return true;
-    }
-    switch (block) {
-    case 0:
-        m_widgetMusic->set_Music_Data(record);
-        break;
-    case 1:
-        // The page is shown for the call when another page is on show.
-        if (m_currentWidget != m_widgetMic) {
-            m_widgetMic->show();
-            m_widgetMic->set_Mic_Data(record);
-            m_widgetMic->hide();
-        } else {
-            m_widgetMic->set_Mic_Data(record);
-        }
-        break;
-    case 3:
-        m_widgetEffect->set_Echo_Data(record);
-        break;
-    default:
-        m_widgetEffect->set_Rverb_Data(record);
-        break;
-    }
-    return true;
+    if (block < 0 || block > 4 || block == 2 || length < sizes[block])
+        return;
+    m_slots[size_t(pageOfBlock(block))].records[block]
+        = QByteArray(reinterpret_cast<const char*>(record), sizes[block]);
 }
 
-bool DR43_MainWindow::readInputPageRecord(int block, uint8_t* record, int size)
+bool DR43_MainWindow::readKeptInputRecord(int block, uint8_t* record, int size)
 {
-    auto copy = [record, size](const auto& r) {
-        RecordWriter w(record, qMin<int>(size, r.Size));
-        r.encode(w);
-        return true;
-    };
-    // A page not built yet answers with the record it keeps, else with a new page's.
-    if ((block == 1 && !m_widgetMic) || ((block == 3 || block == 4) && !m_widgetEffect)) {
-        const QByteArray& kept = m_keptInputRecords[size_t(block)];
-        const QByteArray bytes = kept.isEmpty() ? InputRules::newPageRecord(block) : kept;
-        std::memcpy(record, bytes.constData(), size_t(qMin(size, int(bytes.size()))));
-        return true;
-    }
-    switch (block) {
-    case 0:
-        return m_widgetMusic && copy(m_widgetMusic->get_Music_Data());
-    case 1:
-        return m_widgetMic && copy(m_widgetMic->get_Mic_Data());
-    case 3:
-        return m_widgetEffect && copy(m_widgetEffect->get_Echo_Data());
-    case 4:
-        return m_widgetEffect && copy(m_widgetEffect->get_Rverb_Data());
-    default:
+    // The record it keeps, else a new page's.
+    if (block != 1 && block != 3 && block != 4)
         return false;
-    }
+    const QByteArray kept = m_slots[size_t(pageOfBlock(block))].records.value(block);
+    const QByteArray bytes = kept.isEmpty() ? InputPage::newPageRecord(block) : kept;
+    std::memcpy(record, bytes.constData(), size_t(qMin(size, int(bytes.size()))));
+    return true;
 }
 
 void DR43_MainWindow::showInputSystemValue(int id, const RequestData& data)
 {
-    if (!m_widgetMusic)
+    auto* music = pageAt<WidgetMusic>(0);
+    if (!music)
         return;
     if (id == RegisterId::MusicInputGain)
-        m_widgetMusic->setMusic_Input_Gain(data.u16(0));
+        music->setMusic_Input_Gain(data.u16(0));
     else if (id == RegisterId::MusicInputPort)
-        m_widgetMusic->setMusic_OutIn_Prot(data.u16(0));
+        music->setMusic_OutIn_Prot(data.u16(0));
 }
 
-void DR43_MainWindow::showSoundFieldInputDelay(int num, float ms)
+void DR43_MainWindow::syncPageGeometry()
 {
-    // The write the slot makes reaches the relay while the window drops it.
-    const int speaker = WidgetSound::speakerOfNum(num);
-    if (speaker < 0)
-        return;
-    if (!m_widgetSound) {
-        // Kept for the page; the delay it reports back reaches the output page now.
-        m_keptDelays[size_t(speaker)] = ms;
-        m_keptDelaySet[size_t(speaker)] = true;
-        on_Change_Delay(num, InputRules::delayCode(ms));
-        return;
-    }
-    m_widgetSound->showDelay(speaker, ms);
-    m_widgetSound->runDelaySlot(speaker, ms);
-}
-
-void DR43_MainWindow::applyRouteSource(int source)
-{
-    if (m_routeSetting)
-        m_routeSetting->routeInput()->setVoiceSource(source);
-}
-
-void DR43_MainWindow::syncEqualiserPageGeometry()
-{
-    QWidget* music = m_pages.value(0);
+    // The seven equaliser pages share the music page's (or the page on show's) geometry.
+    QWidget* music = builtPage(0);
     if (!music)
         return;
     if (size() == m_windowRect.size()) {
@@ -271,9 +194,10 @@ void DR43_MainWindow::syncEqualiserPageGeometry()
     auto* sourceCurve = source->findChild<WidgetCurve*>(QString(), Qt::FindDirectChildrenOnly);
     const QRect r2 = sourceCurve ? sourceCurve->geometry() : QRect();
     for (int i = 0; i < 7; ++i)
-        if (QWidget* page = m_pages.value(i))
+        if (QWidget* page = builtPage(i))
             syncEqualiserPage(page, r, r2);
-    m_pagesPlaced = true;
+    for (PageSlot& slot : m_slots)
+        slot.placed = true;
     if (m_currentWidget)
         m_currentWidget->show();
 }
@@ -288,9 +212,10 @@ void DR43_MainWindow::syncEqualiserPage(QWidget* page, const QRect& pageRect, co
     }
 }
 
-void DR43_MainWindow::restyleEqualiserPageHandles(bool maximized)
+void DR43_MainWindow::restylePageHandles(bool maximized)
 {
-    m_pageHandles = maximized ? 1 : 0;
+    for (PageSlot& slot : m_slots)
+        slot.handles = maximized ? 1 : 0;
     for (int i = 0; i < 7; ++i)
         restyleEqualiserPage(i, maximized);
 }
@@ -306,7 +231,7 @@ void DR43_MainWindow::restyleEqualiserPage(int index, bool maximized)
     };
     const Handles table[7] = { { 7, true, false }, { 15, true, false }, { 3, true, true }, { 5, false, false },
         { 3, true, false }, { 3, true, false }, { 3, true, true } };
-    QWidget* page = m_pages.value(index);
+    QWidget* page = builtPage(index);
     auto* curve = page ? page->findChild<WidgetCurve*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
     if (!curve || index < 0 || index > 6)
         return;
@@ -320,4 +245,26 @@ void DR43_MainWindow::restyleEqualiserPage(int index, bool maximized)
     for (int id : { h.highPass ? 2050 : 0, h.lowPass ? 2049 : 0 })
         if (PushButtonEQ* button = id ? handles.value(id, nullptr) : nullptr)
             PushButtonEQ::setEQButtonStyleSheets(button, crossover, crossover);
+}
+
+void DR43_MainWindow::showSoundFieldDelay(int num, float ms)
+{
+    // The sound-field page's speaker slider and edit show ms (on_updateUi), then its slot
+    // (on_MusicLeft 4, on_MusicRight 5, on_Center_Delay 6, on_Sub_Delay 7, on_SurLeft 8,
+    // on_SurRight 16) moves the speaker; what it writes meanwhile is dropped.
+    // The write the slot makes reaches the relay while the window drops it.
+    const int speaker = WidgetSound::speakerOfNum(num);
+    if (speaker < 0)
+        return;
+    auto* sound = pageAt<WidgetSound>(7);
+    if (!sound) {
+        // Kept for the page; the delay it reports back reaches the output page now.
+        PageSlot& slot = m_slots[7];
+        slot.speakerDelays[size_t(speaker)] = ms;
+        slot.speakerDelaySet[size_t(speaker)] = true;
+        on_Change_Delay(num, InputRules::delayCode(ms));
+        return;
+    }
+    sound->showDelay(speaker, ms);
+    sound->runDelaySlot(speaker, ms);
 }

@@ -39,139 +39,40 @@
 // main output page is index 3 (record block 5); the surround, centre and subwoofer pages
 // are indexes 4, 5 and 6 (blocks 8, 6 and 7).
 //
-// The surround, centre and subwoofer pages are built on first use (outputPage(index),
-// page(index)). Until then what reaches them is kept (m_keptOutputPages and the window's
-// last language, enabling and placement) and applied when they are built; their record
-// is answered from what is kept, as the page would give it back.
+// The surround, centre and subwoofer pages are built on first use (page(index)). Until then what reaches them is kept
+// (m_keptOutputPages and the window's last language, enabling and placement) and applied when they are built; their
+// record is answered from what is kept, as the page would give it back.
 
 namespace {
 
 constexpr int MainOutPage = 3; // index in the page list
 
-struct Slot
+// The record block of the surround, centre or subwoofer page.
+int blockOfPage(int index)
 {
-    int index; // in the page list
-    int block; // of id 636
-};
-
-// The surround, centre and subwoofer pages in the order the window visits them for
-// focus and language.
-constexpr Slot kSlots[] = { { 5, PageRecordTransfer::CenterBlock }, { 4, PageRecordTransfer::SurroundBlock },
-    { 6, PageRecordTransfer::SubBlock } };
-
-OutputRecord::Bytes recordOf(OutputPage* page)
-{
-    if (auto* p = qobject_cast<WidgetSurround*>(page))
-        return p->get_Surround_Data();
-    if (auto* p = qobject_cast<WidgetCenter*>(page))
-        return p->get_Center_Data();
-    if (auto* p = qobject_cast<WidgetSub*>(page))
-        return p->get_Sub_Data();
-    return {};
-}
-
-void applyRecord(OutputPage* page, const uint8_t* record)
-{
-    if (auto* p = qobject_cast<WidgetSurround*>(page))
-        p->set_Surround_Data(record);
-    else if (auto* p = qobject_cast<WidgetCenter*>(page))
-        p->set_Center_Data(record);
-    else if (auto* p = qobject_cast<WidgetSub*>(page))
-        p->set_Sub_Data(record);
-}
-
-void relabel(OutputPage* page, int language)
-{
-    if (auto* p = qobject_cast<WidgetSurround*>(page))
-        p->setLanguage(language);
-    else if (auto* p = qobject_cast<WidgetCenter*>(page))
-        p->setLanguage(language);
-    else if (auto* p = qobject_cast<WidgetSub*>(page))
-        p->setLanguage(language);
-}
-
-// What a new page shows: sources at 0 in normal phase, the limiter at its start, the
-// bands as peaks at the channel's default frequencies, 0 dB, Q index 16; the subwoofer's
-// low-pass at the top of its range.
-OutputRecord::Record newOutputRecord(int index)
-{
-    OutputRecord::Record r;
-    OutputRecord::Half& h = r.sing;
-    h.phase = { 1, 1, 1, 1 };
-    for (int b = 0; b < 3; ++b)
-        h.bands[size_t(b)] = { 0, uint16_t(freqToPosition(PEQBandRules::defaultFreq(index + 1, b + 1))),
-            uint16_t(gainToCode(0.0f)), 16, 0 };
-    if (index == 6)
-        h.filter[2] = 143;
-    return r;
-}
-
-// What a page would give back after showing kept.record in its bank: both banks from the
-// controls of the one shown, each with its own pass, the delays from the page's memory,
-// switches as on/off, and only the words the page shows.
-OutputRecord::Bytes readBack(int index, const OutputRecord::Record& shown, bool disco,
-    const std::array<int16_t, 2>& pass, const std::array<int, 2>& delay)
-{
-    const bool surround = index == 4;
-    const bool sub = index == 6;
-    OutputRecord::Half h = shown.half(disco);
-    OutputRecord::Record r;
-    for (int o = 0; o < (surround ? 2 : 1); ++o) {
-        r.delay[size_t(o)] = int16_t(delay[size_t(o)]);
-        r.mute[size_t(o)] = surround ? shown.mute[size_t(o)] : int16_t(shown.mute[size_t(o)] != 0);
-    }
-    for (int s = 0; s < 4; ++s) {
-        if (sub && s >= 2) {
-            h.level[size_t(s)] = h.phase[size_t(s)] = 0;
-        } else if (!surround) {
-            h.phase[size_t(s)] = int16_t(h.phase[size_t(s)] != 0);
-        }
-    }
-    for (int f = surround ? 1 : sub ? 4 : 2; f < OutputRecord::FilterWords; ++f)
-        h.filter[size_t(f)] = 0;
-    for (int b = 3; b < OutputRecord::HalfBands; ++b)
-        h.bands[size_t(b)] = {};
-    if (!sub)
-        h.qIndex = {};
-    r.sing = r.disco = h;
-    r.sing.peqPass = pass[0];
-    r.disco.peqPass = pass[1];
-    return OutputRecord::encode(r);
+    return index == 4 ? PageRecordTransfer::SurroundBlock
+        : index == 5  ? PageRecordTransfer::CenterBlock
+                      : PageRecordTransfer::SubBlock;
 }
 
 } // namespace
 
 OutputPage* DR43_MainWindow::outputPageAt(int index) const
 {
-    if (index == 4)
-        return m_widgetSurround;
-    if (index == 5)
-        return m_widgetCenter;
-    if (index == 6)
-        return m_widgetSub;
-    return nullptr;
-}
-
-QList<OutputPage*> DR43_MainWindow::surroundCentreSub() const
-{
-    QList<OutputPage*> pages;
-    for (const Slot& slot : kSlots)
-        if (OutputPage* page = outputPageAt(slot.index))
-            pages.append(page);
-    return pages;
+    return index >= 4 && index <= 6 ? pageAt<OutputPage>(index) : nullptr;
 }
 
 void DR43_MainWindow::buildOutputPages()
 {
-    m_widgetMainOutPut = new WidgetMainOutPut(this);
-    m_widgetMainOutPut->hide();
-    m_widgetMainOutPut->setAllEnable(true);
-    m_pages[MainOutPage] = m_widgetMainOutPut;
+    auto* main = new WidgetMainOutPut(this);
+    main->hide();
+    main->setAllEnable(true);
+    setPage(MainOutPage, main);
 }
 
 void DR43_MainWindow::connectOutputPages()
 {
-    WidgetMainOutPut* main = m_widgetMainOutPut;
+    WidgetMainOutPut* main = mainOutPut();
     connect(main, &Widget::evt_dataChanged, this, &DR43_MainWindow::relayDataChanged);
     connect(main, &Widget::evt_systemFunc, this, &DR43_MainWindow::relaySystemFunc);
     connect(main, &WidgetMainOutPut::evt_EQPass, this, &DR43_MainWindow::on_EQPass);
@@ -190,32 +91,25 @@ void DR43_MainWindow::connectOutputPage(OutputPage* page)
     connect(page, &OutputPage::evt_Delay, this, &DR43_MainWindow::on_Sound_Delay);
 }
 
-OutputPage* DR43_MainWindow::outputPage(int index)
-{
-    if (OutputPage* built = outputPageAt(index))
-        return built;
-    return index >= 4 && index <= 6 ? buildOutputPage(index) : nullptr;
-}
-
 OutputPage* DR43_MainWindow::buildOutputPage(int index)
 {
     qDebug() << "建立输出页面" << index;
     OutputPage* page = nullptr;
     constructAsAtStart([&] {
         if (index == 4)
-            page = m_widgetSurround = new WidgetSurround(this);
+            page = new WidgetSurround(this);
         else if (index == 5)
-            page = m_widgetCenter = new WidgetCenter(this);
+            page = new WidgetCenter(this);
         else
-            page = m_widgetSub = new WidgetSub(this);
+            page = new WidgetSub(this);
     });
     page->hide();
     // Where it stood at start: over the main output page and the output pages built
     // before it, under everything else.
     const QObjectList& siblings = children();
-    for (int i = siblings.indexOf(m_widgetMainOutPut) + 1; i > 0 && i < siblings.size(); ++i) {
+    for (int i = siblings.indexOf(builtPage(MainOutPage)) + 1; i > 0 && i < siblings.size(); ++i) {
         auto* above = qobject_cast<QWidget*>(siblings.at(i));
-        const int at = m_pages.indexOf(qobject_cast<Widget*>(above));
+        const int at = pageIndexOf(above);
         if (above && above != page && !(at >= 4 && at < index)) {
             page->stackUnder(above);
             break;
@@ -224,30 +118,32 @@ OutputPage* DR43_MainWindow::buildOutputPage(int index)
     setPage(index, page);
 
     // What reached it since start, in the order it came.
-    const KeptOutputPage& kept = m_keptOutputPages[size_t(index - 4)];
-    if (!kept.record.isEmpty()) {
+    const PageSlot& slot = m_slots[size_t(index)];
+    const int block = page->recordBlocks().value(0);
+    const QByteArray kept = slot.records.value(block);
+    if (!kept.isEmpty()) {
         const bool disco = g_isDiscoMode;
-        g_isDiscoMode = kept.disco;
-        applyRecord(page, reinterpret_cast<const uint8_t*>(kept.record.constData()));
+        g_isDiscoMode = slot.disco;
+        page->applyRecord(block, reinterpret_cast<const uint8_t*>(kept.constData()), kept.size());
         g_isDiscoMode = disco;
     }
-    page->curveConfig()->m_singPass = kept.pass[0];
-    page->curveConfig()->m_discoPass = kept.pass[1];
+    page->curveConfig()->m_singPass = slot.pass[0];
+    page->curveConfig()->m_discoPass = slot.pass[1];
     for (int o = 0; o < 2; ++o)
-        page->setDelayMemory(o, kept.delay[size_t(o)]);
-    if (m_pagesLanguage >= 0)
-        relabel(page, m_pagesLanguage);
-    if (m_outputPagesEnabled >= 0)
-        page->setAllEnable(m_outputPagesEnabled != 0);
-    const bool placed = m_pagesPlaced && m_pages.value(0);
+        page->setDelayMemory(o, slot.delays[size_t(o)]);
+    if (slot.language >= 0)
+        page->setLanguage(slot.language);
+    if (slot.enabled >= 0)
+        page->setPageEnabled(slot.enabled != 0);
+    const bool placed = slot.placed && builtPage(0);
     if (placed) {
-        QWidget* music = m_pages.value(0);
+        QWidget* music = builtPage(0);
         auto* curve = music->findChild<WidgetCurve*>(QString(), Qt::FindDirectChildrenOnly);
         syncEqualiserPage(page, music->geometry(), curve ? curve->geometry() : QRect());
     }
     recordLatePage(page, placed);
-    if (m_pageHandles >= 0)
-        restyleEqualiserPage(index, m_pageHandles != 0);
+    if (slot.handles >= 0)
+        restyleEqualiserPage(index, slot.handles != 0);
     connectOutputPage(page);
     return page;
 }
@@ -255,188 +151,49 @@ OutputPage* DR43_MainWindow::buildOutputPage(int index)
 void DR43_MainWindow::keepOutputRecord(int index, const uint8_t* record)
 {
     // The page's set-data reports its delays to the other pages; the rest waits for it.
-    KeptOutputPage& kept = m_keptOutputPages[size_t(index - 4)];
-    kept.record = QByteArray(reinterpret_cast<const char*>(record), OutputRecord::Size);
-    kept.disco = g_isDiscoMode;
+    PageSlot& slot = m_slots[size_t(index)];
+    slot.records[blockOfPage(index)] = QByteArray(reinterpret_cast<const char*>(record), OutputRecord::Size);
+    slot.disco = g_isDiscoMode;
     const OutputRecord::Record r = OutputRecord::decode(record);
-    kept.pass[g_isDiscoMode ? 1 : 0] = r.half(g_isDiscoMode).peqPass;
+    slot.pass[g_isDiscoMode ? 1 : 0] = r.half(g_isDiscoMode).peqPass;
     const int outputs[3][2] = { { 8, 16 }, { 6, 0 }, { 7, 0 } };
     for (int o = 0; o < 2; ++o)
         if (const int num = outputs[index - 4][o])
             on_Sound_Delay(num, r.delay[size_t(o)]);
 }
 
-bool DR43_MainWindow::readOutputPageRecord(int block, uint8_t* record, int size)
+bool DR43_MainWindow::readKeptOutputRecord(int index, uint8_t* record, int size)
 {
-    if (!record || size < OutputRecord::Size)
+    if (!record || size < OutputRecord::Size || index < 4 || index > 6)
         return false;
-    if (block == PageRecordTransfer::MainOutBlock) {
-        const OutputPageRecord r = m_widgetMainOutPut->get_MainOutPut_Data().toRecord();
-        std::memcpy(record, r.bytes.data(), OutputRecord::Size);
-        return true;
-    }
-    for (const Slot& slot : kSlots) {
-        if (slot.block != block)
-            continue;
-        OutputRecord::Bytes bytes;
-        if (OutputPage* page = outputPageAt(slot.index)) {
-            bytes = recordOf(page);
-        } else {
-            // As the page would give it back.
-            const KeptOutputPage& kept = m_keptOutputPages[size_t(slot.index - 4)];
-            const OutputRecord::Record shown = kept.record.isEmpty()
-                ? newOutputRecord(slot.index)
-                : OutputRecord::decode(reinterpret_cast<const uint8_t*>(kept.record.constData()));
-            bytes = readBack(slot.index, shown, kept.disco, kept.pass, kept.delay);
-        }
-        std::memcpy(record, bytes.data(), bytes.size());
-        return true;
-    }
-    return false;
-}
-
-bool DR43_MainWindow::applyOutputPageRecord(int block, const uint8_t* record, int length)
-{
-    if (block == PageRecordTransfer::MainOutBlock) {
-        m_widgetMainOutPut->setRecordBytes(record, length);
-        return true;
-    }
-    for (const Slot& slot : kSlots) {
-        if (slot.block != block)
-            continue;
-        // A short record would be read past its end.
-        if (!record || length < OutputRecord::Size)
-            return false;
-        if (OutputPage* page = outputPageAt(slot.index))
-            applyRecord(page, record);
-        else
-            keepOutputRecord(slot.index, record);
-        return true;
-    }
-    return false;
-}
-
-WidgetCurveConfig* DR43_MainWindow::outputPageCurveConfig(int index) const
-{
-    if (index == MainOutPage)
-        return m_widgetMainOutPut->curveConfig();
-    if (OutputPage* page = outputPageAt(index))
-        return page->curveConfig();
-    return nullptr;
-}
-
-void DR43_MainWindow::refreshOutputPageView(int index)
-{
-    if (index == MainOutPage) {
-        m_widgetMainOutPut->refreshPEQView();
-    } else if (OutputPage* page = outputPageAt(index)) {
-        if (page == m_widgetSub)
-            page->on_ClearFocus();
-        page->refreshPEQView();
-    }
-}
-
-void DR43_MainWindow::setOutputPagesAllEnable(bool enabled)
-{
-    m_outputPagesEnabled = enabled ? 1 : 0;
-    m_widgetMainOutPut->setAllEnable(enabled);
-    for (int index : { 4, 5, 6 })
-        if (OutputPage* page = outputPageAt(index))
-            page->setAllEnable(enabled);
-}
-
-void DR43_MainWindow::clearOutputPagesFocusAfter(bool afterWorkMode)
-{
-    if (!afterWorkMode) {
-        if (m_widgetSub)
-            m_widgetSub->on_ClearFocus();
-        return;
-    }
-    m_widgetMainOutPut->on_ClearFocus();
-    if (m_widgetCenter) {
-        m_widgetCenter->on_ClearFocus();
-        m_widgetCenter->curve()->m_painting->on_Move_ShowInfoTips();
-    }
-    if (m_widgetSurround)
-        m_widgetSurround->on_ClearFocus();
-    if (m_widgetSub) {
-        m_widgetSub->curve()->m_painting->on_Move_ShowInfoTips();
-        m_widgetSub->on_ClearFocus();
-        m_widgetSub->clearAllFocus();
-    }
-}
-
-void DR43_MainWindow::clearOutputPagesAllFocus()
-{
-    m_widgetMainOutPut->clearAllFocus();
-    for (OutputPage* page : surroundCentreSub())
-        page->clearAllFocus();
-}
-
-void DR43_MainWindow::storeOutputPageDelay(int num, int val)
-{
-    switch (num) {
-    case 4:
-        m_widgetMainOutPut->m_leftDelay = val;
-        break;
-    case 5:
-        m_widgetMainOutPut->m_rightDelay = val;
-        break;
-    case 8:
-    case 16:
-    case 6:
-    case 7: {
-        // A page not built yet keeps it for when it is.
-        const int index = num == 6 ? 5 : num == 7 ? 6 : 4;
-        const int output = num == 16 ? 1 : 0;
-        if (OutputPage* page = outputPageAt(index))
-            page->setDelayMemory(output, val);
-        else
-            m_keptOutputPages[size_t(index - 4)].delay[size_t(output)] = val;
-        break;
-    }
-    default:
-        break;
-    }
-}
-
-void DR43_MainWindow::setOutputPagesLanguage(int language)
-{
-    m_widgetMainOutPut->setLanguage(language);
-    for (int index : { 5, 6, 4 })
-        if (OutputPage* page = outputPageAt(index))
-            relabel(page, language);
-}
-
-void DR43_MainWindow::setOutputPagesWindowState(bool maximized)
-{
-    if (maximized)
-        m_widgetMainOutPut->showWindowMaximized();
-    else
-        m_widgetMainOutPut->showWindowNormal();
-    for (OutputPage* page : surroundCentreSub()) {
-        if (maximized)
-            page->showWindowMaximized();
-        else
-            page->showWindowNormal();
-    }
+    // As the page would give it back.
+    const PageSlot& slot = m_slots[size_t(index)];
+    const QByteArray kept = slot.records.value(blockOfPage(index));
+    const OutputRecord::Record shown = kept.isEmpty()
+        ? OutputPage::newPageRecord(index + 1)
+        : OutputRecord::decode(reinterpret_cast<const uint8_t*>(kept.constData()));
+    const OutputRecord::Bytes bytes = OutputPage::readBack(index + 1, shown, slot.disco, slot.pass, slot.delays);
+    std::memcpy(record, bytes.data(), bytes.size());
+    return true;
 }
 
 void DR43_MainWindow::linkPassSwitches()
 {
-    // The areas built so far; a later one links itself when it is built, and the strip
-    // has one built when it needs its switch first.
+    // The areas with editors so far; later editors link themselves when they are built,
+    // and the strip has them built when it needs a switch first.
     for (auto it = m_channelTops.cbegin(); it != m_channelTops.cend(); ++it)
         linkPassSwitch(it.key());
-    connect(m_bottomBar->channelStrip(), &WidgetChannel_2::evt_passSwitchNeeded, this,
-        [this](int channel) { channelArea(channel); });
+    connect(m_bottomBar->channelStrip(), &WidgetChannel_2::evt_passSwitchNeeded, this, [this](int channel) {
+        if (WidgetTop_2* top = channelArea(channel))
+            top->ensureEditors();
+    });
 }
 
 void DR43_MainWindow::linkPassSwitch(int channel)
 {
     WidgetChannelItem_2* item = m_bottomBar->channelStrip()->item(channel);
     WidgetTop_2* top = m_channelTops.value(channel, nullptr);
-    if (!item || !top || item->m_passSwitch)
+    if (!item || !top || !top->editorsBuilt() || item->m_passSwitch)
         return;
     item->m_passSwitch = top->curveConfig()->passSwitch();
     connect(item->m_passSwitch, &PushButtonSwitch::evt_valueChanged, m_bottomBar->channelStrip(),
@@ -483,4 +240,31 @@ void DR43_MainWindow::retranslateStrip(LANGUAGE_NUM language)
 {
     m_bottomBar->carPage()->setLanguage(language);
     m_bottomBar->channelStrip()->setLanguage(language);
+}
+
+void DR43_MainWindow::storeOutputDelay(int num, int val)
+{
+    // 4, 5 main output left, right; 6 centre; 7 subwoofer; 8, 16 surround left, right.
+    switch (num) {
+    case 4:
+    case 5:
+        if (WidgetMainOutPut* main = mainOutPut())
+            (num == 4 ? main->m_leftDelay : main->m_rightDelay) = val;
+        break;
+    case 8:
+    case 16:
+    case 6:
+    case 7: {
+        // A page not built yet keeps it for when it is.
+        const int index = num == 6 ? 5 : num == 7 ? 6 : 4;
+        const int output = num == 16 ? 1 : 0;
+        if (OutputPage* page = outputPageAt(index))
+            page->setDelayMemory(output, val);
+        else
+            m_slots[size_t(index)].delays[size_t(output)] = val;
+        break;
+    }
+    default:
+        break;
+    }
 }

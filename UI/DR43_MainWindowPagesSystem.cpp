@@ -10,14 +10,14 @@
 
 void DR43_MainWindow::buildSystemPage()
 {
-    m_widgetSystem = new WidgetSystem(this);
-    m_widgetSystem->hide();
-    setPage(8, m_widgetSystem);
+    auto* system = new WidgetSystem(this);
+    system->hide();
+    setPage(8, system);
 }
 
 void DR43_MainWindow::connectSystemPage()
 {
-    WidgetSystem* page = m_widgetSystem;
+    WidgetSystem* page = systemPage();
     connect(page, &Widget::evt_dataChanged, this, &DR43_MainWindow::relayDataChanged);
     connect(page, &Widget::evt_systemFunc, this, &DR43_MainWindow::relaySystemFunc);
     connect(page, &WidgetSystem::evt_Music_Volume, this, &DR43_MainWindow::on_Music_Volume_Max);
@@ -32,12 +32,12 @@ void DR43_MainWindow::connectSystemPage()
 
 void DR43_MainWindow::systemPageShown()
 {
-    m_widgetSystem->on_ClearFocus();
+    systemPage()->on_ClearFocus();
 }
 
 void DR43_MainWindow::showSystemPageValue(int id, const RequestData& data)
 {
-    WidgetSystem* page = m_widgetSystem;
+    WidgetSystem* page = systemPage();
     switch (id) {
     case RegisterId::ModeName:
         page->up_Mode_Name(data.function, data.payload);

@@ -27,7 +27,7 @@ using namespace PageRecordTransfer;
 void DR43_MainWindow::showPageRecord(int block, const uint8_t* record, int length)
 {
     // The microphone page takes a record only while shown: hidden, it is shown for it.
-    QWidget* mic = m_pages.value(1);
+    QWidget* mic = builtPage(1);
     const bool showForIt = block == MicBlock && mic && mic != m_currentWidget;
     if (showForIt)
         mic->show();
@@ -99,10 +99,10 @@ void DR43_MainWindow::fillPageRecords()
         storePageBlock(block);
 }
 
-void DR43_MainWindow::setPage(int index, Widget* page)
+void DR43_MainWindow::setPage(int index, Page* page)
 {
-    if (index >= 0 && index < m_pages.size())
-        m_pages[index] = page;
+    if (index >= 0 && index < PageCount)
+        m_slots[size_t(index)].page = page;
 }
 
 // Sending every page: the heartbeat pauses, the store as it is now goes out block by
@@ -218,7 +218,7 @@ void DR43_MainWindow::on_loadFile(QString strPath)
             setMainOutputBandFiveFlag(false);
     }
     // The microphone page lays out its record only while shown.
-    if (m_pages.value(1) != m_currentWidget) {
+    if (builtPage(1) != m_currentWidget) {
         Slot slot;
         slotOf(MicBlock, &slot);
         showPageRecord(MicBlock, g_pageRecords.bytes + slot.offset, slot.size);

@@ -11,11 +11,11 @@
 
 void DR43_MainWindow::buildWirelessPage()
 {
-    m_widgetWireless = new WidgetWireless(this);
-    m_widgetWireless->hide();
-    setPage(WirelessPageIndex, m_widgetWireless);
-    connect(m_widgetWireless, &Widget::evt_dataChanged, this, &DR43_MainWindow::relayDataChanged);
-    connect(m_widgetWireless, &Widget::evt_systemFunc, this, &DR43_MainWindow::relaySystemFunc);
+    auto* wireless = new WidgetWireless(this);
+    wireless->hide();
+    setPage(WirelessPageIndex, wireless);
+    connect(wireless, &Widget::evt_dataChanged, this, &DR43_MainWindow::relayDataChanged);
+    connect(wireless, &Widget::evt_systemFunc, this, &DR43_MainWindow::relaySystemFunc);
 }
 
 void DR43_MainWindow::requestWirelessChannels()
@@ -25,10 +25,11 @@ void DR43_MainWindow::requestWirelessChannels()
 
 void DR43_MainWindow::showWirelessReport(const RequestData& data)
 {
-    if (!m_widgetWireless)
+    WidgetWireless* wireless = wirelessPage();
+    if (!wireless)
         return;
     if (data.function == 1)
-        m_widgetWireless->set_Data(data.payload);
+        wireless->set_Data(data.payload);
     else if (data.function == 2)
-        m_widgetWireless->set_Data_One(data.payload);
+        wireless->set_Data_One(data.payload);
 }

@@ -147,7 +147,7 @@ void DR43_MainWindow::on_EQPass(int num, int val)
 int DR43_MainWindow::currentEqualiserPage() const
 {
     const int index = m_currentPage - 1;
-    if (index < 0 || index > 6 || !m_currentWidget || m_pages.value(index) != m_currentWidget)
+    if (index < 0 || index > 6 || !m_currentWidget || builtPage(index) != m_currentWidget)
         return -1;
     return index;
 }

@@ -2,13 +2,15 @@
 
 #include "CommunicationModule/RequestData.h"
 #include "CommunicationModule/SystemData.h"
-#include "UI/Model/DR43EQInfo.h"
 #include "UI/Curve/PushButtonEQ.h"
 #include "UI/Curve/WidgetCurve.h"
 #include "UI/Curve/WidgetCurveConfig.h"
 #include "UI/Curve/WidgetCurveConfigItem.h"
 #include "UI/Curve/WidgetOnPainting.h"
 #include "UI/Curve/WidgetPass_2.h"
+#include "UI/Model/DR43EQInfo.h"
+#include "UI/Model/EQScales.h"
+#include "UI/Model/PEQBandRules.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/PushButtonSwitch.h"
 
@@ -16,32 +18,14 @@
 #include <QDebug>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMetaMethod>
 #include <QPalette>
 #include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
 
-namespace {
-
-QFont arial(int points)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSize(points > 0 ? points : 1);
-    return font;
-}
-
-QPalette whiteText(QPalette palette)
-{
-    palette.setBrush(QPalette::All, QPalette::WindowText, QBrush(Qt::white));
-    return palette;
-}
-
-} // namespace
-
 InputPage::InputPage(QWidget* parent)
-    : Widget(parent)
+    : Page(parent)
 {
 }
 
@@ -57,38 +41,14 @@ QString InputPage::sliderStyle(const char* groove, const char* handle, int handl
 
 void InputPage::relabel(int lang, std::initializer_list<Caption> captions)
 {
-    if (lang == 1 || lang == 0)
-        for (const Caption& c : captions)
-            if (auto* label = qobject_cast<QLabel*>(c.widget))
-                label->setText(QCoreApplication::translate(
-                    metaObject()->className(), lang == 1 ? c.chinese : c.english));
+    relabelCaptions(lang, captions);
     m_curveConfig->setLanguage(lang);
 }
 
 void InputPage::resizeEvent(QResizeEvent* event)
 {
-    Widget::resizeEvent(event);
-    if (!m_ready)
-        return;
-    float sx = 1.0f;
-    float sy = 1.0f;
-    relayoutRatios(&sx, &sy);
-    applyRelayout(sx, sy);
-}
-
-void InputPage::showWindowMaximized()
-{
-    // Only a change of state: a resize must not show a hidden or restore a minimised window.
-    QWidget* top = window();
-    if (top != this && top->isVisible() && !top->isMaximized())
-        top->showMaximized();
-}
-
-void InputPage::showWindowNormal()
-{
-    QWidget* top = window();
-    if (top != this && top->isVisible() && top->isMaximized())
-        top->showNormal();
+    Page::resizeEvent(event);
+    applyRelayout();
 }
 
 void InputPage::sendWord(int id, int value)
@@ -103,24 +63,6 @@ void InputPage::sendByte(int id, int value)
     auto* data = RequestData::write(2, id);
     data->setU8(0, static_cast<uint8_t>(value));
     handOver(data);
-}
-
-void InputPage::handOver(RequestData* data)
-{
-    if (!isSignalConnected(QMetaMethod::fromSignal(&Widget::evt_dataChanged))) {
-        delete data;
-        return;
-    }
-    emit evt_dataChanged(data);
-}
-
-void InputPage::handOver(SystemData* data, bool isEmit)
-{
-    if (!isSignalConnected(QMetaMethod::fromSignal(&Widget::evt_systemFunc))) {
-        delete data;
-        return;
-    }
-    emit evt_systemFunc(data, isEmit);
 }
 
 void InputPage::wireCurve(WidgetPass_2* pass, WidgetCurveConfig* config, WidgetCurve* curve)
@@ -219,74 +161,67 @@ void InputPage::clearAllFocus()
 
 void InputPage::clearGroupFocus()
 {
-    for (QWidget* edit : qAsConst(m_groups[Edits]))
+    for (QWidget* edit : m_scaler.group(PageScaler::Edits))
         edit->clearFocus();
-    for (QWidget* panel : qAsConst(m_groups[Panels]))
+    for (QWidget* panel : m_scaler.group(PageScaler::Containers))
         if (QLatin1String(panel->metaObject()->className()) == QLatin1String("WidgetCurveConfig"))
             panel->clearFocus();
 }
 
-void InputPage::recordChildren(const RelayoutRules& rules)
+void InputPage::recordChildren(const PageScaler::Rules& rules)
 {
-    m_rules = rules;
-    for (int g = 0; g < GroupCount; ++g) {
-        m_groups[g].clear();
-        m_rects[g].clear();
-    }
-    const QStringList* lists[GroupCount]
-        = { &rules.labels, &rules.buttons, &rules.sliders, &rules.edits, &rules.combos, &rules.panels };
-    const QFont font = arial(10);
-    for (QObject* object : children()) {
-        auto* child = qobject_cast<QWidget*>(object);
-        if (!child)
-            continue;
-        const QString name = QLatin1String(child->metaObject()->className());
-        for (int g = 0; g < GroupCount; ++g) {
-            if (!lists[g]->contains(name))
-                continue;
-            m_groups[g].append(child);
-            m_rects[g].append(child->geometry());
-            if (g == Labels || g == Buttons || g == Edits || (g == Combos && rules.fontOnCombos)) {
-                child->setFont(font);
-                child->setPalette(whiteText(child->palette()));
-            }
-            if (g == Edits && (rules.alignAllEdits || name == QLatin1String("LineEditHLFreq")))
-                if (auto* edit = qobject_cast<QLineEdit*>(child))
-                    edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            break;
-        }
-    }
-    m_designRect = geometry();
-    m_ready = true;
+    m_scaler.record(this, rules);
 }
 
 void InputPage::relayoutRatios(float* sx, float* sy) const
 {
     *sx = 1.0f;
     *sy = 1.0f;
-    if (geometry() == m_designRect || m_designRect.width() <= 0 || m_designRect.height() <= 0)
+    const QRect design = m_scaler.design();
+    if (geometry() == design || design.width() <= 0 || design.height() <= 0)
         return;
-    *sx = static_cast<float>(width()) / static_cast<float>(m_designRect.width());
-    *sy = static_cast<float>(height()) / static_cast<float>(m_designRect.height());
+    *sx = static_cast<float>(width()) / static_cast<float>(design.width());
+    *sy = static_cast<float>(height()) / static_cast<float>(design.height());
 }
 
-void InputPage::applyRelayout(float sx, float sy)
+void InputPage::applyRelayout()
 {
-    const QFont font = arial(static_cast<int>(10.0f * sx));
-    for (int g = 0; g < GroupCount; ++g) {
-        if (g == Combos && !m_rules.layoutCombos)
-            continue;
-        const bool styled = g == Labels || g == Buttons || g == Edits;
-        for (int i = 0; i < m_groups[g].size(); ++i) {
-            const QRect& r = m_rects[g].at(i);
-            QWidget* w = m_groups[g].at(i);
-            w->setGeometry(static_cast<int>(static_cast<float>(r.x()) * sx),
-                static_cast<int>(static_cast<float>(r.y()) * sy), static_cast<int>(static_cast<float>(r.width()) * sx),
-                static_cast<int>(static_cast<float>(r.height()) * sy));
-            if (styled && w->font() != font) {
-                w->setFont(font);
-                w->setPalette(whiteText(w->palette()));
-            }
+    m_scaler.rescale(this);
+}
+
+QByteArray InputPage::newPageRecord(int block)
+{
+    // A new band editor: peaks at the channel's default frequencies, 0 dB, Q index 16.
+    auto bands = [](ParamsConfig_PEQBand* out, int count, int channel) {
+        for (int b = 1; b <= count; ++b) {
+            ParamsConfig_PEQBand& band = out[b - 1];
+            band = ParamsConfig_PEQBand {};
+            band.nEQFreq = static_cast<int16_t>(freqToPosition(PEQBandRules::defaultFreq(channel, b)));
+            band.nEQGain = static_cast<int16_t>(gainToCode(0.0f));
+            band.nEQPEQ = 16;
         }
+    };
+    auto bytes = [](const auto& record) { return QByteArray(reinterpret_cast<const char*>(&record), sizeof record); };
+    if (block == 1) {
+        ParamsConfig_Mic mic {};
+        bands(mic.nMicEQ, 15, 2);
+        return bytes(mic);
     }
+    if (block == 3) {
+        ParamsConfig_Echo echo {};
+        echo.nEchoLevelPhase = 1;
+        echo.nDirectLevelPhase = 1;
+        echo.nEchoLPF = 361;
+        bands(echo.nEchoEQ, 3, 3);
+        return bytes(echo);
+    }
+    if (block == 4) {
+        ParamsConfig_Reverb reverb {};
+        reverb.nReverbLevelPhase = 1;
+        reverb.nReverbDirectPhase = 1;
+        reverb.nReverbHPF = 1;
+        reverb.nReverbLPF = 361;
+        return bytes(reverb);
+    }
+    return QByteArray();
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "UI/Kit/Widget.h"
 #include "UI/Model/InputPageRecords.h"
+#include "UI/Page.h"
+#include "UI/PageScaler.h"
 
 #include <QList>
 #include <QRect>
@@ -16,22 +17,26 @@ class WidgetPass_2;
 // Common ground of the music, microphone and echo/reverb pages: their writes, the
 // wiring of their band editor, crossover panel and curve, their page-record bands,
 // the selection of band 1 and the rescaling of their direct children by class.
-class InputPage : public Widget
+class InputPage : public Page
 {
     Q_OBJECT
 public:
     explicit InputPage(QWidget* parent = nullptr);
 
-    void showWindowMaximized();
-    void showWindowNormal();
     // The page operations the main window calls on every curve page.
-    virtual void setLanguage(int lang) = 0;
+    void setLanguage(int lang) override = 0;
     virtual void refreshPEQView() = 0;
-    virtual void clearAllFocus();
+    void clearAllFocus() override;
+    void refreshView() override { refreshPEQView(); }
+    WidgetCurveConfig* bandEditor() const override { return m_curveConfig; }
 
     WidgetCurveConfig* curveConfig() const { return m_curveConfig; }
     WidgetPass_2* passWidget() const { return m_passWidget; }
     WidgetCurve* curve() const { return m_curve; }
+
+    // The record a newly built page gives back (block 1 microphone, 3 echo, 4 reverb):
+    // what the store holds for a page before any record reached it; empty for other blocks.
+    static QByteArray newPageRecord(int block);
 
     // A horizontal slider's sheet: groove and handle pictures of the skin folder.
     static QString sliderStyle(const char* groove, const char* handle, int handleWidth);
@@ -40,34 +45,23 @@ signals:
     void evt_Tips(int num);
 
 protected:
-    // One caption and its two texts (looked up in the page's translation context).
-    struct Caption
-    {
-        QWidget* widget; // a QLabel
-        const char* chinese;
-        const char* english;
-    };
     // Language 1 gives the Chinese texts, 0 the English ones, any other keeps them; the
     // band editor follows with the same language in every case.
     void relabel(int lang, std::initializer_list<Caption> captions);
     // The rescaling of the recorded children after the base relayout, once ready.
     void resizeEvent(QResizeEvent* event) override;
 
-    // Which exact class names go to which group, and what each group gets.
-    struct RelayoutRules
-    {
-        QStringList labels, buttons, sliders, edits, combos, panels;
-        bool alignAllEdits = true; // else only "LineEditHLFreq" is aligned right
-        bool fontOnCombos = false;
-        bool layoutCombos = true;
-    };
-    enum Group { Labels, Buttons, Sliders, Edits, Combos, Panels, GroupCount };
-
     // Writes one 16-bit (kind 5) or one-byte (kind 2) value; a write nobody listens to is freed.
     void sendWord(int id, int value);
     void sendByte(int id, int value);
-    void handOver(RequestData* data);
-    void handOver(SystemData* data, bool isEmit);
+
+    // A page record into the first size bytes of record.
+    template <typename R> static bool copyRecord(const R& r, uint8_t* record, int size)
+    {
+        RecordWriter w(record, qMin<int>(size, R::Size));
+        r.encode(w);
+        return true;
+    }
 
     // The band editor's background picture, drawn by a label beneath it: a sheet on the
     // editor itself would put its whole subtree under style-sheet styling.
@@ -88,22 +82,17 @@ protected:
     void clearGroupFocus();
 
     // Records the direct children by class, sets the fonts, takes the design rectangle.
-    void recordChildren(const RelayoutRules& rules);
+    void recordChildren(const PageScaler::Rules& rules);
     // The ratios of the current size to the design rectangle (1 and 1 at the design).
     void relayoutRatios(float* sx, float* sy) const;
-    // Places the recorded children at their design rectangles times the ratios.
-    void applyRelayout(float sx, float sy);
-    const QList<QWidget*>& group(Group g) const { return m_groups[g]; }
-    bool relayoutReady() const { return m_ready; }
+    // Places the recorded children at their design rectangles scaled to the page.
+    void applyRelayout();
+    bool relayoutReady() const { return m_scaler.isRecorded(); }
 
     WidgetPass_2* m_passWidget = nullptr;
     WidgetCurveConfig* m_curveConfig = nullptr;
     WidgetCurve* m_curve = nullptr;
 
 private:
-    RelayoutRules m_rules;
-    QList<QWidget*> m_groups[GroupCount];
-    QList<QRect> m_rects[GroupCount];
-    QRect m_designRect;
-    bool m_ready = false;
+    PageScaler m_scaler;
 };

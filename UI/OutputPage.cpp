@@ -23,7 +23,6 @@
 #include "UI/Widgets/mSlider.h"
 
 #include <QCoreApplication>
-#include <QMetaMethod>
 #include <QTimer>
 
 using namespace OutputRules;
@@ -60,7 +59,7 @@ QString relabelled(const Caption& c, bool chinese)
 } // namespace
 
 OutputPage::OutputPage(int channel, const Ids& ids, QWidget* parent)
-    : Widget(parent)
+    : OutputPageFace(parent)
     , m_channel(channel)
     , m_ids(ids)
     , m_attackTexts(LimiterTexts::attack())
@@ -206,7 +205,7 @@ void OutputPage::buildCurveWidgets(const QString& editorStyle)
     WidgetCurve* curve = m_curve;
     connect(pass, &WidgetPass_2::evt_drawOnPainting, curve, &WidgetCurve::on_drawOnPainting);
     connect(editor, &WidgetCurveConfig::evt_EQPass, this, &OutputPage::evt_EQPass);
-    connect(editor, &Widget::evt_dataChanged, this, &OutputPage::relayRequest);
+    connect(editor, &Widget::evt_dataChanged, this, qOverload<RequestData*>(&OutputPage::handOver));
     connect(editor, &WidgetCurveConfig::evt_drawOnPainting, curve, &WidgetCurve::on_drawOnPainting);
     connect(curve, &WidgetCurve::evt_CurveChanged, editor, &WidgetCurveConfig::on_CurveChanged);
     connect(curve, &WidgetCurve::evt_EQButtonClick, editor, &WidgetCurveConfig::on_EQButtonClick);
@@ -218,7 +217,7 @@ void OutputPage::buildCurveWidgets(const QString& editorStyle)
     connect(pass, &WidgetPass_2::evt_ConfigPFChanged, curve, &WidgetCurve::evt_ConfigPFChanged);
     connect(pass, &WidgetPass_2::evt_ConfigLightChanged, curve, &WidgetCurve::evt_ConfigLightChanged);
     connect(pass, &WidgetPass_2::evt_H_L_PF_Data, this, &OutputPage::on_H_L_PF_Data);
-    connect(editor, &Widget::evt_systemFunc, this, &OutputPage::relaySystemFunc);
+    connect(editor, &Widget::evt_systemFunc, this, qOverload<SystemData*, bool>(&OutputPage::handOver));
     connect(editor, &WidgetCurveConfig::evt_Tips, this, &OutputPage::evt_Tips);
 }
 
@@ -391,31 +390,12 @@ void OutputPage::send(int id, int value)
 {
     auto* data = RequestData::write(5, id);
     data->setI16(0, int16_t(value));
-    relayRequest(data);
+    handOver(data);
 }
 
 void OutputPage::sendBanked(int singId, int value)
 {
     send(bankedId(singId), value);
-}
-
-void OutputPage::relayRequest(RequestData* data)
-{
-    // The receiver owns the record; with none connected nobody would free it.
-    if (!isSignalConnected(QMetaMethod::fromSignal(&Widget::evt_dataChanged))) {
-        delete data;
-        return;
-    }
-    emit evt_dataChanged(data);
-}
-
-void OutputPage::relaySystemFunc(SystemData* data, bool isEmit)
-{
-    if (!isSignalConnected(QMetaMethod::fromSignal(&Widget::evt_systemFunc))) {
-        delete data;
-        return;
-    }
-    emit evt_systemFunc(data, isEmit);
 }
 
 // --- shared slots ---------------------------------------------------------------------

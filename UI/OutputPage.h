@@ -1,8 +1,8 @@
 #pragma once
 
-#include "UI/Kit/Widget.h"
 #include "UI/Model/OutputPageRecord.h"
 #include "UI/Model/OutputRules.h"
+#include "UI/OutputPageFace.h"
 #include "UI/PageScaler.h"
 
 #include <QList>
@@ -36,7 +36,7 @@ struct ValueAttributes;
 // Also the pages' focus tidying, enabling and scaling: the value edits take no focus and
 // no mouse; the children are grouped by exact class name once, and every resize places
 // them at their design rectangles scaled to the page.
-class OutputPage : public Widget
+class OutputPage : public OutputPageFace
 {
     Q_OBJECT
 public:
@@ -45,6 +45,10 @@ public:
     // Band editors of the page's equaliser editor: all the unit's bands exist, the
     // page shows its first three.
     static constexpr int EditorBands = 31;
+    // The channels of the surround, centre and subwoofer pages.
+    static constexpr int SurroundChannel = 5;
+    static constexpr int CenterChannel = 6;
+    static constexpr int SubChannel = 7;
     enum Source { Music, Mic, Echo, Reverb };
 
     // Parameter ids of the shared controls (Sing ids; Disco = Sing + 54).
@@ -63,9 +67,19 @@ public:
 
     ~OutputPage() override;
 
+    // The page of a channel as it gives its record back before it is built. A new page
+    // shows sources at 0 in normal phase, the limiter at its start, the bands as peaks at
+    // the channel's default frequencies, 0 dB, Q index 16, and the subwoofer's low-pass at
+    // the top of its range. After showing a record in one bank (Disco when disco) it
+    // gives both banks from the controls of that one, each with its own pass, the delays
+    // from its memory, switches as on/off, and only the words it shows.
+    static OutputRecord::Record newPageRecord(int channel);
+    static OutputRecord::Bytes readBack(int channel, const OutputRecord::Record& shown, bool disco,
+        const std::array<int16_t, 2>& pass, const std::array<int, 2>& delay);
+
     int channel() const { return m_channel; }
     WidgetPass_2* crossover() const { return m_crossover; }
-    WidgetCurveConfig* curveConfig() const { return m_curveConfig; }
+    WidgetCurveConfig* curveConfig() const override { return m_curveConfig; }
     WidgetCurve* curve() const { return m_curve; }
     Slider* levelSlider(int source) const;
     LineEditNum* levelEdit(int source) const;
@@ -95,12 +109,14 @@ public:
     int delayMemory(int output = 0) const;
     void setDelayMemory(int output, int code);
 
-    void refreshPEQView();
-    void clearAllFocus();
-    void setAllEnable(bool enable);
-    void showWindowMaximized();
-    void showWindowNormal();
+    void refreshPEQView() override;
+    void clearAllFocus() override;
+    void setAllEnable(bool enable) override;
     void initResizeGroups();
+
+    // The page's face towards the window.
+    bool readRecord(int block, uint8_t* record, int size) override;
+    bool applyRecord(int block, const uint8_t* record, int length) override;
 
 signals:
     void evt_Sound_Delay(int num, int val);
@@ -109,7 +125,7 @@ signals:
     void evt_Delay(int num, int val);
 
 public slots:
-    void on_ClearFocus();
+    void on_ClearFocus() override;
     void on_Switch_Mute();
     void on_Switch_Phase();
     void on_Music_level(float val);
@@ -127,7 +143,10 @@ protected:
 
     void resizeEvent(QResizeEvent* event) override;
 
-    // The page's own parts.
+    // The page's own parts: its record (get-data and set-data), ...
+    virtual OutputRecord::Bytes pageRecord() const = 0;
+    virtual void showPageRecord(const uint8_t* record) = 0;
+    // ... and its controls.
     virtual int startLevelCode(float dBu) const = 0;
     virtual void filterFromCurve(bool highPass, int position) = 0;
     virtual void enablePageControls(bool enable) = 0;
@@ -230,8 +249,6 @@ protected:
     std::array<int, 2> m_delay {};
 
 private:
-    void relayRequest(RequestData* data);
-    void relaySystemFunc(SystemData* data, bool isEmit);
     void levelChanged(int source, float value);
     void indexChanged(int which, int index);
     void focusFirstMute();

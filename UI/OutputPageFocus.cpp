@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QResizeEvent>
 #include <QTimer>
+#include <cstring>
 
 namespace {
 
@@ -118,20 +119,6 @@ void OutputPage::setAllEnable(bool enable)
     clearValueEditsLater(10);
 }
 
-void OutputPage::showWindowMaximized()
-{
-    QWidget* top = window();
-    if (top && top != this && top->isVisible() && !top->isMaximized())
-        top->showMaximized();
-}
-
-void OutputPage::showWindowNormal()
-{
-    QWidget* top = window();
-    if (top && top != this && top->isVisible() && (top->isMaximized() || top->isMinimized()))
-        top->showNormal();
-}
-
 void OutputPage::initResizeGroups()
 {
     m_scaler.record(this);
@@ -141,4 +128,22 @@ void OutputPage::resizeEvent(QResizeEvent* event)
 {
     Widget::resizeEvent(event);
     m_scaler.rescale(this, m_scaleCombos);
+}
+
+bool OutputPage::readRecord(int block, uint8_t* record, int size)
+{
+    if (!record || size < OutputRecord::Size || !recordBlocks().contains(block))
+        return false;
+    const OutputRecord::Bytes bytes = pageRecord();
+    std::memcpy(record, bytes.data(), bytes.size());
+    return true;
+}
+
+bool OutputPage::applyRecord(int block, const uint8_t* record, int length)
+{
+    // A short record would be read past its end.
+    if (!record || length < OutputRecord::Size || !recordBlocks().contains(block))
+        return false;
+    showPageRecord(record);
+    return true;
 }

@@ -1,5 +1,7 @@
 #include "UI/PageScaler.h"
 
+#include "UI/Kit/Widget.h"
+
 #include <QLineEdit>
 #include <QWidget>
 
@@ -28,21 +30,31 @@ QFont PageScaler::arial(int pointSize)
     return f;
 }
 
-QPalette PageScaler::whiteText(const QPalette& base)
+bool PageScaler::styled(int group, bool rescaling) const
 {
-    QPalette p = base;
-    for (auto group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
-        p.setBrush(group, QPalette::WindowText, QBrush(Qt::white));
-    return p;
+    if (group == Combos)
+        return rescaling ? m_rules.restyleCombos : m_rules.styleCombos;
+    if (group == Edits)
+        return rescaling || m_rules.styleEdits;
+    return group == Labels || group == Buttons || group == Edits;
 }
 
-bool PageScaler::styled(int group)
+PageScaler::Group PageScaler::groupWithRules(const char* className) const
 {
-    return group == Labels || group == Buttons || group == Edits || group == Combos;
+    for (const auto& entry : m_rules.extra)
+        if (std::strcmp(entry.first, className) == 0)
+            return entry.second;
+    return groupOf(className);
 }
 
 void PageScaler::record(QWidget* page)
 {
+    record(page, Rules());
+}
+
+void PageScaler::record(QWidget* page, const Rules& rules)
+{
+    m_rules = rules;
     for (int g = 0; g < GroupCount; ++g) {
         m_groups[size_t(g)].clear();
         m_rects[size_t(g)].clear();
@@ -52,16 +64,20 @@ void PageScaler::record(QWidget* page)
         auto* child = qobject_cast<QWidget*>(object);
         if (!child || child->isWindow())
             continue;
-        const Group g = groupOf(child->metaObject()->className());
-        if (g == GroupCount)
+        const char* name = child->metaObject()->className();
+        const Group g = groupWithRules(name);
+        if (g == GroupCount || (g == Containers && !m_rules.containers))
             continue;
-        if (g == Edits)
-            static_cast<QLineEdit*>(child)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        const bool aligned = m_rules.align == Rules::AllEdits
+            || (m_rules.align == Rules::FrequencyEdits && std::strcmp(name, "LineEditHLFreq") == 0);
+        if (g == Edits && aligned)
+            if (auto* edit = qobject_cast<QLineEdit*>(child))
+                edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_groups[size_t(g)].append(child);
         m_rects[size_t(g)].append(child->geometry());
-        if (styled(g)) {
+        if (styled(g, false)) {
             child->setFont(font);
-            child->setPalette(whiteText(child->palette()));
+            child->setPalette(Widget::whiteText(m_rules.ownPalettes ? child->palette() : QPalette()));
         }
     }
     m_design = page->geometry();
@@ -76,16 +92,16 @@ void PageScaler::rescale(QWidget* page, bool combos) const
     const float sy = float(page->height()) / float(m_design.height());
     const QFont font = arial(int(10 * sx));
     for (int g = 0; g < GroupCount; ++g) {
-        if (g == Combos && !combos)
+        if (g == Combos && !(combos && m_rules.scaleCombos))
             continue;
         for (int i = 0; i < m_groups[size_t(g)].size(); ++i) {
             QWidget* w = m_groups[size_t(g)].at(i);
             const QRect& r = m_rects[size_t(g)].at(i);
             w->setGeometry(int(float(r.x()) * sx), int(float(r.y()) * sy), int(float(r.width()) * sx),
                 int(float(r.height()) * sy));
-            if (styled(g) && w->font() != font) {
+            if (styled(g, true) && (m_rules.restyleAlways || w->font() != font)) {
                 w->setFont(font);
-                w->setPalette(whiteText(w->palette()));
+                w->setPalette(Widget::whiteText(m_rules.ownPalettes ? w->palette() : QPalette()));
             }
         }
     }

@@ -1,5 +1,6 @@
 #include "UI/PageWarm.h"
 
+#include "UI/Kit/DeferredSheet.h"
 #include "UI/Widgets/StyleRescale.h"
 
 #include <QPixmap>
@@ -11,6 +12,7 @@ void drawOffScreen(QWidget* page)
 {
     if (!page || page->size().isEmpty())
         return;
+    DeferredSheet::applyWithin(page);
     QPixmap sink(page->size());
     // The first drawing delivers the pending resize events, which ask for the rescale.
     page->render(&sink);

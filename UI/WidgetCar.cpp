@@ -11,7 +11,6 @@
 #include "VirtualDeviceModule/DeviceFlags.h"
 
 #include <QDebug>
-#include <QMetaMethod>
 
 #include <cmath>
 
@@ -115,12 +114,7 @@ QVariantMap WidgetCar::initChannelTextMap()
 
 void WidgetCar::send(RequestData* data)
 {
-    // A write nobody receives would be lost: free it here.
-    if (!isSignalConnected(QMetaMethod::fromSignal(&Widget::evt_dataChanged))) {
-        delete data;
-        return;
-    }
-    emit evt_dataChanged(data);
+    handOver(data);
 }
 
 PushButtonChoose* WidgetCar::unitButton(int unit) const

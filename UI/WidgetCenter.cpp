@@ -1,6 +1,8 @@
 #include "UI/WidgetCenter.h"
 
+#include "UI/Curve/WidgetCurve.h"
 #include "UI/Curve/WidgetCurveConfig.h"
+#include "UI/Curve/WidgetOnPainting.h"
 #include "UI/Curve/WidgetPass_2.h"
 #include "UI/Model/MainWindowState.h"
 #include "UI/Model/RecordClamp.h"
@@ -221,4 +223,11 @@ void WidgetCenter::enablePageControls(bool enable)
     m_hpfCaption->setEnabled(enable);
     m_hpfEdit->setEnabled(enable);
     m_slopeCaption->setEnabled(enable);
+}
+
+void WidgetCenter::clearFocusFor(FocusReason reason)
+{
+    OutputPageFace::clearFocusFor(reason);
+    if (reason == FocusReason::WorkMode)
+        curve()->m_painting->on_Move_ShowInfoTips();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "UI/Model/PageRecordTransfer.h"
 #include "UI/OutputPage.h"
 
 class Combobox;
@@ -13,7 +14,10 @@ class WidgetCenter : public OutputPage
 public:
     explicit WidgetCenter(QWidget* parent = nullptr);
 
-    void setLanguage(int lang);
+    void setLanguage(int lang) override;
+    QList<int> recordBlocks() const override { return { PageRecordTransfer::CenterBlock }; }
+    // After a work-mode change its curve's tips go too.
+    void clearFocusFor(FocusReason reason) override;
     void set_Center_Data(const void* record);
     OutputRecord::Bytes get_Center_Data() const;
 
@@ -32,6 +36,8 @@ public slots:
     void on_Center_HPF(float val);
 
 protected:
+    OutputRecord::Bytes pageRecord() const override { return get_Center_Data(); }
+    void showPageRecord(const uint8_t* record) override { set_Center_Data(record); }
     int startLevelCode(float dBu) const override;
     void filterFromCurve(bool highPass, int position) override;
     void enablePageControls(bool enable) override;

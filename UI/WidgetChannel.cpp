@@ -10,7 +10,6 @@
 #include "VirtualDeviceModule/DeviceFlags.h"
 
 #include <QDebug>
-#include <QMetaMethod>
 #include <QResizeEvent>
 #include <QTimer>
 
@@ -68,12 +67,7 @@ int WidgetChannel_2::currentChannel() const
 
 void WidgetChannel_2::send(RequestData* data)
 {
-    // A write nobody receives would be lost: free it here.
-    if (!isSignalConnected(QMetaMethod::fromSignal(&Widget::evt_dataChanged))) {
-        delete data;
-        return;
-    }
-    emit evt_dataChanged(data);
+    handOver(data);
 }
 
 WidgetChannelItem_2* WidgetChannel_2::senderItem() const

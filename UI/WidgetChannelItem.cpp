@@ -14,7 +14,6 @@
 
 #include <QDebug>
 #include <QHash>
-#include <QMetaMethod>
 #include <QRegularExpression>
 #include <QStyle>
 
@@ -234,12 +233,7 @@ QVariantMap WidgetChannelItem_2::getChannelNames()
 
 void WidgetChannelItem_2::send(RequestData* data)
 {
-    // A write nobody receives would be lost: free it here.
-    if (!isSignalConnected(QMetaMethod::fromSignal(&Widget::evt_dataChanged))) {
-        delete data;
-        return;
-    }
-    emit evt_dataChanged(data);
+    handOver(data);
 }
 
 void WidgetChannelItem_2::on_MuteSwitchChanged()

@@ -5,6 +5,7 @@
 #include "UI/Curve/WidgetPass_2.h"
 #include "UI/Kit/GlobalStyle.h"
 #include "UI/Model/InputPageRules.h"
+#include "UI/Model/PageRecords.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/LineEditHlFreq.h"
 #include "UI/Widgets/LineEditNum.h"
@@ -79,15 +80,9 @@ WidgetEffect::WidgetEffect(QWidget* parent)
     for (int c = 0; c < ControlCount; ++c)
         buildControl(c);
 
-    RelayoutRules rules;
-    rules.labels = QStringList { "Label" };
-    rules.buttons = QStringList { "PushButtonSystem", "PushButtonSwitch" };
-    rules.sliders = QStringList { "Slider", "QSlider" };
-    rules.edits = QStringList { "LineEdit", "LineEditNum", "LineEditHLFreq", "LineEditPQEFreq" };
-    rules.combos = QStringList { "Combobox" };
-    rules.panels = QStringList { "Widget", "WidgetPass_2", "WidgetCurveConfig", "WidgetCurve" };
-    rules.fontOnCombos = true;
-    rules.layoutCombos = false;
+    PageScaler::Rules rules;
+    rules.extra = { { "QSlider", PageScaler::Sliders }, { "LineEditPQEFreq", PageScaler::Edits } };
+    rules.restyleCombos = rules.scaleCombos = false;
     recordChildren(rules);
 }
 
@@ -238,4 +233,28 @@ void WidgetEffect::setLanguage(int lang)
 void WidgetEffect::refreshPEQView()
 {
     showBandOneInfo(m_phase[0]);
+}
+
+bool WidgetEffect::readRecord(int block, uint8_t* record, int size)
+{
+    if (block == PageRecordTransfer::EchoBlock)
+        return copyRecord(get_Echo_Data(), record, size);
+    if (block == PageRecordTransfer::ReverbBlock)
+        return copyRecord(get_Rverb_Data(), record, size);
+    return false;
+}
+
+bool WidgetEffect::applyRecord(int block, const uint8_t* record, int length)
+{
+    if (block == PageRecordTransfer::EchoBlock) {
+        if (length >= PageRecords::EchoSize)
+            set_Echo_Data(record);
+        return true;
+    }
+    if (block == PageRecordTransfer::ReverbBlock) {
+        if (length >= PageRecords::ReverbSize)
+            set_Rverb_Data(record);
+        return true;
+    }
+    return false;
 }

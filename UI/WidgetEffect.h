@@ -1,6 +1,7 @@
 #pragma once
 
 #include "UI/InputPage.h"
+#include "UI/Model/PageRecordTransfer.h"
 
 #include <array>
 
@@ -50,6 +51,12 @@ public:
     void set_Rverb_Data(const void* record);
     ParamsConfig_Echo get_Echo_Data() const;
     ParamsConfig_Reverb get_Rverb_Data() const;
+    QList<int> recordBlocks() const override
+    {
+        return { PageRecordTransfer::EchoBlock, PageRecordTransfer::ReverbBlock };
+    }
+    bool readRecord(int block, uint8_t* record, int size) override;
+    bool applyRecord(int block, const uint8_t* record, int length) override;
     void refreshPEQView() override;
 
     Slider* slider(Control c) const { return m_sliders[c]; }

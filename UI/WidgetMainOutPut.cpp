@@ -56,7 +56,7 @@ constexpr int DisplayHeight = 26;
 } // namespace
 
 WidgetMainOutPut::WidgetMainOutPut(QWidget* parent)
-    : Widget(parent)
+    : OutputPageFace(parent)
 {
     resize(DesignWidth, DesignHeight);
     move(PageX, PageY);

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "UI/Kit/Widget.h"
 #include "UI/Model/OutputPageRecord.h"
+#include "UI/Model/PageRecordTransfer.h"
+#include "UI/OutputPageFace.h"
 #include "UI/PageScaler.h"
 
 #include <QList>
@@ -26,7 +27,7 @@ struct RequestData;
 // sources (music, microphone, echo, reverb), the limiter and a five-band equaliser with
 // its curve. Levels, phases, limiter and bands are kept per work mode: a change goes to
 // the Sing id, or in Disco to the Sing id + 54, and a record shows the bank of the mode.
-class WidgetMainOutPut : public Widget
+class WidgetMainOutPut : public OutputPageFace
 {
     Q_OBJECT
 public:
@@ -44,18 +45,21 @@ public:
     void setRecordBytes(const uint8_t* data, int length);
     ParamsConfig_MainOutPut get_MainOutPut_Data() const;
 
-    void setAllEnable(bool enabled);
-    void setLanguage(int language);
-    void refreshPEQView();
-    void clearAllFocus();
-    void showWindowMaximized();
-    void showWindowNormal();
+    void setAllEnable(bool enabled) override;
+    void setLanguage(int language) override;
+    void refreshPEQView() override;
+    void clearAllFocus() override;
+
+    // The page's face towards the window.
+    QList<int> recordBlocks() const override { return { PageRecordTransfer::MainOutBlock }; }
+    bool readRecord(int block, uint8_t* record, int size) override;
+    bool applyRecord(int block, const uint8_t* record, int length) override;
 
     // The stored delays (0.1 ms), written by the main window.
     int m_leftDelay = 0;
     int m_rightDelay = 0;
 
-    WidgetCurveConfig* curveConfig() const { return m_curveConfig; }
+    WidgetCurveConfig* curveConfig() const override { return m_curveConfig; }
     WidgetCurve* curve() const { return m_curve; }
     WidgetPass_2* passWidget() const { return m_passWidget; }
     Slider* levelSlider(int source) const { return m_levelSliders.at(size_t(source)); }
@@ -97,7 +101,7 @@ public slots:
     void on_Switch_Mute();
     void on_Switch_Phase();
     void on_click_Num_5();
-    void on_ClearFocus();
+    void on_ClearFocus() override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -19,10 +19,10 @@
 #include "UI/Widgets/mSlider.h"
 
 #include <QDebug>
-#include <QMetaMethod>
 #include <QTimer>
 
 #include <algorithm>
+#include <cstring>
 
 // The page's writes, and its record: applied without sending, built from the controls.
 
@@ -31,12 +31,7 @@ namespace Rules = MainOutputRules;
 
 void WidgetMainOutPut::send(RequestData* data)
 {
-    // A write nobody receives would be lost: free it here.
-    if (!isSignalConnected(QMetaMethod::fromSignal(&Widget::evt_dataChanged))) {
-        delete data;
-        return;
-    }
-    emit evt_dataChanged(data);
+    handOver(data);
 }
 
 void WidgetMainOutPut::sendWord(int id, int value)
@@ -237,4 +232,21 @@ ParamsConfig_MainOutPut WidgetMainOutPut::get_MainOutPut_Data() const
         }
     }
     return r;
+}
+
+bool WidgetMainOutPut::readRecord(int block, uint8_t* record, int size)
+{
+    if (block != PageRecordTransfer::MainOutBlock || !record || size < OutputRecord::Size)
+        return false;
+    const OutputPageRecord r = get_MainOutPut_Data().toRecord();
+    std::memcpy(record, r.bytes.data(), OutputRecord::Size);
+    return true;
+}
+
+bool WidgetMainOutPut::applyRecord(int block, const uint8_t* record, int length)
+{
+    if (block != PageRecordTransfer::MainOutBlock)
+        return false;
+    setRecordBytes(record, length);
+    return true;
 }

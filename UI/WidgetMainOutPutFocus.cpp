@@ -125,17 +125,3 @@ void WidgetMainOutPut::setAllEnable(bool enabled)
     }
     clearDisplaysLater();
 }
-
-void WidgetMainOutPut::showWindowMaximized()
-{
-    QWidget* top = window();
-    if (top != this && top->isVisible() && !top->isMaximized())
-        top->showMaximized();
-}
-
-void WidgetMainOutPut::showWindowNormal()
-{
-    QWidget* top = window();
-    if (top != this && top->isVisible() && top->isMaximized())
-        top->showNormal();
-}

@@ -9,7 +9,6 @@
 #include "UI/Widgets/ValueAttributes.h"
 
 #include <QDebug>
-#include <QMetaMethod>
 
 #include <cmath>
 
@@ -92,12 +91,7 @@ void WidgetMainValume_2::on_MuteChanged()
 
 void WidgetMainValume_2::send(RequestData* data)
 {
-    // The record goes to whoever listens; with nobody listening it would be lost.
-    if (!isSignalConnected(QMetaMethod::fromSignal(&Widget::evt_dataChanged))) {
-        delete data;
-        return;
-    }
-    emit evt_dataChanged(data);
+    handOver(data);
 }
 
 void WidgetMainValume_2::on_itemSliderActivate()

@@ -7,6 +7,7 @@
 #include "UI/Kit/GlobalStyle.h"
 #include "UI/Model/InputPageRules.h"
 #include "UI/Model/LimiterTexts.h"
+#include "UI/Model/PageRecords.h"
 #include "UI/Model/RecordClamp.h"
 #include "UI/RecordShow.h"
 #include "UI/Widgets/Combobox.h"
@@ -55,14 +56,8 @@ WidgetMic::WidgetMic(QWidget* parent)
     m_scrollDesign = m_scrollArea->geometry();
     m_contentDesign = m_content->size();
 
-    RelayoutRules rules;
-    rules.labels = QStringList { "Label" };
-    rules.buttons = QStringList { "PushButtonSystem", "PushButtonSwitch" };
-    rules.sliders = QStringList { "Slider", "mSlider" };
-    rules.edits = QStringList { "LineEdit", "LineEditNum", "LineEditHLFreq" };
-    rules.combos = QStringList { "Combobox" };
-    rules.panels = QStringList { "Widget", "WidgetPass_2", "WidgetCurveConfig", "WidgetCurve" };
-    rules.layoutCombos = false;
+    PageScaler::Rules rules;
+    rules.styleCombos = rules.restyleCombos = rules.scaleCombos = false;
     recordChildren(rules);
     // The editor's own picture (Mic_tran.png) would last only until the first rescaling,
     // which the page's first show brings: it is never seen and not set.
@@ -371,8 +366,32 @@ void WidgetMic::resizeEvent(QResizeEvent* event)
         QPalette palette = m_fbeCombo->palette();
         palette.setBrush(QPalette::All, QPalette::Text, QBrush(Qt::white));
         m_fbeCombo->setPalette(palette);
-        applyRelayout(fx, fy);
+        applyRelayout();
         m_curve->m_painting->updateCoordinate();
     }
     m_curveConfig->setGeometry(m_content->rect());
+}
+
+bool WidgetMic::readRecord(int block, uint8_t* record, int size)
+{
+    if (block != PageRecordTransfer::MicBlock)
+        return false;
+    return copyRecord(get_Mic_Data(), record, size);
+}
+
+bool WidgetMic::applyRecord(int block, const uint8_t* record, int length)
+{
+    if (block != PageRecordTransfer::MicBlock)
+        return false;
+    if (length < PageRecords::MicSize)
+        return true;
+    // Shown for the call when another page is on show.
+    if (isHidden()) {
+        show();
+        set_Mic_Data(record);
+        hide();
+    } else {
+        set_Mic_Data(record);
+    }
+    return true;
 }

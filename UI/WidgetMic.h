@@ -1,6 +1,7 @@
 #pragma once
 
 #include "UI/InputPage.h"
+#include "UI/Model/PageRecordTransfer.h"
 
 #include <QRect>
 #include <QStringList>
@@ -26,6 +27,9 @@ public:
 
     void set_Mic_Data(const void* record);
     ParamsConfig_Mic get_Mic_Data() const;
+    QList<int> recordBlocks() const override { return { PageRecordTransfer::MicBlock }; }
+    bool readRecord(int block, uint8_t* record, int size) override;
+    bool applyRecord(int block, const uint8_t* record, int length) override;
     void setLanguage(int lang) override;
     void refreshPEQView() override;
 

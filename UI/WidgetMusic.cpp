@@ -50,14 +50,9 @@ WidgetMusic::WidgetMusic(QWidget* parent)
     addEditorBackdrop(QStringLiteral(":/res/img/T450_PC/Music_bak_img2.png"));
     connect(m_passWidget, &WidgetPass_2::evt_H_L_PF_Data, this, &WidgetMusic::on_H_L_PF_Data);
 
-    RelayoutRules rules;
-    rules.labels = QStringList { "Label" };
-    rules.buttons = QStringList { "PushButtonSystem", "PushButtonSwitch" };
-    rules.sliders = QStringList { "Slider", "mSlider" };
-    rules.edits = QStringList { "LineEdit", "LineEditNum", "LineEditHLFreq" };
-    rules.combos = QStringList { "Combobox" };
-    rules.panels = QStringList { "Widget", "WidgetPass_2", "WidgetCurveConfig", "WidgetCurve" };
-    rules.alignAllEdits = false;
+    PageScaler::Rules rules;
+    rules.align = PageScaler::Rules::FrequencyEdits;
+    rules.styleCombos = rules.restyleCombos = false;
     recordChildren(rules);
     m_hpfReadout->setEnabled(false);
 }
@@ -285,4 +280,20 @@ void WidgetMusic::setLanguage(int lang)
 void WidgetMusic::refreshPEQView()
 {
     showBandOneInfo(m_portLabels[0]);
+}
+
+bool WidgetMusic::readRecord(int block, uint8_t* record, int size)
+{
+    if (block != PageRecordTransfer::MusicBlock)
+        return false;
+    return copyRecord(get_Music_Data(), record, size);
+}
+
+bool WidgetMusic::applyRecord(int block, const uint8_t* record, int length)
+{
+    if (block != PageRecordTransfer::MusicBlock)
+        return false;
+    if (length >= PageRecords::MusicSize)
+        set_Music_Data(record);
+    return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "UI/InputPage.h"
+#include "UI/Model/PageRecordTransfer.h"
 
 #include <array>
 
@@ -24,6 +25,9 @@ public:
     void setMusic_Input_Gain(int index);
     void set_Music_Data(const void* record);
     ParamsConfig_Music get_Music_Data() const;
+    QList<int> recordBlocks() const override { return { PageRecordTransfer::MusicBlock }; }
+    bool readRecord(int block, uint8_t* record, int size) override;
+    bool applyRecord(int block, const uint8_t* record, int length) override;
     void setLanguage(int lang) override;
     void refreshPEQView() override;
 

@@ -7,7 +7,6 @@
 #include "UI/Widgets/LineEditNum.h"
 
 #include <QDebug>
-#include <QMetaMethod>
 #include <QShowEvent>
 
 #include <cstring>
@@ -75,11 +74,7 @@ void WidgetRouteInputItem::sendRow()
         return;
     auto* data = RequestData::write(29, id);
     data->setBytes(0, m_table[m_row], RouteRowBytes);
-    if (!isSignalConnected(QMetaMethod::fromSignal(&Widget::evt_dataChanged))) {
-        delete data;
-        return;
-    }
-    emit evt_dataChanged(data);
+    handOver(data);
 }
 
 void WidgetRouteInputItem::updateItem()

@@ -12,14 +12,15 @@
 #include "VirtualDeviceModule/RegisterIds.h"
 
 #include <QDebug>
-#include <QMetaMethod>
+#include <QEvent>
 #include <QPointer>
 
 WidgetRouteSetting::WidgetRouteSetting(QWidget* parent)
-    : Widget(parent)
+    : Page(parent)
 {
     resize(1200, 404);
-    setStyleSheet(globalStyle(QStringLiteral("WidgetRouteMain")));
+    // Its sheet (a large picture) is set when the page is first needed, so the window's
+    // first show polishes no picture of this hidden page.
     m_routeInput = new WidgetRouteInput(this);
     m_routeInput->move(0, 57);
     connect(m_routeInput, &Widget::evt_dataChanged, this, &Widget::evt_dataChanged);
@@ -30,6 +31,25 @@ WidgetRouteSetting::WidgetRouteSetting(QWidget* parent)
 
     // The matrix registers its focus groups (filled when its cells are built).
     UIFocusGroups::getInstance()->selectDefaultFocusGroup(0);
+}
+
+void WidgetRouteSetting::applyLook()
+{
+    if (styleSheet().isEmpty())
+        setStyleSheet(globalStyle(QStringLiteral("WidgetRouteMain")));
+}
+
+void WidgetRouteSetting::ensureBuilt()
+{
+    applyLook();
+    m_routeInput->ensureBuilt();
+}
+
+bool WidgetRouteSetting::event(QEvent* event)
+{
+    if (event->type() == QEvent::Show)
+        applyLook();
+    return Page::event(event);
 }
 
 void WidgetRouteSetting::retranslateUi()
@@ -76,18 +96,11 @@ void WidgetRouteSetting::on_resetDefault()
 
 void WidgetRouteSetting::sendReset(int value)
 {
-    const bool listening = isSignalConnected(QMetaMethod::fromSignal(&Widget::evt_dataChanged));
     auto* data = RequestData::write(2, RegisterId::RouteReset);
     data->setU8(0, static_cast<uint8_t>(value));
-    if (listening)
-        emit evt_dataChanged(data);
-    else
-        delete data;
+    handOver(data);
     qDebug() << "重置通道 = " << value;
     auto* system = new SystemData(g_isInputView ? 12 : 7);
     system->tag = 2;
-    if (isSignalConnected(QMetaMethod::fromSignal(&Widget::evt_systemFunc)))
-        emit evt_systemFunc(system, false);
-    else
-        delete system;
+    handOver(system, false);
 }

@@ -9,7 +9,6 @@
 #include "UI/Widgets/Slider.h"
 
 #include <QDebug>
-#include <QMetaMethod>
 #include <QTimer>
 
 using InputRules::Speaker;
@@ -70,7 +69,7 @@ void Label_Img::init(const QString& caption, int x, int y, int w, int h, const Q
 }
 
 WidgetSound::WidgetSound(QWidget* parent)
-    : Widget(parent)
+    : Page(parent)
 {
     resize(1190, 650);
     move(140, 90);
@@ -211,16 +210,6 @@ void WidgetSound::delayChanged(int speaker, float ms)
     auto* data = RequestData::write(5, s.id);
     data->setI16(0, static_cast<int16_t>(value));
     handOver(data);
-}
-
-void WidgetSound::handOver(RequestData* data)
-{
-    // While the main window shows an output page's delay nobody listens: the write is freed.
-    if (!isSignalConnected(QMetaMethod::fromSignal(&Widget::evt_dataChanged))) {
-        delete data;
-        return;
-    }
-    emit evt_dataChanged(data);
 }
 
 void WidgetSound::writeZero(int id)

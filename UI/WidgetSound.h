@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UI/Kit/Widget.h"
+#include "UI/Page.h"
 
 #include <QPoint>
 
@@ -35,7 +35,7 @@ private:
 // The sound-field page: six speaker delays on vertical sliders, shown as the icons'
 // distances from the listener. Each change is written and reported to the window,
 // which keeps the output pages' delays in step; a reset writes all six to 0.
-class WidgetSound : public Widget
+class WidgetSound : public Page
 {
     Q_OBJECT
 public:
@@ -73,7 +73,6 @@ public slots:
 
 private:
     void delayChanged(int speaker, float ms);
-    void handOver(RequestData* data);
     void writeZero(int id);
 
     Label* m_background = nullptr;

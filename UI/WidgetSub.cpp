@@ -1,6 +1,8 @@
 #include "UI/WidgetSub.h"
 
+#include "UI/Curve/WidgetCurve.h"
 #include "UI/Curve/WidgetCurveConfig.h"
+#include "UI/Curve/WidgetOnPainting.h"
 #include "UI/Model/MainWindowState.h"
 #include "UI/Model/RecordClamp.h"
 #include "UI/Widgets/Combobox.h"
@@ -189,4 +191,23 @@ void WidgetSub::enablePageControls(bool enable)
     for (int f : { HighPass, LowPass })
         if (m_typeLists[size_t(f)]->getCurrentIndex() <= 2)
             setQControlsEnabled(f, false);
+}
+
+void WidgetSub::clearFocusFor(FocusReason reason)
+{
+    if (reason == FocusReason::WorkMode) {
+        curve()->m_painting->on_Move_ShowInfoTips();
+        on_ClearFocus();
+        clearAllFocus();
+    } else if (reason == FocusReason::BankSwitch) {
+        on_ClearFocus();
+    } else {
+        OutputPageFace::clearFocusFor(reason);
+    }
+}
+
+void WidgetSub::refreshView()
+{
+    on_ClearFocus();
+    refreshPEQView();
 }

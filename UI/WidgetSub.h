@@ -1,5 +1,6 @@
 #pragma once
 
+#include "UI/Model/PageRecordTransfer.h"
 #include "UI/OutputPage.h"
 
 class Combobox;
@@ -17,7 +18,11 @@ public:
 
     explicit WidgetSub(QWidget* parent = nullptr);
 
-    void setLanguage(int lang);
+    void setLanguage(int lang) override;
+    QList<int> recordBlocks() const override { return { PageRecordTransfer::SubBlock }; }
+    // Its focus is cleared before every view refresh and after a bank switch too.
+    void clearFocusFor(FocusReason reason) override;
+    void refreshView() override;
     void set_Sub_Data(const void* record);
     OutputRecord::Bytes get_Sub_Data() const;
 
@@ -40,6 +45,8 @@ public slots:
     void on_Sub_LPFQ(float val);
 
 protected:
+    OutputRecord::Bytes pageRecord() const override { return get_Sub_Data(); }
+    void showPageRecord(const uint8_t* record) override { set_Sub_Data(record); }
     int startLevelCode(float dBu) const override;
     void filterFromCurve(bool highPass, int position) override;
     void enablePageControls(bool enable) override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "UI/Model/PageRecordTransfer.h"
 #include "UI/OutputPage.h"
 
 class LineEditHLFreq;
@@ -12,7 +13,8 @@ class WidgetSurround : public OutputPage
 public:
     explicit WidgetSurround(QWidget* parent = nullptr);
 
-    void setLanguage(int lang);
+    void setLanguage(int lang) override;
+    QList<int> recordBlocks() const override { return { PageRecordTransfer::SurroundBlock }; }
     void set_Surround_Data(const void* record);
     OutputRecord::Bytes get_Surround_Data() const;
 
@@ -28,6 +30,8 @@ public slots:
     void on_Surround_HPF(float val);
 
 protected:
+    OutputRecord::Bytes pageRecord() const override { return get_Surround_Data(); }
+    void showPageRecord(const uint8_t* record) override { set_Surround_Data(record); }
     int startLevelCode(float dBu) const override;
     void filterFromCurve(bool highPass, int position) override;
     void enablePageControls(bool enable) override;

@@ -21,7 +21,6 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QHeaderView>
-#include <QMetaMethod>
 #include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QTableWidget>
@@ -72,7 +71,7 @@ QString buttonStyle(int face, bool grey = false)
 } // namespace
 
 WidgetSystem::WidgetSystem(QWidget* parent)
-    : Widget(parent)
+    : Page(parent)
 {
     // 2. Members.
     m_listModeName = SystemPageRules::factoryEntries();
@@ -672,10 +671,7 @@ void WidgetSystem::sendValue(int id, int value)
 {
     auto* data = RequestData::write(5, id);
     data->setI16(0, static_cast<int16_t>(value));
-    if (isSignalConnected(QMetaMethod::fromSignal(&Widget::evt_dataChanged)))
-        emit evt_dataChanged(data);
-    else
-        delete data;
+    handOver(data);
 }
 
 void WidgetSystem::sendBlock(int id, const QByteArray& bytes)
@@ -683,17 +679,11 @@ void WidgetSystem::sendBlock(int id, const QByteArray& bytes)
     auto* data = RequestData::write(7, id);
     data->setBytes(0, bytes.constData(), bytes.size());
     data->payloadLength = bytes.size();
-    if (isSignalConnected(QMetaMethod::fromSignal(&Widget::evt_dataChanged)))
-        emit evt_dataChanged(data);
-    else
-        delete data;
+    handOver(data);
 }
 
 void WidgetSystem::sendSystemFunction(int code, int value)
 {
     auto* data = new SystemData(code, value);
-    if (isSignalConnected(QMetaMethod::fromSignal(&Widget::evt_systemFunc)))
-        emit evt_systemFunc(data, false);
-    else
-        delete data;
+    handOver(data, false);
 }

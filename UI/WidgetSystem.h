@@ -1,6 +1,7 @@
 #pragma once
 
-#include "UI/Kit/Widget.h"
+#include "UI/Page.h"
+#include "UI/PageScaler.h"
 #include "config/StoredPassword.h"
 
 #include <QList>
@@ -36,7 +37,7 @@ class Slider;
 // (login, passwords, key lock), WidgetSystemModes.cpp (mode slots), WidgetSystemVolume.cpp
 // (limits and start volumes), WidgetSystemBackup.cpp (address, port, backups),
 // WidgetSystemLanguage.cpp (language, scaling, focus).
-class WidgetSystem : public Widget
+class WidgetSystem : public Page
 {
     Q_OBJECT
 public:
@@ -64,10 +65,8 @@ public:
     void setApplicationFolder(const QString& folder);
     QString backupFolderPath() const;
 
-    void setLanguage(int language);
-    void clearAllFocus();
-    void showWindowMaximized();
-    void showWindowNormal();
+    void setLanguage(int language) override;
+    void clearAllFocus() override;
 
     void set_Music_Volume(bool send, int value);
     void set_Mic_Volume(bool send, int value);
@@ -251,16 +250,7 @@ private:
     QRect m_rectBackground { 0, 0, -1, -1 };
     QRect m_rectTable { 0, 0, -1, -1 };
     bool m_bScale = false;
-    QList<QWidget*> m_labels;
-    QList<QWidget*> m_buttons;
-    QList<QWidget*> m_sliders;
-    QList<QWidget*> m_edits;
-    QList<QWidget*> m_combos;
-    QList<QRect> m_labelRects;
-    QList<QRect> m_buttonRects;
-    QList<QRect> m_sliderRects;
-    QList<QRect> m_editRects;
-    QList<QRect> m_comboRects;
+    PageScaler m_scaler;
     QTimer* m_timer_Music = nullptr;
     QTimer* m_timer_Music_Start = nullptr;
     Scheduler m_scheduler;

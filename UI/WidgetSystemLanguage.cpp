@@ -23,13 +23,6 @@ namespace {
 
 const char* const kBackground = ":/res/img/T450_PC/Sys_back_img.png";
 
-QPalette whiteText(QPalette palette)
-{
-    for (auto group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
-        palette.setColor(group, QPalette::WindowText, Qt::white);
-    return palette;
-}
-
 int scaled(int value, float factor)
 {
     return static_cast<int>(std::trunc(static_cast<float>(value) * factor));
@@ -113,42 +106,16 @@ void WidgetSystem::setLanguage(int language)
 
 void WidgetSystem::initResizeGroups()
 {
-    for (QList<QWidget*>* list : { &m_labels, &m_buttons, &m_sliders, &m_edits, &m_combos })
-        list->clear();
-    for (QList<QRect>* list : { &m_labelRects, &m_buttonRects, &m_sliderRects, &m_editRects, &m_comboRects })
-        list->clear();
+    // Combo boxes take the face once; the mode list alone is placed, by hand. The table
+    // and its headers follow below and in resizeEvent.
+    PageScaler::Rules rules;
+    rules.align = PageScaler::Rules::NoEdits;
+    rules.restyleCombos = rules.scaleCombos = rules.containers = false;
+    rules.ownPalettes = false;
+    rules.restyleAlways = true;
+    m_scaler.record(this, rules);
     const QFont font(QStringLiteral("Arial"), 10);
-    const QPalette palette = whiteText(QPalette());
-    for (QObject* object : children()) {
-        auto* child = qobject_cast<QWidget*>(object);
-        if (!child)
-            continue;
-        const QLatin1String name(child->metaObject()->className());
-        bool styled = true;
-        if (name == QLatin1String("Label")) {
-            m_labels << child;
-            m_labelRects << child->geometry();
-        } else if (name == QLatin1String("PushButtonSystem") || name == QLatin1String("PushButtonSwitch")) {
-            m_buttons << child;
-            m_buttonRects << child->geometry();
-        } else if (name == QLatin1String("Slider")) {
-            m_sliders << child;
-            m_sliderRects << child->geometry();
-            styled = false;
-        } else if (name == QLatin1String("LineEdit") || name == QLatin1String("LineEditNum")) {
-            m_edits << child;
-            m_editRects << child->geometry();
-        } else if (name == QLatin1String("Combobox")) {
-            m_combos << child;
-            m_comboRects << child->geometry();
-        } else {
-            continue;
-        }
-        if (styled) {
-            child->setFont(font);
-            child->setPalette(palette);
-        }
-    }
+    const QPalette palette = whiteText();
     for (QHeaderView* header : { m_tabel_widget->horizontalHeader(), m_tabel_widget->verticalHeader() }) {
         header->setFont(font);
         header->setPalette(palette);
@@ -164,23 +131,7 @@ void WidgetSystem::resizeEvent(QResizeEvent* event)
         return;
     const QFont font(QStringLiteral("Arial"), qMax(1, scaled(10, gw)));
     const QPalette palette = whiteText(QPalette());
-    const struct
-    {
-        const QList<QWidget*>* widgets;
-        const QList<QRect>* rects;
-        bool styled;
-    } groups[] = { { &m_labels, &m_labelRects, true }, { &m_buttons, &m_buttonRects, true },
-        { &m_sliders, &m_sliderRects, false }, { &m_edits, &m_editRects, true } };
-    for (const auto& g : groups) {
-        for (int i = 0; i < g.widgets->size(); ++i) {
-            QWidget* w = g.widgets->at(i);
-            w->setGeometry(scaledRect(g.rects->at(i), gw, gh));
-            if (g.styled) {
-                w->setFont(font);
-                w->setPalette(palette);
-            }
-        }
-    }
+    m_scaler.rescale(this);
     m_combo_Mode->setGeometry(scaled(450, gw), scaled(410, gh), scaled(160, gw), scaled(20, gh));
     m_combo_Mode->setFont(font);
     QPalette comboPalette = m_combo_Mode->palette();
@@ -247,25 +198,11 @@ QList<LineEdit*> WidgetSystem::allEntries() const
 
 void WidgetSystem::clearAllFocus()
 {
-    for (QWidget* edit : qAsConst(m_edits))
+    for (QWidget* edit : m_scaler.group(PageScaler::Edits))
         edit->clearFocus();
 }
 
 void WidgetSystem::on_ClearFocus()
 {
     clearEntriesSoon();
-}
-
-void WidgetSystem::showWindowMaximized()
-{
-    QWidget* top = window();
-    if (top != this && top->isVisible() && !top->isMaximized())
-        top->showMaximized();
-}
-
-void WidgetSystem::showWindowNormal()
-{
-    QWidget* top = window();
-    if (top != this && top->isVisible() && (top->isMaximized() || top->isMinimized()))
-        top->showNormal();
 }

@@ -41,13 +41,6 @@ const char* const kSheetD
 const char* const kUnlinkHoverSheet = "PushButtonTitle {border-image:url(:/res/img/T450_PC/no_but1.png);}"
                                       "PushButtonTitle:hover {border-image:url(:/res/img/T450_PC/btn_off.png);}";
 
-QPalette whiteTextPalette(const QPalette& base)
-{
-    QPalette palette(base);
-    palette.setColor(QPalette::All, QPalette::WindowText, Qt::white);
-    return palette;
-}
-
 } // namespace
 
 WidgetTitle_2::WidgetTitle_2(QWidget* parent)
@@ -310,52 +303,16 @@ void WidgetTitle_2::buildInputOutputButton()
 
 void WidgetTitle_2::Init_UI1()
 {
-    m_labels.clear();
-    m_buttons.clear();
-    m_sliders.clear();
-    m_lineEdits.clear();
-    m_comboboxes.clear();
-    m_widgets.clear();
-    m_labelRects.clear();
-    m_buttonRects.clear();
-    m_sliderRects.clear();
-    m_lineEditRects.clear();
-    m_comboboxRects.clear();
-    m_widgetRects.clear();
-
-    const QFont font(QStringLiteral("Arial"), 10);
-    for (QObject* object : children()) {
+    for (QObject* object : children())
         object->installEventFilter(this);
-        auto* child = qobject_cast<QWidget*>(object);
-        if (!child)
-            continue;
-        const QLatin1String name(object->metaObject()->className());
-        const bool styled = name == QLatin1String("Label") || name == QLatin1String("PushButtonSystem")
-            || name == QLatin1String("PushButtonSwitch");
-        if (name == QLatin1String("Label")) {
-            m_labels << child;
-            m_labelRects << child->geometry();
-        } else if (name == QLatin1String("PushButtonSystem") || name == QLatin1String("PushButtonSwitch")) {
-            m_buttons << child;
-            m_buttonRects << child->geometry();
-        } else if (name == QLatin1String("Slider") || name == QLatin1String("QSlider")) {
-            m_sliders << child;
-            m_sliderRects << child->geometry();
-        } else if (name == QLatin1String("LineEdit") || name == QLatin1String("LineEditNum")) {
-            m_lineEdits << child;
-            m_lineEditRects << child->geometry();
-        } else if (name == QLatin1String("Combobox")) {
-            m_comboboxes << child;
-            m_comboboxRects << child->geometry();
-        } else if (name == QLatin1String("Widget")) {
-            m_widgets << child;
-            m_widgetRects << child->geometry();
-        }
-        if (styled) {
-            child->setFont(font);
-            child->setPalette(whiteTextPalette(child->palette()));
-        }
-    }
+    // Edits and combo boxes take the face from the first rescale on; the design is the
+    // bar's size at its first resize.
+    PageScaler::Rules rules;
+    rules.extra = { { "QSlider", PageScaler::Sliders } };
+    rules.align = PageScaler::Rules::NoEdits;
+    rules.styleCombos = rules.styleEdits = rules.containers = false;
+    rules.restyleAlways = true;
+    m_scaler.record(this, rules);
 }
 
 QRect WidgetTitle_2::scaledRect(const QRect& design, float sx, float sy)
@@ -369,37 +326,23 @@ void WidgetTitle_2::resizeEvent(QResizeEvent* event)
     Widget::resizeEvent(event);
     const QRect now = geometry();
     if (!m_designRectSet) {
-        m_designRect = now;
+        m_scaler.setDesign(now);
         m_designRectSet = true;
         return;
     }
-    if (m_designRect.width() <= 0 || m_designRect.height() <= 0)
+    const QRect design = m_scaler.design();
+    if (design.width() <= 0 || design.height() <= 0)
         return;
-    const float sx = float(now.right() - now.left() + 1) / float(m_designRect.width());
-    const float sy = float(now.bottom() - now.top() + 1) / float(m_designRect.height());
+    const float sx = float(now.width()) / float(design.width());
     QFont font(QStringLiteral("Arial"));
     font.setPointSize(qMax(1, static_cast<int>(std::trunc(10.0f * sx))));
-
-    auto apply = [&](const QList<QWidget*>& widgets, const QList<QRect>& rects, bool styled) {
-        for (int i = 0; i < widgets.size() && i < rects.size(); ++i) {
-            widgets[i]->setGeometry(scaledRect(rects[i], sx, sy));
-            if (styled) {
-                widgets[i]->setFont(font);
-                widgets[i]->setPalette(whiteTextPalette(widgets[i]->palette()));
-            }
-        }
-    };
-    apply(m_labels, m_labelRects, true);
-    apply(m_buttons, m_buttonRects, true);
-    apply(m_lineEdits, m_lineEditRects, true);
-    apply(m_comboboxes, m_comboboxRects, true);
-    apply(m_sliders, m_sliderRects, false);
+    m_scaler.rescale(this);
 
     m_linkLabel->setGeometry(m_PushbuttLink->geometry());
     m_unlinkLabel->setGeometry(m_unlinkButton->geometry());
     for (Label* label : { m_linkLabel, m_unlinkLabel }) {
         label->setFont(font);
-        label->setPalette(whiteTextPalette(label->palette()));
+        label->setPalette(whiteText(label->palette()));
     }
 }
 

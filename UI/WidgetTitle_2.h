@@ -4,6 +4,7 @@
 #include "UI/Kit/Widget.h"
 #include "UI/LanguageNum.h"
 #include "UI/Model/PortScanReport.h"
+#include "UI/PageScaler.h"
 
 #include <QByteArray>
 #include <QList>
@@ -332,20 +333,8 @@ private:
     std::array<QAction*, 6> m_callSlotActions {};
     std::array<QAction*, 6> m_saveSlotActions {};
 
-    // Register of the children the bar rescales itself.
-    QList<QWidget*> m_labels;
-    QList<QWidget*> m_buttons;
-    QList<QWidget*> m_sliders;
-    QList<QWidget*> m_lineEdits;
-    QList<QWidget*> m_comboboxes;
-    QList<QWidget*> m_widgets;
-    QList<QRect> m_labelRects;
-    QList<QRect> m_buttonRects;
-    QList<QRect> m_sliderRects;
-    QList<QRect> m_lineEditRects;
-    QList<QRect> m_comboboxRects;
-    QList<QRect> m_widgetRects;
-    QRect m_designRect;
+    // The children the bar rescales itself.
+    PageScaler m_scaler;
     bool m_designRectSet = false;
 
     // State.

@@ -17,9 +17,13 @@
 #include <QPainter>
 #include <QShowEvent>
 
-WidgetTop_2::WidgetTop_2(int paramBase, int channel, int bandCount, QWidget* parent)
+#include <initializer_list>
+
+WidgetTop_2::WidgetTop_2(int paramBase, int channel, int bandCount, QWidget* parent, Editors editors)
     : Widget(parent)
     , m_channel(channel)
+    , m_paramBase(paramBase)
+    , m_bandCount(bandCount)
 {
     // A flat colour is painted here; any other sheet is set before the children exist
     // (set afterwards it would restyle all of them).
@@ -30,17 +34,8 @@ WidgetTop_2::WidgetTop_2(int paramBase, int channel, int bandCount, QWidget* par
     // The channel's curve data must exist before any editor is built.
     CurveDataManager::getInstance()->addCurveData(channel);
 
-    m_passWidget = new WidgetPass_2(paramBase + 5, channel, this);
-    m_passWidget->move(1025, 0);
-
-    m_curveConfig = new WidgetCurveConfig(paramBase + 8, channel, bandCount, this);
-    m_curveConfig->move(10, 227);
-
-    // The crossover edits follow the band edits in the channel's focus group.
-    UIFocusGroups::getInstance()->appendToFocusGroup(channel, m_passWidget->getFocusWidgets());
-
-    m_curve = new WidgetCurve(channel, this);
-    m_curve->move(13, 10);
+    if (editors == Editors::Now)
+        makeEditors();
 
     // A view mode of this program: its id and kind are carried, never sent.
     m_eqModeSwitch = new PushButtonSwitchText(this);
@@ -51,8 +46,8 @@ WidgetTop_2::WidgetTop_2(int paramBase, int channel, int bandCount, QWidget* par
     PushButtonSwitchText::init(m_eqModeSwitch, tr("参数\n均衡"), tr("图示\n均衡"), 11, 187, 37, 36,
         globalStyle(QStringLiteral("WidgetTopCurve_ON")), globalStyle(QStringLiteral("WidgetTopCurve_OFF")), 1, 0,
         info);
-
-    connectEditors();
+    // The switch flips itself on its own click first, so the slot reads the new state.
+    connect(m_eqModeSwitch, &QPushButton::clicked, this, &WidgetTop_2::on_balanceClicked);
 
     resize(DesignWidth, DesignHeight);
 
@@ -64,18 +59,84 @@ WidgetTop_2::WidgetTop_2(int paramBase, int channel, int bandCount, QWidget* par
     m_balanceLine = new Label(this);
     Label::init(m_balanceLine, QString(), 48, 192, 961, 26, globalStyle(QStringLiteral("WidgetTopBalanceLine")));
 
-    m_passWidget->hide();
-    m_curveConfig->hide();
-    m_curve->hide();
     m_eqModeSwitch->hide();
     m_balanceLine->hide();
 }
 
+void WidgetTop_2::buildEditors()
+{
+    if (m_curveConfig)
+        return;
+    makeEditors();
+    // Built after the area took its size: at their design place, in proportion.
+    for (Widget* editor : std::initializer_list<Widget*> { m_passWidget, m_curveConfig, m_curve }) {
+        RadioUSerData::record(editor, DesignWidth, DesignHeight);
+        editor->initChildRatios();
+        if (size() != QSize(DesignWidth, DesignHeight))
+            editor->setGeometry(proportionalGeometry(*RadioUSerData::of(editor), width(), height()));
+    }
+}
+
+void WidgetTop_2::reloadIfShownBefore()
+{
+    if (!m_curveConfig || !m_syncWhenBuilt)
+        return;
+    m_syncWhenBuilt = false;
+    syncEditors();
+}
+
+void WidgetTop_2::makeEditors()
+{
+    m_passWidget = new WidgetPass_2(m_paramBase + 5, m_channel, this);
+    m_passWidget->move(1025, 0);
+
+    m_curveConfig = new WidgetCurveConfig(m_paramBase + 8, m_channel, m_bandCount, this);
+    m_curveConfig->move(10, 227);
+
+    // The crossover edits follow the band edits in the channel's focus group.
+    UIFocusGroups::getInstance()->appendToFocusGroup(m_channel, m_passWidget->getFocusWidgets());
+
+    m_curve = new WidgetCurve(m_channel, this);
+    m_curve->move(13, 10);
+
+    connectEditors();
+
+    m_passWidget->hide();
+    m_curveConfig->hide();
+    m_curve->hide();
+}
+
+void WidgetTop_2::ensureEditors()
+{
+    if (m_curveConfig)
+        return;
+    emit evt_editorsNeeded(m_channel);
+    if (!m_curveConfig) {
+        buildEditors();
+        reloadIfShownBefore();
+    }
+}
+
+WidgetPass_2* WidgetTop_2::passWidget()
+{
+    ensureEditors();
+    return m_passWidget;
+}
+
+WidgetCurveConfig* WidgetTop_2::curveConfig()
+{
+    ensureEditors();
+    return m_curveConfig;
+}
+
+WidgetCurve* WidgetTop_2::curve()
+{
+    ensureEditors();
+    return m_curve;
+}
+
 void WidgetTop_2::connectEditors()
 {
-    // The switch flips itself on its own click first, so the slot reads the new state.
-    connect(m_eqModeSwitch, &QPushButton::clicked, this, &WidgetTop_2::on_balanceClicked);
-
     connect(m_curveConfig, &Widget::evt_dataChanged, this, &Widget::evt_dataChanged);
     connect(m_curveConfig, &WidgetCurveConfig::evt_ShowLoadingDialog, this, &WidgetTop_2::evt_ShowLoadingDialog);
     connect(m_passWidget, &Widget::evt_dataChanged, this, &Widget::evt_dataChanged);
@@ -107,20 +168,22 @@ void WidgetTop_2::on_balanceClicked()
 void WidgetTop_2::setBalance(bool flag)
 {
     m_eqModeSwitch->setValue(flag ? 1 : 0);
-    m_curve->m_painting->setBalance(flag);
-    m_curveConfig->setBalance(flag);
+    if (m_curveConfig) {
+        m_curve->m_painting->setBalance(flag);
+        m_curveConfig->setBalance(flag);
+    }
     m_balanceShow->setVisible(flag);
     m_balanceLine->setVisible(!flag);
 }
 
 void WidgetTop_2::setInputAndOutput(bool flag)
 {
-    m_curveConfig->setInputAndOutput(flag);
+    curveConfig()->setInputAndOutput(flag);
 }
 
 void WidgetTop_2::updatePassData(uint32_t iValue)
 {
-    m_curveConfig->setPassData(iValue);
+    curveConfig()->setPassData(iValue);
 }
 
 void WidgetTop_2::paintEvent(QPaintEvent* event)
@@ -136,6 +199,16 @@ void WidgetTop_2::paintEvent(QPaintEvent* event)
 void WidgetTop_2::showEvent(QShowEvent* event)
 {
     Widget::showEvent(event);
+    if (m_curveConfig) {
+        syncEditors();
+        return;
+    }
+    m_syncWhenBuilt = true;
+    emit evt_shownBeforeEditors(m_channel);
+}
+
+void WidgetTop_2::syncEditors()
+{
     m_curveConfig->syncWidgetData();
     m_passWidget->syncWidgetData();
 }

@@ -2,6 +2,7 @@
 
 #include "CommunicationModule/LittleEndian.h"
 #include "CommunicationModule/RequestData.h"
+#include "UI/Kit/DeferredSheet.h"
 #include "UI/Kit/GlobalStyle.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/LineEditNum.h"
@@ -33,7 +34,7 @@ void setSmallerFont(QWidget* widget)
 } // namespace
 
 WidgetWireless::WidgetWireless(QWidget* parent)
-    : Widget(parent)
+    : Page(parent)
 {
     // The radio buttons have no looks of their own: their caption colour comes from here.
     setStyleSheet(QStringLiteral(
@@ -54,7 +55,9 @@ WidgetWireless::WidgetWireless(QWidget* parent)
 void WidgetWireless::setupUi()
 {
     m_background = new Label(this);
-    Label::init(m_background, QString(), 148, 25, 855, 230,
+    Label::init(m_background, QString(), 148, 25, 855, 230, QString());
+    // The page is hidden at start: its picture is decoded when it is first drawn.
+    DeferredSheet::set(m_background,
         QStringLiteral("Label{background:transparent;border-image:url(:/res/img/Images/main_widget_view511.png);}"));
 
     for (int k = 1; k <= Positions; ++k) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UI/Kit/Widget.h"
+#include "UI/Page.h"
 
 #include <QList>
 
@@ -27,7 +27,7 @@ static_assert(sizeof(WirelessChannelInfo) == 5, "five bytes on the wire");
 // positions (1 and 3 offer 0 to 99, 2 and 4 offer 100 to 199; 3 and 4 count the wire
 // byte downwards) and the frequency the unit reports for it. Every change is written
 // at once as one 5-byte record of parameter 650.
-class WidgetWireless : public Widget
+class WidgetWireless : public Page
 {
     Q_OBJECT
 public:

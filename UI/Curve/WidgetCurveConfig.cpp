@@ -70,13 +70,6 @@ QSize pageSize(int channel)
     }
 }
 
-QPalette whiteTextPalette()
-{
-    QPalette palette;
-    palette.setBrush(QPalette::All, QPalette::WindowText, QBrush(Qt::white));
-    return palette;
-}
-
 } // namespace
 
 float WidgetCurveConfig::defaultBandQ()
@@ -225,7 +218,7 @@ void WidgetCurveConfig::Init_UI1()
         rects[i]->clear();
     }
     const QFont font(QStringLiteral("Arial"), 10);
-    const QPalette palette = whiteTextPalette();
+    const QPalette palette = whiteText();
     static const struct
     {
         const char* name;
@@ -271,7 +264,7 @@ void WidgetCurveConfig::resizeEvent(QResizeEvent* event)
     }
     if (m_ready) {
         const QFont font(QStringLiteral("Arial"), qMax(1, fontSize));
-        const QPalette palette = whiteTextPalette();
+        const QPalette palette = whiteText();
         struct Group
         {
             const QList<QWidget*>& widgets;

@@ -44,6 +44,9 @@ public:
     // What updateEQInfo1 writes into the model, for a channel whose panel is not built;
     // bit n - 1 of passMask is the pass switch of band n's editor.
     static void updateEQInfo1Model(int channel, const uchar* bands, uint32_t passMask);
+    // The band pass switches (bit n - 1 for band n) a panel of the channel holds after
+    // syncWidgetData, when it held passMask before.
+    static uint32_t syncedPassMask(int channel, uint32_t passMask);
 
     // Pass values of the two work modes and of the current one.
     int getSingEQPass() const { return m_singPass; }
@@ -119,8 +122,6 @@ private:
     void resetSendsChannel6();
     void resetSendsChannel7();
     void scheduleResetSends(int channel);
-    void handOver(RequestData* data);
-    void handOver(SystemData* data, bool isEmit = false);
     void emitHeartbeat(bool on);
     void emitReread();
     void emitBandWrite(int id, int value);

@@ -124,6 +124,21 @@ void WidgetCurveConfig::updateEQInfo1Model(int channel, const uchar* bands, uint
     }
 }
 
+uint32_t WidgetCurveConfig::syncedPassMask(int channel, uint32_t passMask)
+{
+    // Only the band editors of channels 1 to 7 follow their points (see buildBand).
+    if (channel < 1 || channel > 7)
+        return passMask;
+    const CurveDataManager* manager = CurveDataManager::getInstance();
+    for (int n = 1; n <= MaxBands; ++n) {
+        if (const EQPointParam* p = manager->getEQParam(channel, n)) {
+            const uint32_t bit = 1u << (n - 1);
+            passMask = p->pass != 0 ? (passMask | bit) : (passMask & ~bit);
+        }
+    }
+    return passMask;
+}
+
 void WidgetCurveConfig::syncWidgetData()
 {
     for (int n = 1; n <= m_bandCount; ++n) {

@@ -127,8 +127,6 @@ private:
     // Writes the band into the curve model (when set up) and announces it.
     void writeBand(int type, float Q, float gain, bool draw = true);
     void sendParam(int field, int value);
-    // Emits the record to its owner-to-be; without a receiver it is freed here.
-    void handOver(RequestData* data);
     void applyGain(float gain);
     void applyFreq();
     void applyQ(float Q);

@@ -11,7 +11,6 @@
 #include "UI/Widgets/Slider.h"
 
 #include <QDebug>
-#include <QMetaMethod>
 #include <QSignalBlocker>
 
 #include <cmath>
@@ -52,15 +51,6 @@ void WidgetCurveConfigItem::sendParam(int field, int value)
     auto* data = RequestData::write(5, id);
     data->setI16(0, int16_t(value));
     handOver(data);
-}
-
-void WidgetCurveConfigItem::handOver(RequestData* data)
-{
-    if (!isSignalConnected(QMetaMethod::fromSignal(&Widget::evt_dataChanged))) {
-        delete data;
-        return;
-    }
-    emit evt_dataChanged(data);
 }
 
 void WidgetCurveConfigItem::pushToCurve()

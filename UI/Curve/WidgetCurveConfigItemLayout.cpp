@@ -23,13 +23,6 @@ const char kLabelStyle[] = "Label{background:transparent;border-image:url(:/res/
 const char kLabelStyleScaled[]
     = "Label{background:transparent;border-image:url(:/res/img/T450_PC/EQ_Item_Edit_img1.png);}";
 
-QPalette whiteTextPalette()
-{
-    QPalette palette;
-    palette.setBrush(QPalette::All, QPalette::WindowText, QBrush(Qt::white));
-    return palette;
-}
-
 QFont arial(int pointSize)
 {
     return QFont(QStringLiteral("Arial"), qMax(1, pointSize));
@@ -52,7 +45,7 @@ void WidgetCurveConfigItem::finishItem()
     }
     const QFont font9 = arial(9);
     const QFont font7 = arial(7);
-    const QPalette palette = whiteTextPalette();
+    const QPalette palette = whiteText();
     for (QObject* object : children()) {
         auto* child = qobject_cast<QWidget*>(object);
         if (!child)
@@ -105,7 +98,7 @@ void WidgetCurveConfigItem::resizeEvent(QResizeEvent* event)
     const float sx = atBase ? 1.0f : float(width()) / float(m_baseRect.width());
     const float sy = atBase ? 1.0f : float(height()) / float(m_baseRect.height());
     const QFont font = arial(int(9.0f * sx));
-    const QPalette palette = whiteTextPalette();
+    const QPalette palette = whiteText();
     auto scaled = [sx, sy](const QRect& r) {
         return QRect(
             int(float(r.x()) * sx), int(float(r.y()) * sy), int(float(r.width()) * sx), int(float(r.height()) * sy));

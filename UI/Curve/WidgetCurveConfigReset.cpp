@@ -13,7 +13,6 @@
 #include "VirtualDeviceModule/RegisterIds.h"
 
 #include <QDebug>
-#include <QMetaMethod>
 #include <QTimer>
 
 using namespace PEQBandRules;
@@ -23,25 +22,6 @@ constexpr int kResetLockMs = 8000;
 constexpr int kRereadDelayMs = 1000;
 constexpr int kHeartbeatFunction = 16;
 } // namespace
-
-void WidgetCurveConfig::handOver(RequestData* data)
-{
-    // The receiver owns the record; with none connected nobody would free it.
-    if (!isSignalConnected(QMetaMethod::fromSignal(&Widget::evt_dataChanged))) {
-        delete data;
-        return;
-    }
-    emit evt_dataChanged(data);
-}
-
-void WidgetCurveConfig::handOver(SystemData* data, bool isEmit)
-{
-    if (!isSignalConnected(QMetaMethod::fromSignal(&Widget::evt_systemFunc))) {
-        delete data;
-        return;
-    }
-    emit evt_systemFunc(data, isEmit);
-}
 
 void WidgetCurveConfig::emitBandWrite(int id, int value)
 {
@@ -56,14 +36,14 @@ void WidgetCurveConfig::emitHeartbeat(bool on)
 {
     auto* data = new SystemData(kHeartbeatFunction, on ? 1 : 0);
     data->tag = 0;
-    handOver(data);
+    handOver(data, false);
 }
 
 void WidgetCurveConfig::emitReread()
 {
     auto* data = new SystemData(g_isInputView ? 12 : 7, 0);
     data->tag = 2;
-    handOver(data);
+    handOver(data, false);
 }
 
 void WidgetCurveConfig::emitPassMask(uint8_t channelByte, uint32_t mask)

@@ -8,7 +8,6 @@
 #include "UI/Widgets/PushButtonSwitch.h"
 
 #include <QDebug>
-#include <QMetaMethod>
 #include <QResizeEvent>
 
 namespace {
@@ -33,13 +32,7 @@ WidgetCurveConfig_2::WidgetCurveConfig_2(int firstIndex, int channel, QWidget* p
         connect(item, &WidgetCurveConfigItem::evt_ConfigChanged, this, &WidgetCurveConfig_2::evt_ConfigChanged);
         connect(
             item, &WidgetCurveConfigItem::evt_ConfigLightChanged, this, &WidgetCurveConfig_2::evt_ConfigLightChanged);
-        connect(item, &Widget::evt_dataChanged, this, [this](RequestData* data) {
-            // The receiver owns the record; with none connected nobody would free it.
-            if (isSignalConnected(QMetaMethod::fromSignal(&Widget::evt_dataChanged)))
-                emit evt_dataChanged(data);
-            else
-                delete data;
-        });
+        connect(item, &Widget::evt_dataChanged, this, [this](RequestData* data) { handOver(data); });
     }
     connect(
         m_controls.passSwitch, &PushButtonSwitch::evt_valueChanged, this, &WidgetCurveConfig_2::on_valuePEQPASSChanged);
@@ -118,8 +111,7 @@ void WidgetCurveConfig_2::on_valuePEQPASSChanged()
 {
     const int v = m_controls.passSwitch->getValue();
     qDebug() << "on_valuePEQPASSChanged" << v;
-    if (isSignalConnected(QMetaMethod::fromSignal(&Widget::evt_dataChanged)))
-        emit evt_dataChanged(CurveConfigVariant::passWrite(m_firstIndex, v));
+    handOver(CurveConfigVariant::passWrite(m_firstIndex, v));
     emit evt_PEQPASSChanged(v);
 }
 

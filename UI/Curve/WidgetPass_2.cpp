@@ -14,8 +14,6 @@
 #include "UI/Widgets/ValueAttributes.h"
 #include "UI/Widgets/WidgetSliderGroup.h"
 
-#include <QMetaMethod>
-
 using namespace CrossoverRules;
 
 namespace {
@@ -234,12 +232,7 @@ void WidgetPass_2::sendFilter(int id, float freq, int slope, int family)
     data->setF32(15, freq);
     data->setU8(19, uint8_t(slope));
     data->setU8(20, uint8_t(family));
-    // The receiver owns the record; with none connected nobody would free it.
-    if (!isSignalConnected(QMetaMethod::fromSignal(&Widget::evt_dataChanged))) {
-        delete data;
-        return;
-    }
-    emit evt_dataChanged(data);
+    handOver(data);
 }
 
 void WidgetPass_2::writeHighPass()

@@ -1,5 +1,9 @@
 #include "UI/Kit/Widget.h"
 
+#include "CommunicationModule/RequestData.h"
+#include "CommunicationModule/SystemData.h"
+
+#include <QMetaMethod>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QStyleOption>
@@ -79,6 +83,12 @@ QRect Widget::proportionalGeometry(const RadioUSerData& r, int w, int h)
         roundHalfUp(h * r.heightRatio));
 }
 
+QPalette Widget::whiteText(QPalette palette)
+{
+    palette.setBrush(QPalette::All, QPalette::WindowText, QBrush(Qt::white));
+    return palette;
+}
+
 void Widget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -104,4 +114,22 @@ void Widget::paintEvent(QPaintEvent*)
     option.initFrom(this);
     QPainter painter(this);
     style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+}
+
+void Widget::handOver(RequestData* data)
+{
+    if (!isSignalConnected(QMetaMethod::fromSignal(&Widget::evt_dataChanged))) {
+        delete data;
+        return;
+    }
+    emit evt_dataChanged(data);
+}
+
+void Widget::handOver(SystemData* data, bool isEmit)
+{
+    if (!isSignalConnected(QMetaMethod::fromSignal(&Widget::evt_systemFunc))) {
+        delete data;
+        return;
+    }
+    emit evt_systemFunc(data, isEmit);
 }

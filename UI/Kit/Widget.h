@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QObject>
+#include <QPalette>
 #include <QWidget>
 
 struct RequestData;
@@ -45,6 +46,8 @@ public:
 
     // The geometry a child with these fractions gets in a parent of size w x h.
     static QRect proportionalGeometry(const RadioUSerData& r, int w, int h);
+    // The palette with white window text in every colour group.
+    static QPalette whiteText(QPalette palette = QPalette());
 
 signals:
     void evt_dataChanged(RequestData* data);
@@ -54,6 +57,11 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+
+    // Hands a record to whoever listens to evt_dataChanged / evt_systemFunc (the receiver
+    // owns it); with nobody connected it is freed here, since nobody else would.
+    void handOver(RequestData* data);
+    void handOver(SystemData* data, bool isEmit);
 
 private:
     bool m_relayoutEnabled = true;

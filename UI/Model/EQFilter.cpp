@@ -1,6 +1,11 @@
 #include "UI/Model/EQFilter.h"
 
+#include <QtGlobal>
+
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -139,36 +144,90 @@ void highPassCoefficients(BiquadCoefficients* out, float, float gain, float Q)
     passSection(out, gain, Q, false);
 }
 
+namespace {
+
+// The tables last made, by type, gain and Q (a table does not depend on the frequency):
+// the bands of a page mostly share them, at start all of them.
+struct MadeTable
+{
+    int filterType = -1;
+    quint32 gainBits = 0;
+    quint32 qBits = 0;
+    bool result = false;
+    float table[kTableSize];
+};
+
+quint32 bitsOf(float value)
+{
+    quint32 bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+constexpr int kMadeTables = 16;
+thread_local std::array<MadeTable, kMadeTables> t_made;
+thread_local int t_nextMade = 0;
+
+bool computeTable(int filterType, float gain, float Q, float table[kTableSize]);
+
+} // namespace
+
 bool responseTable(int filterType, float freq, float gain, float Q, float table[kTableSize])
 {
-    for (int j = 0; j < kTableSize; ++j)
-        table[j] = 0.0f;
-    if (filterType < 0 || filterType > EQ_TYPE_MAX)
+    if (filterType < 0 || filterType > EQ_TYPE_MAX) {
+        std::fill(table, table + kTableSize, 0.0f);
         return false;
-
+    }
     const bool lowPass = isLowPassType(filterType);
     const bool highPass = isHighPassType(filterType);
     // A crossover filter at its off frequency shows flat.
-    if ((lowPass && double(freq) >= 20600.0) || (highPass && double(freq) <= 19.7))
+    if ((lowPass && double(freq) >= 20600.0) || (highPass && double(freq) <= 19.7)) {
+        std::fill(table, table + kTableSize, 0.0f);
         return true;
+    }
+    const quint32 gainBits = bitsOf(gain);
+    const quint32 qBits = bitsOf(Q);
+    for (const MadeTable& made : t_made) {
+        if (made.filterType == filterType && made.gainBits == gainBits && made.qBits == qBits) {
+            std::copy(made.table, made.table + kTableSize, table);
+            return made.result;
+        }
+    }
+    MadeTable& made = t_made[size_t(t_nextMade)];
+    t_nextMade = (t_nextMade + 1) % kMadeTables;
+    made.result = computeTable(filterType, gain, Q, made.table);
+    made.filterType = filterType;
+    made.gainBits = gainBits;
+    made.qBits = qBits;
+    std::copy(made.table, made.table + kTableSize, table);
+    return made.result;
+}
 
+namespace {
+
+bool computeTable(int filterType, float gain, float Q, float table[kTableSize])
+{
+    for (int j = 0; j < kTableSize; ++j)
+        table[j] = 0.0f;
+    const bool lowPass = isLowPassType(filterType);
+    // The section's frequency is fixed (a quarter of the sampling rate): no coefficient takes freq.
     BiquadCoefficients c;
     Warp warp { 0, 0, 0 };
     bool warped = true;
     if (filterType == EQ_TYPE_PEAK) {
-        peakCoefficients(&c, freq, gain, Q);
+        peakCoefficients(&c, 0.0f, gain, Q);
         warped = false;
     } else if (filterType == EQ_TYPE_LOW_SHELF) {
-        lowShelfCoefficients(&c, freq, gain, Q);
+        lowShelfCoefficients(&c, 0.0f, gain, Q);
         warp = { 120, 136, 392 };
     } else if (filterType == EQ_TYPE_HIGH_SHELF) {
-        highShelfCoefficients(&c, freq, gain, Q);
+        highShelfCoefficients(&c, 0.0f, gain, Q);
         warp = { 120, 136, 392 };
     } else if (lowPass) {
-        lowPassCoefficients(&c, freq, gain, Q);
+        lowPassCoefficients(&c, 0.0f, gain, Q);
         warp = { 140, 116, 372 };
     } else {
-        highPassCoefficients(&c, freq, gain, Q);
+        highPassCoefficients(&c, 0.0f, gain, Q);
         warp = { 140, 116, 372 };
     }
     if (!finite(c))
@@ -212,6 +271,8 @@ bool responseTable(int filterType, float freq, float gain, float Q, float table[
     }
     return true;
 }
+
+} // namespace
 
 void computeResponse(int filterType, float freq, float gain, float Q, float out[kGridSize], int centre)
 {

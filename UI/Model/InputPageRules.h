@@ -86,10 +86,6 @@ bool scrolledOffset(int offset, int step, int* next);
 // The content's y for an offset: offset x ((content height - window height) / 100).
 int scrolledY(int offset, int contentHeight, int windowHeight);
 
-// The record a newly built page gives back (block 1 microphone, 3 echo, 4 reverb):
-// what the store holds for a page before any record reached it; empty for other blocks.
-QByteArray newPageRecord(int block);
-
 // Parameter ids the input pages write outside their banked band and record ids.
 namespace Id {
 constexpr int MusicHighPass = 3;

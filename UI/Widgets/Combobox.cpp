@@ -13,7 +13,6 @@
 Combobox::Combobox(QWidget* parent)
     : QComboBox(parent)
 {
-    setView(new QListView());
     connect(this, SIGNAL(currentIndexChanged(int)), this, SLOT(on_indexChanged(int)));
     setStyleSheet(g_styleSheetMap[QStringLiteral("QComboBoxUniversal")]);
     m_designStyle = styleSheet();
@@ -73,8 +72,23 @@ void Combobox::on_indexChanged(int index)
     emit evt_indexChanged(index);
 }
 
+void Combobox::ensureListView()
+{
+    if (m_listViewSet)
+        return;
+    m_listViewSet = true;
+    setView(new QListView());
+}
+
+void Combobox::showPopup()
+{
+    ensureListView();
+    QComboBox::showPopup();
+}
+
 void Combobox::keyPressEvent(QKeyEvent* event)
 {
+    ensureListView();
     QComboBox::keyPressEvent(event);
     if (event->key() == Qt::Key_Right) {
         UIFocusGroups::getInstance()->focusNext();

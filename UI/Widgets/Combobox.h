@@ -32,13 +32,19 @@ signals:
 public slots:
     void on_indexChanged(int index);
 
+    void showPopup() override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Its list view, made when the list is first needed (a popup or a key's search).
+    void ensureListView();
+
     QString m_designStyle;
     int m_designHeight = 0;
     int m_designWidth = 0;
     bool m_ignoreChange = false;
+    bool m_listViewSet = false;
 };

@@ -70,6 +70,9 @@ void apply(QWidget* widget, const QString& combined, bool on)
         widget->setStyleSheet(combined);
         return;
     }
+    // Not polished yet: its polish, at its first show or drawing, reads the state.
+    if (!widget->testAttribute(Qt::WA_WState_Polished))
+        return;
     QStyle* style = widget->style();
     style->unpolish(widget);
     style->polish(widget);

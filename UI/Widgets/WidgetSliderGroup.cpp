@@ -103,10 +103,5 @@ void WidgetSliderGroup::on_valueChanged(float value)
     qDebug() << "WidgetSliderGroup::on_valueChanged" << value;
     auto* data = new RequestData(m_kind, m_id, RequestData::Write);
     ValueRules::writeValuePayload(*data, m_kind, value);
-    // The receiver owns the record; with none connected it would be lost.
-    if (receivers(SIGNAL(evt_dataChanged(RequestData*))) == 0) {
-        delete data;
-        return;
-    }
-    emit evt_dataChanged(data);
+    handOver(data);
 }

@@ -8,7 +8,7 @@ pictures used only by our own style sheets stay SVG (res/img/T450_PC/skin).
 
 Run from anywhere:  python3 res/art/make_skin.py [picture ...]
 (with picture names, e.g. T450_PC/v9_backimg3.png, only those are written).
-Needs g++, pkg-config and the Qt 5 Svg development files (scripts/deps.sh).
+Needs g++, pkg-config, the Qt 5 Svg development files and ImageMagick (scripts/deps.sh).
 """
 import os
 import re
@@ -888,6 +888,12 @@ def main():
         exe = build_renderer(work)
         env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
         subprocess.check_call([exe, job_file], env=env)
+        # Stored as 8-bit RGBA, each row filtered against its left neighbour: the same
+        # pixels, decoded in about two thirds of the instructions the other encodings take.
+        for job in jobs:
+            out = job.split("\t")[1]
+            subprocess.check_call(["convert", out, "-strip", "-define", "png:compression-filter=1",
+                                   "-define", "png:compression-level=9", "PNG32:" + out])
     print(f"{len(items)} pictures written under {IMG}")
 
 

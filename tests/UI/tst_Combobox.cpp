@@ -39,7 +39,15 @@ void tst_Combobox::constructionTakesTheUniversalStyle()
 {
     Combobox c;
     QCOMPARE(c.styleSheet(), m_style);
-    QVERIFY(qobject_cast<QListView*>(c.view()));
+    // Its list is a plain list view, made for the first popup.
+    c.addItems({ QStringLiteral("a"), QStringLiteral("b") });
+    c.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&c));
+    c.showPopup();
+    QTRY_VERIFY_WITH_TIMEOUT(c.view()->isVisible(), 10000);
+    QCOMPARE(c.view()->metaObject(), &QListView::staticMetaObject);
+    QCOMPARE(c.view()->model()->rowCount(), 2);
+    c.hidePopup();
 }
 
 void tst_Combobox::initPlacesAndAppends()

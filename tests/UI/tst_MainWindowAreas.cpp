@@ -15,6 +15,7 @@
 #include "UI/Model/PageRecords.h"
 #include "UI/WidgetBalanceShow.h"
 #include "UI/WidgetBottom_2.h"
+#include "UI/WidgetTitle_2.h"
 #include "UI/WidgetTop_2.h"
 #include "UI/Widgets/Combobox.h"
 #include "UI/Widgets/LineEditNum.h"
@@ -32,10 +33,12 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <utility>
 
-// The channel areas are built on first use; whatever reached a channel before its area
-// existed is there when it is shown, and nothing the program writes or sends differs
-// from a window whose areas were all built at start.
+// The channel areas are built on first use, and their hidden editors only when one is
+// first needed; whatever reached a channel before its area or its editors existed is
+// there when they are built, and nothing the program writes or sends differs from a
+// window whose areas were all built at start.
 class tst_MainWindowAreas : public QObject
 {
     Q_OBJECT
@@ -52,8 +55,14 @@ private slots:
     void lateAreaTextsAsAtStart_data();
     void lateAreaTextsAsAtStart();
     void lateAreaSendsItsWrites();
+    void clickBuildsNoHiddenEditor();
+    void lateEditorsShowWhatReachedTheArea_data();
+    void lateEditorsShowWhatReachedTheArea();
 
 private:
+    // How much of the areas exists before the unit's reports come, and whether every
+    // area was shown once before them.
+    enum class Built { Nothing, Editors, ShownAreas, ShownEditors };
     struct Outcome
     {
         QMap<int, QStringList> areas; // what each area's editors hold once shown
@@ -61,9 +70,11 @@ private:
         QByteArray modeFileAfter; // made after every area was shown
         QByteArray backupBefore;
         QByteArray backupAfter;
+        bool musicOnShow = false; // as at start, when the reports came
     };
-    static Outcome runScenario(bool buildAllFirst);
+    static Outcome runScenario(Built built);
     static void reportToWindow(DR43_MainWindow* window);
+    static void applyToWindow(DR43_MainWindow* window, const QString& what);
     static QByteArray modeFileOf(const DR43_MainWindow& window);
     static QStringList describeArea(WidgetTop_2* top);
 };
@@ -114,24 +125,39 @@ void tst_MainWindowAreas::cleanup()
     MainWindowTest::removeLanguageFile();
 }
 
+void tst_MainWindowAreas::applyToWindow(DR43_MainWindow* window, const QString& what)
+{
+    if (what == QLatin1String("band pass masks")) {
+        // Of the output channels (id 45).
+        auto* masks = new RequestData(33, 45, RequestData::Read);
+        for (int i = 0; i < 16; ++i)
+            masks->setU32(4 * i, 0x80000000u | (0x15u << i));
+        masks->payloadLength = 64;
+        window->on_updateUi(masks);
+    } else if (what == QLatin1String("channel records")) {
+        // Of a loaded mode file, for areas with band points and one without.
+        for (int channel : { 3, 5, 12 }) {
+            auto* result = new SystemData(1);
+            result->setByte(0, uint8_t(channel));
+            result->content = channelRecordBytes(channel);
+            window->on_systemResult(result);
+        }
+    } else if (what == QLatin1String("speaker type")) {
+        emit window->bottomBar()->evt_freqTypeChanged(9, 2);
+    } else if (what == QLatin1String("graphic view")) {
+        window->on_balanceClicked(true);
+    } else if (what == QLatin1String("input view, graphic view")) {
+        window->on_inputAndOutputClicked(true);
+        window->on_balanceClicked(true);
+    } else if (what == QLatin1String("language")) {
+        window->titleBar()->selectEnglish();
+    }
+}
+
 void tst_MainWindowAreas::reportToWindow(DR43_MainWindow* window)
 {
-    // Band pass masks of the output channels (id 45).
-    auto* masks = new RequestData(33, 45, RequestData::Read);
-    for (int i = 0; i < 16; ++i)
-        masks->setU32(4 * i, 0x80000000u | (0x15u << i));
-    masks->payloadLength = 64;
-    window->on_updateUi(masks);
-    // Channel records of a loaded mode file, for an area with band points and one without.
-    for (int channel : { 3, 5, 12 }) {
-        auto* result = new SystemData(1);
-        result->setByte(0, uint8_t(channel));
-        result->content = channelRecordBytes(channel);
-        window->on_systemResult(result);
-    }
-    // A speaker type for channel 9, the graphic view, and the other language.
-    emit window->bottomBar()->evt_freqTypeChanged(9, 2);
-    window->on_balanceClicked(true);
+    for (const char* what : { "band pass masks", "channel records", "speaker type", "graphic view" })
+        applyToWindow(window, QLatin1String(what));
     window->on_languageChanged(LANGUAGE_ENGLISH);
 }
 
@@ -182,16 +208,24 @@ QStringList tst_MainWindowAreas::describeArea(WidgetTop_2* top)
     return out;
 }
 
-tst_MainWindowAreas::Outcome tst_MainWindowAreas::runScenario(bool buildAllFirst)
+tst_MainWindowAreas::Outcome tst_MainWindowAreas::runScenario(Built built)
 {
     Outcome outcome;
     DR43_MainWindow window(nullptr);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         qWarning() << "window not exposed";
-    if (buildAllFirst)
-        for (int n = 1; n <= DR43_MainWindow::ChannelCount; ++n)
-            window.channelArea(n);
+    const bool shown = built == Built::ShownAreas || built == Built::ShownEditors;
+    for (int n = 1; n <= DR43_MainWindow::ChannelCount; ++n) {
+        if (built == Built::Editors || built == Built::ShownEditors)
+            window.channelArea(n)->ensureEditors();
+        if (shown)
+            window.on_channelChecked(n);
+    }
+    // Back to the music page, on show at start.
+    if (shown)
+        window.pageButtons().at(0)->click();
+    outcome.musicOnShow = window.currentWidget() == window.page(0);
     reportToWindow(&window);
     outcome.modeFileBefore = modeFileOf(window);
     outcome.backupBefore = QByteArray(reinterpret_cast<const char*>(g_pageRecords.bytes), sizeof g_pageRecords.bytes);
@@ -238,14 +272,25 @@ void tst_MainWindowAreas::onlyTheAreaOnShowIsBuiltAtStart()
 
 void tst_MainWindowAreas::lateAreasShowWhatReachedThem()
 {
-    const Outcome late = runScenario(false);
-    const Outcome early = runScenario(true);
-    for (int n = 1; n <= 17; ++n) {
-        const QStringList& a = late.areas.value(n);
-        const QStringList& b = early.areas.value(n);
-        QCOMPARE(a.size(), b.size());
-        for (int i = 0; i < a.size(); ++i)
-            QCOMPARE(a.at(i), b.at(i));
+    // A show reloads an area's editors from the model: compare windows whose areas were
+    // shown alike.
+    const Outcome late = runScenario(Built::Nothing);
+    const Outcome early = runScenario(Built::Editors);
+    const Outcome shown = runScenario(Built::ShownAreas);
+    const Outcome shownEarly = runScenario(Built::ShownEditors);
+    QVERIFY(late.musicOnShow && early.musicOnShow && shown.musicOnShow && shownEarly.musicOnShow);
+    const std::pair<const Outcome*, const Outcome*> pairs[] = { { &late, &early }, { &shown, &shownEarly } };
+    for (const auto& pair : pairs) {
+        for (int n = 1; n <= 17; ++n) {
+            const QStringList& a = pair.first->areas.value(n);
+            const QStringList& b = pair.second->areas.value(n);
+            QCOMPARE(a.size(), b.size());
+            for (int i = 0; i < a.size(); ++i)
+                QVERIFY2(a.at(i) == b.at(i),
+                    qPrintable(QStringLiteral("channel %1, %2: %3 / %4")
+                                   .arg(n)
+                                   .arg(pair.first == &late ? "late" : "shown", a.at(i), b.at(i))));
+        }
     }
     // The reports did reach the channels: channel 12's crossover and channel 3's bands
     // (in the mode file's codes: gain code 104 is -1.6 dB, Q code 0 is Q 0).
@@ -255,14 +300,16 @@ void tst_MainWindowAreas::lateAreasShowWhatReachedThem()
 
 void tst_MainWindowAreas::modeFileAndBackupDoNotDependOnShownAreas()
 {
-    const Outcome late = runScenario(false);
-    const Outcome early = runScenario(true);
-    QCOMPARE(late.modeFileBefore.size(), ModeFile::Size);
-    QCOMPARE(late.modeFileBefore, late.modeFileAfter);
-    QCOMPARE(late.modeFileBefore, early.modeFileBefore);
-    QCOMPARE(late.modeFileAfter, early.modeFileAfter);
-    QCOMPARE(late.backupBefore, late.backupAfter);
-    QCOMPARE(late.backupBefore, early.backupBefore);
+    const Outcome early = runScenario(Built::Editors);
+    for (Built built : { Built::Nothing, Built::ShownAreas, Built::ShownEditors }) {
+        const Outcome late = runScenario(built);
+        QCOMPARE(late.modeFileBefore.size(), ModeFile::Size);
+        QCOMPARE(late.modeFileBefore, late.modeFileAfter);
+        QCOMPARE(late.modeFileBefore, early.modeFileBefore);
+        QCOMPARE(late.modeFileAfter, early.modeFileAfter);
+        QCOMPARE(late.backupBefore, late.backupAfter);
+        QCOMPARE(late.backupBefore, early.backupBefore);
+    }
 }
 
 void tst_MainWindowAreas::lateAreaKeepsFocusGroupsAsAtStart()
@@ -367,6 +414,110 @@ void tst_MainWindowAreas::lateAreaSendsItsWrites()
     QCOMPARE(window.channelEQPass(3), 1);
     QCOMPARE(window.channelEqualiserRecord(3).eqPass, uint8_t(1));
     QCOMPARE(window.channelEQPass(4), 0);
+}
+
+void tst_MainWindowAreas::clickBuildsNoHiddenEditor()
+{
+    DR43_MainWindow window(nullptr);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window, 20000));
+    for (int n = 2; n <= DR43_MainWindow::ChannelCount; ++n) {
+        window.on_channelChecked(n);
+        QCoreApplication::processEvents();
+        window.repaint();
+        WidgetTop_2* top = window.channelTop(n);
+        QVERIFY(top);
+        QVERIFY(top->isVisible());
+        QVERIFY(!top->editorsBuilt());
+        QVERIFY(top->findChildren<WidgetPass_2*>().isEmpty());
+        QVERIFY(top->findChildren<WidgetCurveConfig*>().isEmpty());
+        QVERIFY(top->findChildren<WidgetCurve*>().isEmpty());
+        // The view switch, the chart and its captions, the divider.
+        QVERIFY2(top->findChildren<QWidget*>().size() <= 12, qPrintable(QString::number(n)));
+    }
+    // Nor does anything the window orders for every area or reports for a channel.
+    reportToWindow(&window);
+    window.on_inputAndOutputClicked(true);
+    window.on_inputAndOutputClicked(false);
+    window.on_channelChecked(16);
+    for (int n = 2; n <= DR43_MainWindow::ChannelCount; ++n)
+        QVERIFY2(!window.channelTop(n)->editorsBuilt(), qPrintable(QString::number(n)));
+    WidgetTop_2* top = window.channelTop(16);
+    QVERIFY(top->balanceShow()->isVisible());
+    QCOMPARE(top->eqModeSwitch()->getValue(), 1);
+    // An editor asked for is there at once, hidden as ever.
+    WidgetCurveConfig* config = top->curveConfig();
+    QVERIFY(config);
+    QVERIFY(top->editorsBuilt());
+    QVERIFY(config->isHidden() && top->passWidget()->isHidden() && top->curve()->isHidden());
+    QVERIFY(!window.channelTop(15)->editorsBuilt());
+    window.on_balanceClicked(false);
+}
+
+void tst_MainWindowAreas::lateEditorsShowWhatReachedTheArea_data()
+{
+    QTest::addColumn<QString>("what");
+    for (const char* what : { "band pass masks", "channel records", "speaker type", "graphic view",
+             "input view, graphic view", "language" })
+        QTest::newRow(what) << QString::fromLatin1(what);
+}
+
+void tst_MainWindowAreas::lateEditorsShowWhatReachedTheArea()
+{
+    // The same report reaches areas shown once whose editors do not exist yet, and areas
+    // whose editors do: once built, the late editors hold what the early ones hold.
+    QFETCH(QString, what);
+    const QList<int> channels = { 3, 9, 12 };
+    auto run = [&](bool editorsFirst, QMap<int, QStringList>& areas, int& builtBeforeAsked) {
+        DR43_MainWindow window(nullptr);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window, 20000))
+            qWarning() << "window not exposed";
+        for (int n : channels) {
+            if (editorsFirst)
+                window.channelArea(n)->ensureEditors();
+            window.on_channelChecked(n);
+        }
+        window.pageButtons().at(0)->click();
+        applyToWindow(&window, what);
+        builtBeforeAsked = 0;
+        for (int n : channels)
+            builtBeforeAsked += window.channelTop(n)->editorsBuilt() ? 1 : 0;
+        for (int n : channels)
+            areas.insert(n, describeArea(window.channelTop(n)));
+        window.on_balanceClicked(false);
+        if (g_isInputView)
+            window.on_inputAndOutputClicked(false);
+        QMetaObject::invokeMethod(window.titleBar(), "on_action_7"); // the menu's Chinese
+    };
+    QMap<int, QStringList> late;
+    QMap<int, QStringList> early;
+    int lateBuilt = -1;
+    int earlyBuilt = -1;
+    run(false, late, lateBuilt);
+    run(true, early, earlyBuilt);
+    QCOMPARE(lateBuilt, 0);
+    QCOMPARE(earlyBuilt, channels.size());
+    for (int n : channels) {
+        const QStringList& a = late.value(n);
+        const QStringList& b = early.value(n);
+        QCOMPARE(a.size(), b.size());
+        for (int i = 0; i < a.size(); ++i)
+            QCOMPARE(a.at(i), b.at(i));
+    }
+    // The report did reach the editors.
+    const QString nine = late.value(9).join('\n');
+    const QString twelve = late.value(12).join('\n');
+    if (what == QLatin1String("band pass masks"))
+        QVERIFY(nine.contains(QStringLiteral("band 9 pass 1")) && nine.contains(QStringLiteral("band 10 pass 0")));
+    else if (what == QLatin1String("channel records"))
+        QVERIFY(twelve.contains(QStringLiteral("crossover 92 4 0")));
+    else if (what == QLatin1String("speaker type"))
+        QVERIFY(nine.contains(QStringLiteral("crossover 300 3 0 3 / 2200 3 0 0")));
+    else if (what.endsWith(QLatin1String("graphic view")))
+        QVERIFY(nine.contains(QStringLiteral("view 1 chart 0")));
+    else if (what == QLatin1String("language"))
+        QVERIFY(nine.contains(QStringLiteral("texts PEQ Pass")));
 }
 
 QTEST_MAIN(tst_MainWindowAreas)

@@ -153,8 +153,7 @@ void tst_MainWindowBackup::loadAppliesInFileOrder()
 
 void tst_MainWindowBackup::loadWhileMicrophoneShownAppliesOnce()
 {
-    auto* mic = new Widget(m_window.get());
-    m_window->setPage(1, mic);
+    Page* mic = m_window->fakePage(1);
     m_window->pageButtons().at(1)->click();
     QCOMPARE(m_window->currentWidget(), mic);
     const QString path = m_dir.filePath(QStringLiteral("mic.dat"));

@@ -5,6 +5,7 @@
 #include "UI/Curve/CurveDataManager.h"
 #include "UI/Curve/WidgetCurve.h"
 #include "UI/DR43_MainWindow.h"
+#include "UI/InputPage.h"
 #include "UI/Kit/UIFocusGroups.h"
 #include "UI/Model/InputPageRecords.h"
 #include "UI/Model/InputPageRules.h"
@@ -64,7 +65,7 @@ namespace {
 
 QByteArray micRecord()
 {
-    QByteArray r = InputRules::newPageRecord(1);
+    QByteArray r = InputPage::newPageRecord(1);
     auto* mic = reinterpret_cast<ParamsConfig_Mic*>(r.data());
     mic->nMicFBE = 2;
     mic->nMicLimitLevel = 21;
@@ -79,7 +80,7 @@ QByteArray micRecord()
 
 QByteArray echoRecord()
 {
-    QByteArray r = InputRules::newPageRecord(3);
+    QByteArray r = InputPage::newPageRecord(3);
     auto* echo = reinterpret_cast<ParamsConfig_Echo*>(r.data());
     echo->nEchoLevel = 44;
     echo->nEchoRepeat = 81;
@@ -92,7 +93,7 @@ QByteArray echoRecord()
 
 QByteArray reverbRecord()
 {
-    QByteArray r = InputRules::newPageRecord(4);
+    QByteArray r = InputPage::newPageRecord(4);
     auto* reverb = reinterpret_cast<ParamsConfig_Reverb*>(r.data());
     reverb->nReverbLevel = 60;
     reverb->nReverbTime = 40;

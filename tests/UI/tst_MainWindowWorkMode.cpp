@@ -146,9 +146,9 @@ void tst_MainWindowWorkMode::workModeSwitches()
     QCOMPARE(int(g_isManualMode), manual);
     QCOMPARE(int(g_isDiscoMode), disco);
     // The pages follow the mode: enabled in Manual, greyed in Auto.
-    const QList<int> enables = m_window->blocksOf(QStringLiteral("enable"));
     if (presses.contains(0) || presses.contains(1))
-        QCOMPARE(enables.last(), manual);
+        for (int page : { 3, 4, 5, 6 })
+            QCOMPARE(m_window->blocksOf(QStringLiteral("enable"), page).last(), manual);
 }
 
 void tst_MainWindowWorkMode::autoCancelsBankLock()
@@ -203,7 +203,8 @@ void tst_MainWindowWorkMode::musicRecordWorkModeSendsNothing()
     m_window->on_work_mode(5);
     QVERIFY(m_sent.isEmpty());
     QCOMPARE(int(g_isManualMode), 1);
-    QCOMPARE(m_window->blocksOf(QStringLiteral("enable")), (QList<int> { 0, 1, 1 }));
+    for (int page : { 3, 4, 5, 6 })
+        QCOMPARE(m_window->blocksOf(QStringLiteral("enable"), page), (QList<int> { 0, 1, 1 }));
 }
 
 void tst_MainWindowWorkMode::eqPassIds_data()
@@ -277,7 +278,13 @@ void tst_MainWindowWorkMode::bankSwitchStoresLeftBankAndShowsNew()
         // The page now shows the stored record.
         QCOMPARE(m_window->records.value(block), stored);
     }
-    QCOMPARE(m_window->blocksOf(QStringLiteral("focus")), QList<int> { 0 });
+    // After the bank switch, the main output, centre, surround and subwoofer pages.
+    QCOMPARE(m_window->blocksOf(QStringLiteral("focus")), (QList<int> { 0, 0, 0, 0 }));
+    QStringList focusOrder;
+    for (const FakePagesWindow::Call& c : m_window->calls)
+        if (c.what == QStringLiteral("focus"))
+            focusOrder << QString::number(c.b);
+    QCOMPARE(focusOrder, (QStringList { "3", "5", "4", "6" }));
 }
 
 void tst_MainWindowWorkMode::leavingOutputPageStoresCurrentBank()
@@ -301,8 +308,7 @@ void tst_MainWindowWorkMode::leavingOutputPageStoresCurrentBank()
 
 void tst_MainWindowWorkMode::eqPassFollowsPageEditor()
 {
-    auto* page = new Widget(m_window.get());
-    m_window->setPage(3, page);
+    Page* page = m_window->fakePage(3);
     auto* editor = new WidgetCurveConfig(1, 4, 31, page);
     m_window->editors[3] = editor;
     connect(editor, &WidgetCurveConfig::evt_EQPass, m_window.get(), &DR43_MainWindow::on_EQPass);
@@ -339,8 +345,7 @@ void tst_MainWindowWorkMode::eqPassWithoutEqualiserPageStaysOff()
 
 void tst_MainWindowWorkMode::eqResetResetsPageBands()
 {
-    auto* page = new Widget(m_window.get());
-    m_window->setPage(0, page);
+    Page* page = m_window->fakePage(0);
     auto* editor = new WidgetCurveConfig(1, 1, 31, page);
     m_window->editors[0] = editor;
     m_window->pageButtons().at(1)->click();
@@ -368,8 +373,7 @@ void tst_MainWindowWorkMode::delaysReachPages()
 
 void tst_MainWindowWorkMode::soundFieldFollowsWithoutSending()
 {
-    auto* sound = new Widget(m_window.get());
-    m_window->setPage(7, sound);
+    Page* sound = m_window->fakePage(7);
     m_window->soundPage = sound;
     connect(sound, &Widget::evt_dataChanged, m_window.get(), &DR43_MainWindow::relayDataChanged);
     m_window->on_Sound_Delay(6, 125);

@@ -1,6 +1,7 @@
 #include "InputPagesTestSupport.h"
 
 #include "UI/Kit/Dialog.h"
+#include "UI/Kit/GlobalStyle.h"
 #include "UI/Kit/UIFocusGroups.h"
 #include "UI/Model/MainWindowState.h"
 #include "UI/WidgetRouteInput.h"
@@ -39,6 +40,7 @@ private slots:
     void resetCommands_data();
     void resetCommands();
     void retranslate();
+    void backgroundSetWhenFirstNeeded();
 
 private:
     void typeGain(int row, int column, const QByteArray& text);
@@ -276,6 +278,31 @@ void tst_WidgetRoute::retranslate()
     QCOMPARE(m_page->resetButton()->text(), QStringLiteral("重置"));
     m_page->retranslateUi();
     QCOMPARE(m_page->resetButton()->text(), QStringLiteral("重置"));
+}
+
+void tst_WidgetRoute::backgroundSetWhenFirstNeeded()
+{
+    const QString sheet = globalStyle(QStringLiteral("WidgetRouteMain"));
+    QVERIFY(!sheet.isEmpty());
+    // The shown page of the fixture has its background.
+    QCOMPARE(m_page->styleSheet(), sheet);
+    QWidget window;
+    auto* hidden = new WidgetRouteSetting(&window);
+    hidden->hide();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(hidden->styleSheet().isEmpty());
+    hidden->ensureBuilt();
+    QCOMPARE(hidden->styleSheet(), sheet);
+    QVERIFY(hidden->routeInput()->isBuilt());
+    // Readied or shown first: the same page.
+    auto* shownFirst = new WidgetRouteSetting(&window);
+    shownFirst->hide();
+    shownFirst->show();
+    shownFirst->routeInput()->ensureBuilt();
+    QCOMPARE(shownFirst->styleSheet(), sheet);
+    hidden->show();
+    QCOMPARE(hidden->grab().toImage(), shownFirst->grab().toImage());
 }
 
 QTEST_MAIN(tst_WidgetRoute)

@@ -75,6 +75,7 @@ private slots:
     void inputViewForwardedToTheBandEditor();
     void switchTextFollowsTheLanguage();
     void resizeKeepsProportions();
+    void editorsOnFirstUse();
     void render();
 };
 
@@ -408,6 +409,40 @@ void tst_WidgetTop_2::resizeKeepsProportions()
     QCOMPARE(page.curveConfig()->pos(), QPoint(20, 454));
     page.resize(1200, 404);
     QCOMPARE(page.balanceShow()->geometry(), QRect(48, 192, 961, 26));
+}
+
+void tst_WidgetTop_2::editorsOnFirstUse()
+{
+    // Built for a host that makes the editors on first use: the view switch and a show
+    // reach what exists, and the first ask builds the editors once, hidden, in proportion.
+    WidgetTop_2 page(baseOf(11), 11, 31, nullptr, WidgetTop_2::Editors::OnFirstUse);
+    QSignalSpy needed(&page, &WidgetTop_2::evt_editorsNeeded);
+    QSignalSpy shown(&page, &WidgetTop_2::evt_shownBeforeEditors);
+    page.setBalance(true);
+    page.initChildRatios();
+    page.resize(2400, 808);
+    page.show();
+    QVERIFY(!page.editorsBuilt());
+    QVERIFY(page.findChildren<WidgetCurveConfig*>().isEmpty());
+    QCOMPARE(shown.count(), 1);
+    QCOMPARE(shown.at(0).at(0).toInt(), 11);
+    QVERIFY(!page.balanceShow()->isHidden());
+    QCOMPARE(page.eqModeSwitch()->getValue(), 1);
+
+    WidgetCurveConfig* config = page.curveConfig();
+    QVERIFY(config);
+    QCOMPARE(needed.count(), 1);
+    QCOMPARE(needed.at(0).at(0).toInt(), 11);
+    QCOMPARE(page.passWidget()->channel(), 11);
+    QCOMPARE(needed.count(), 1);
+    QVERIFY(config->isHidden() && page.passWidget()->isHidden() && page.curve()->isHidden());
+    QCOMPARE(config->pos(), QPoint(20, 454));
+    page.resize(1200, 404);
+    QCOMPARE(config->pos(), QPoint(10, 227));
+    QCOMPARE(page.passWidget()->pos(), QPoint(1025, 0));
+    // Wired as at construction: the speaker type reaches the crossover editor.
+    emit page.evt_freqTypeChanged(11, 1);
+    QCOMPARE(page.passWidget()->highPassFreq(), 2200.0f);
 }
 
 void tst_WidgetTop_2::render()

@@ -92,6 +92,7 @@ private slots:
     void undefinedSectionsGiveZero_data();
     void undefinedSectionsGiveZero();
     void alwaysFiniteOverExtremes();
+    void repeatedAndInterleavedKeysKeepTheirTables();
 };
 
 void TestEQResponse::tableMatchesDirectEvaluation_data()
@@ -330,6 +331,48 @@ void TestEQResponse::alwaysFiniteOverExtremes()
                         if (!finite)
                             QFAIL(qPrintable(QString("type %1 q %2 g %3 f %4").arg(t).arg(q).arg(g).arg(f)));
                     }
+}
+
+void TestEQResponse::repeatedAndInterleavedKeysKeepTheirTables()
+{
+    // More keys than the tables kept, asked again in other orders, a key made at one
+    // frequency asked at another, and at a crossover's off frequency.
+    struct Key
+    {
+        int type;
+        float gain;
+        float q;
+    };
+    QVector<Key> keys;
+    for (int t = 0; t <= 18; ++t)
+        keys.append({ t, float(t % 5) * 3.0f - 6.0f, 0.5f + float(t) * 0.25f });
+    keys.append({ 0, 0.0f, 1.0f });
+    keys.append({ 0, -0.0f, 1.0f });
+    const float freqs[] = { 100.0f, 1000.0f, 12000.0f };
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int n = 0; n < keys.size(); ++n) {
+            const Key& k = keys.at(pass == 1 ? keys.size() - 1 - n : (n * 7) % keys.size());
+            const float freq = freqs[(n + pass) % 3];
+            float table[kTableSize];
+            QVERIFY(responseTable(k.type, freq, k.gain, k.q, table));
+            for (int j = 0; j < kTableSize; j += 16)
+                if (!close(table[j], expectedEntry(k.type, freq, k.gain, k.q, j)))
+                    QFAIL(qPrintable(QString("type %1 j %2: %3 vs %4")
+                                         .arg(k.type)
+                                         .arg(j)
+                                         .arg(table[j])
+                                         .arg(expectedEntry(k.type, freq, k.gain, k.q, j))));
+        }
+    }
+    float table[kTableSize];
+    QVERIFY(responseTable(3, 1000.0f, -3.0f, 2.0f, table));
+    QVERIFY(table[300] != 0.0f);
+    QVERIFY(responseTable(3, 20600.0f, -3.0f, 2.0f, table));
+    for (float v : table)
+        QCOMPARE(v, 0.0f);
+    QVERIFY(responseTable(3, 1000.0f, -3.0f, 2.0f, table));
+    QVERIFY(table[300] != 0.0f);
+    QVERIFY(!responseTable(19, 1000.0f, -3.0f, 2.0f, table));
 }
 
 QTEST_APPLESS_MAIN(TestEQResponse)

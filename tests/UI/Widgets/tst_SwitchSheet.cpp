@@ -26,6 +26,7 @@ private slots:
     void combine();
     void switchShowsEachLookWithOneSheet();
     void switchLooksMatchTheirOwnSheets();
+    void switchFlippedBeforeItsPolishShowsItsState();
     void everySkinPairCombines();
     void flatBackground_data();
     void flatBackground();
@@ -127,6 +128,34 @@ void tst_SwitchSheet::switchLooksMatchTheirOwnSheets()
         alone.setStyleSheet(
             QString(state ? on : off).replace(QStringLiteral("PushButtonSwitch"), QStringLiteral("PushButton")));
         QCOMPARE(combined.grab().toImage(), alone.grab().toImage());
+    }
+}
+
+void tst_SwitchSheet::switchFlippedBeforeItsPolishShowsItsState()
+{
+    // A switch flipped while hidden and never drawn is restyled only by its first polish.
+    const QString on = globalStyle(QStringLiteral("WidgetNQGFPass_ON"));
+    const QString off = globalStyle(QStringLiteral("WidgetNQGFPass_OFF"));
+    for (bool last : { true, false }) {
+        QWidget parent;
+        auto* flipped = new PushButtonSwitch(&parent);
+        PushButtonSwitch::init(flipped, QStringLiteral("直通"), 0, 0, 37, 25, on, off, 1, 0,
+            SwitchParamInfo { uint8_t(last ? 0 : 1), 7, 2 });
+        flipped->hide();
+        flipped->setValue(last ? 1 : 0);
+        flipped->setValue(last ? 0 : 1);
+        flipped->setValue(last ? 1 : 0);
+        QVERIFY(!flipped->testAttribute(Qt::WA_WState_Polished));
+        auto* direct = new PushButtonSwitch(&parent);
+        PushButtonSwitch::init(direct, QStringLiteral("直通"), 0, 0, 37, 25, on, off, 1, 0,
+            SwitchParamInfo { uint8_t(last ? 1 : 0), 7, 2 });
+        QCOMPARE(flipped->grab().toImage(), direct->grab().toImage());
+        // Once polished, a flip restyles it at once.
+        flipped->setValue(last ? 0 : 1);
+        auto* other = new PushButtonSwitch(&parent);
+        PushButtonSwitch::init(other, QStringLiteral("直通"), 0, 0, 37, 25, on, off, 1, 0,
+            SwitchParamInfo { uint8_t(last ? 0 : 1), 7, 2 });
+        QCOMPARE(flipped->grab().toImage(), other->grab().toImage());
     }
 }
 
