@@ -2,6 +2,7 @@
 
 #include "CommunicationModule/RequestData.h"
 #include "UI/Kit/GlobalStyle.h"
+#include "UI/Kit/ShowPaint.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/LineEditNum.h"
 #include "UI/Widgets/PushButtonSwitch.h"
@@ -245,7 +246,7 @@ void DR43_MainWindow::on_Switch_Widget()
         // A channel's area leaves the work area too.
         if (m_currentWidget && m_currentWidget != page && pageIndexOf(m_currentWidget) < 0)
             m_currentWidget->hide();
-        page->show();
+        ShowPaint::showAsOneRepaint(page);
         m_currentWidget = page;
     }
 

@@ -7,6 +7,7 @@
 #include "UI/Curve/WidgetOnPainting.h"
 #include "UI/InputPage.h"
 #include "UI/Kit/Dialog.h"
+#include "UI/Kit/ShowPaint.h"
 #include "UI/Kit/UIFocusGroups.h"
 #include "UI/Model/OutputPageRecord.h"
 #include "UI/Model/PageRecords.h"
@@ -283,9 +284,12 @@ void DR43_MainWindow::showRoutePage(bool visible)
     if (!m_routeSetting)
         return;
     // The cells and their focus group exist before the group becomes current.
-    if (visible)
+    if (visible) {
         m_routeSetting->ensureBuilt();
-    m_routeSetting->setVisible(visible);
+        ShowPaint::showAsOneRepaint(m_routeSetting);
+    } else {
+        m_routeSetting->hide();
+    }
 }
 
 void DR43_MainWindow::routeRowOf(int channel, uint8_t* row)
