@@ -7,6 +7,7 @@
 #include "UI/Curve/WidgetCurve.h"
 #include "UI/Curve/WidgetOnPainting.h"
 #include "UI/InputPage.h"
+#include "UI/Kit/ShowPaint.h"
 #include "UI/Kit/UIFocusGroups.h"
 #include "UI/Model/InputPageRules.h"
 #include "UI/Model/PageRecords.h"
@@ -91,7 +92,7 @@ Page* DR43_MainWindow::buildInputPage(int index)
     page->hide();
     // Under everything built after the pages at start (output pages, mode buttons, bars).
     if (QWidget* main = builtPage(3))
-        page->stackUnder(main);
+        ShowPaint::stackUnder(page, main);
     setPage(index, page);
     applyKeptInputState(index);
     recordLatePage(page, index != 7 && m_slots[size_t(index)].placed);
