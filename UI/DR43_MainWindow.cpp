@@ -6,6 +6,7 @@
 #include "UI/Kit/DeferredSheet.h"
 #include "UI/Kit/Dialog.h"
 #include "UI/Kit/GlobalStyle.h"
+#include "UI/Kit/SheetPolish.h"
 #include "UI/Kit/UIFocusGroups.h"
 #include "UI/WidgetBottom_2.h"
 #include "UI/WidgetScroll.h"
@@ -58,6 +59,7 @@ const std::array<const char*, DR43_MainWindow::ChannelCount> DR43_MainWindow::Ch
 DR43_MainWindow::DR43_MainWindow(Widget* parent)
     : Widget(parent)
 {
+    SheetPolish::install();
     // 1. Handle styles for the resize handler.
     m_handleStyles = { handleStyle("11_b.png", 15), handleStyle("11_b.png", 19), handleStyle("10_10.png", 15),
         handleStyle("10_10.png", 19) };

@@ -1,0 +1,14 @@
+#pragma once
+
+// A control that takes a sheet before its first polish is restyled twice: its style
+// change works out its rules at once (parsing the sheet and decoding its pictures), and
+// its first polish throws them away and works them out again. Once installed, a control
+// still to be polished has its style changes held and handed to it once, right after its
+// polish, so the sheet is parsed and its pictures looked up once. A window's own style
+// changes go through as they come.
+namespace SheetPolish {
+
+// Installs the hold for the whole application; later calls do nothing.
+void install();
+
+} // namespace SheetPolish
