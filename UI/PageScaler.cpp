@@ -76,6 +76,8 @@ void PageScaler::record(QWidget* page, const Rules& rules)
         m_groups[size_t(g)].append(child);
         m_rects[size_t(g)].append(child->geometry());
         if (styled(g, false)) {
+            // Polished first, its sheet's rules are worked out once, not again at its polish.
+            child->ensurePolished();
             child->setFont(font);
             child->setPalette(Widget::whiteText(m_rules.ownPalettes ? child->palette() : QPalette()));
         }

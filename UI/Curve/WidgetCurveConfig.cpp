@@ -309,6 +309,7 @@ void WidgetCurveConfig::Init_UI1()
             lists[kind.list]->append(child);
             rects[kind.list]->append(child->geometry());
             if (kind.styled) {
+                child->ensurePolished();
                 child->setFont(font);
                 child->setPalette(palette);
             }

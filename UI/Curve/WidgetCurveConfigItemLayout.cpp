@@ -79,6 +79,8 @@ void WidgetCurveConfigItem::finishItem()
         if (group < 0)
             continue;
         if (font) {
+            // Polished first, its sheet's rules are worked out once, not again at its polish.
+            child->ensurePolished();
             child->setFont(*font);
             child->setPalette(palette);
         }
