@@ -3,7 +3,10 @@
 #include <QChildEvent>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QHash>
+#include <QPointer>
 #include <QSet>
+#include <QVector>
 #include <QWidget>
 
 namespace SheetPolish {
@@ -15,50 +18,113 @@ class Hold : public QObject
 public:
     using QObject::QObject;
 
+    void waitForShow(QWidget* root)
+    {
+        if (m_waiting.contains(root))
+            return;
+        m_waiting.insert(root, {});
+        connect(root, &QObject::destroyed, this, [this, root] { m_waiting.remove(root); });
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::StyleChange) {
-            if (!watched->isWidgetType())
-                return false;
-            auto* widget = static_cast<QWidget*>(watched);
-            // Its parent hears of its polish (ChildPolished), when the change is handed on.
-            if (widget->testAttribute(Qt::WA_WState_Polished) || widget->isWindow()
-                || widget->testAttribute(Qt::WA_NoChildEventsForParent))
-                return false;
-            m_held.insert(widget);
-            return true;
-        }
-        if (event->type() == QEvent::Polish && !m_held.isEmpty() && watched->isWidgetType()) {
-            // Made a window of its own since: no parent hears of its polish.
-            auto* widget = static_cast<QWidget*>(watched);
-            if ((widget->isWindow() || widget->testAttribute(Qt::WA_NoChildEventsForParent)) && m_held.remove(widget))
-                QCoreApplication::postEvent(widget, new QEvent(QEvent::StyleChange));
+        switch (event->type()) {
+        case QEvent::StyleChange:
+            return holdStyleChange(watched);
+        case QEvent::Polish:
+            return holdPolish(watched);
+        case QEvent::ChildPolished:
+            handOn(static_cast<QChildEvent*>(event)->child());
+            return false;
+        case QEvent::Show:
+            if (!m_waiting.isEmpty() && m_waiting.contains(watched))
+                polishWaiting(watched);
+            return false;
+        default:
             return false;
         }
-        if (event->type() == QEvent::ChildPolished && !m_held.isEmpty()) {
-            QObject* child = static_cast<QChildEvent*>(event)->child();
-            if (m_held.remove(child)) {
-                QEvent change(QEvent::StyleChange);
-                QCoreApplication::sendEvent(child, &change);
-            }
-        }
-        return false;
     }
 
 private:
+    bool holdStyleChange(QObject* watched)
+    {
+        if (!watched->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        // Its parent hears of its polish (ChildPolished), when the change is handed on.
+        if (widget->testAttribute(Qt::WA_WState_Polished) || widget->isWindow()
+            || widget->testAttribute(Qt::WA_NoChildEventsForParent))
+            return false;
+        m_held.insert(widget);
+        return true;
+    }
+
+    bool holdPolish(QObject* watched)
+    {
+        if (m_waiting.isEmpty() || !watched->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        for (QObject* o = widget; o; o = o->parent()) {
+            const auto it = m_waiting.find(o);
+            if (it != m_waiting.end()) {
+                it->append(widget);
+                return true;
+            }
+        }
+        // Made a window of its own since a style change was held: no parent hears of its polish.
+        if ((widget->isWindow() || widget->testAttribute(Qt::WA_NoChildEventsForParent)) && m_held.remove(widget))
+            QCoreApplication::postEvent(widget, new QEvent(QEvent::StyleChange));
+        return false;
+    }
+
+    void handOn(QObject* child)
+    {
+        if (m_held.isEmpty() || !child || !child->isWidgetType())
+            return;
+        if (!static_cast<QWidget*>(child)->testAttribute(Qt::WA_WState_Polished) || !m_held.remove(child))
+            return;
+        QEvent change(QEvent::StyleChange);
+        QCoreApplication::sendEvent(child, &change);
+    }
+
+    void polishWaiting(QObject* root)
+    {
+        const QVector<QPointer<QWidget>> waiting = m_waiting.take(root);
+        // In the order the window's polish reached them: each before its children.
+        for (const QPointer<QWidget>& widget : waiting) {
+            if (!widget)
+                continue;
+            QEvent polish(QEvent::Polish);
+            QCoreApplication::sendEvent(widget, &polish);
+        }
+        for (const QPointer<QWidget>& widget : waiting)
+            if (widget)
+                handOn(widget);
+    }
+
     // Controls whose style change waits for their polish; only compared, never followed.
     QSet<const QObject*> m_held;
+    // Parts polished at their first show, with the controls whose polish waits for it.
+    QHash<const QObject*, QVector<QPointer<QWidget>>> m_waiting;
 };
+
+Hold* g_hold = nullptr;
 
 } // namespace
 
 void install()
 {
-    static Hold* hold = nullptr;
-    if (hold || !QCoreApplication::instance())
+    if (g_hold || !QCoreApplication::instance())
         return;
-    hold = new Hold(QCoreApplication::instance());
-    QCoreApplication::instance()->installEventFilter(hold);
+    g_hold = new Hold(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(g_hold);
+}
+
+void polishWhenShown(QWidget* root)
+{
+    install();
+    if (g_hold && root)
+        g_hold->waitForShow(root);
 }
 
 } // namespace SheetPolish

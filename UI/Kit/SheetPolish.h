@@ -1,5 +1,7 @@
 #pragma once
 
+class QWidget;
+
 // A control that takes a sheet before its first polish is restyled twice: its style
 // change works out its rules at once (parsing the sheet and decoding its pictures), and
 // its first polish throws them away and works them out again. Once installed, a control
@@ -10,5 +12,10 @@ namespace SheetPolish {
 
 // Installs the hold for the whole application; later calls do nothing.
 void install();
+
+// The controls of root (root included) are polished when root is first shown, not with
+// the window around them: for a part kept hidden that may never be shown. Call it before
+// the window around it is shown.
+void polishWhenShown(QWidget* root);
 
 } // namespace SheetPolish
