@@ -26,6 +26,12 @@ public:
         connect(root, &QObject::destroyed, this, [this, root] { m_waiting.remove(root); });
     }
 
+    void polishNow(QObject* root)
+    {
+        if (m_waiting.contains(root))
+            polishWaiting(root);
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         switch (event->type()) {
@@ -36,7 +42,11 @@ public:
         case QEvent::ChildPolished:
             handOn(static_cast<QChildEvent*>(event)->child());
             return false;
+        case QEvent::Move:
+        case QEvent::Resize:
         case QEvent::Show:
+            // A hidden part hears of its place first when it is shown or drawn, before
+            // its controls do: polished then, it is polished before anything is laid out.
             if (!m_waiting.isEmpty() && m_waiting.contains(watched))
                 polishWaiting(watched);
             return false;
@@ -125,6 +135,12 @@ void polishWhenShown(QWidget* root)
     install();
     if (g_hold && root)
         g_hold->waitForShow(root);
+}
+
+void polishNow(QWidget* root)
+{
+    if (g_hold && root)
+        g_hold->polishNow(root);
 }
 
 } // namespace SheetPolish

@@ -18,4 +18,7 @@ void install();
 // the window around it is shown.
 void polishWhenShown(QWidget* root);
 
+// Polishes now what waits for root's first show (for a drawing off screen).
+void polishNow(QWidget* root);
+
 } // namespace SheetPolish

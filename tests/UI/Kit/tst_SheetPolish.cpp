@@ -17,6 +17,8 @@ private slots:
     void styleChangeOfAPolishedControlComesAtOnce();
     void partWaitsForItsOwnShow();
     void partShownWithTheWindowIsPolishedWithIt();
+    void partDrawnOffScreenIsPolishedFirst_data();
+    void partDrawnOffScreenIsPolishedFirst();
     void gonePartsLeaveNoTrap();
 
 private:
@@ -142,6 +144,54 @@ void tst_SheetPolish::partShownWithTheWindowIsPolishedWithIt()
     verifyLook(button);
     const QImage shown = window.grab().toImage();
     QCOMPARE(shown.pixelColor(12, 12), QColor(0xdc, 0xae, 0x4c));
+}
+
+void tst_SheetPolish::partDrawnOffScreenIsPolishedFirst_data()
+{
+    QTest::addColumn<bool>("askedFirst");
+    QTest::newRow("drawn as it is") << false;
+    QTest::newRow("polished on request") << true;
+}
+
+void tst_SheetPolish::partDrawnOffScreenIsPolishedFirst()
+{
+    // Before the part or its controls hear of their size, so they lay out polished.
+    QFETCH(bool, askedFirst);
+    QWidget window;
+    window.resize(300, 200);
+    auto* part = new QWidget(&window);
+    SheetPolish::polishWhenShown(part);
+    auto* button = new QPushButton(QStringLiteral("CH1"), part);
+    button->setGeometry(10, 10, 80, 40);
+    button->setStyleSheet(m_sheet);
+    part->hide();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    part->resize(200, 100);
+    bool polishedAtResize = false;
+    struct OnResize : QObject
+    {
+        bool* seen;
+        QWidget* control;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Resize)
+                *seen = control->testAttribute(Qt::WA_WState_Polished);
+            return false;
+        }
+    } onResize;
+    onResize.seen = &polishedAtResize;
+    onResize.control = button;
+    part->installEventFilter(&onResize);
+    if (askedFirst) {
+        SheetPolish::polishNow(part);
+        QVERIFY(button->testAttribute(Qt::WA_WState_Polished));
+    }
+    QPixmap sink(part->size());
+    part->render(&sink);
+    QVERIFY(polishedAtResize);
+    QCOMPARE(sink.toImage().pixelColor(12, 12), QColor(0xdc, 0xae, 0x4c));
+    QCOMPARE(button->font().pixelSize(), 21);
 }
 
 void tst_SheetPolish::gonePartsLeaveNoTrap()
