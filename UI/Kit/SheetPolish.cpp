@@ -9,6 +9,8 @@
 #include <QVector>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace SheetPolish {
 
 namespace {
@@ -28,8 +30,18 @@ public:
 
     void polishNow(QObject* root)
     {
-        if (m_waiting.contains(root))
-            polishWaiting(root);
+        // Root's own wait and those of the parts within it, outer ones first.
+        QVector<const QObject*> within;
+        for (auto it = m_waiting.cbegin(); it != m_waiting.cend(); ++it)
+            for (const QObject* o = it.key(); o; o = o->parent())
+                if (o == root) {
+                    within.append(it.key());
+                    break;
+                }
+        std::sort(within.begin(), within.end(), [](const QObject* a, const QObject* b) { return depth(a) < depth(b); });
+        for (const QObject* part : within)
+            if (m_waiting.contains(part))
+                polishWaiting(part);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -97,7 +109,15 @@ private:
         QCoreApplication::sendEvent(child, &change);
     }
 
-    void polishWaiting(QObject* root)
+    static int depth(const QObject* o)
+    {
+        int n = 0;
+        for (; o; o = o->parent())
+            ++n;
+        return n;
+    }
+
+    void polishWaiting(const QObject* root)
     {
         const QVector<QPointer<QWidget>> waiting = m_waiting.take(root);
         // In the order the window's polish reached them: each before its children.

@@ -19,6 +19,7 @@ private slots:
     void partShownWithTheWindowIsPolishedWithIt();
     void partDrawnOffScreenIsPolishedFirst_data();
     void partDrawnOffScreenIsPolishedFirst();
+    void polishNowReachesThePartsWithin();
     void gonePartsLeaveNoTrap();
 
 private:
@@ -192,6 +193,33 @@ void tst_SheetPolish::partDrawnOffScreenIsPolishedFirst()
     QVERIFY(polishedAtResize);
     QCOMPARE(sink.toImage().pixelColor(12, 12), QColor(0xdc, 0xae, 0x4c));
     QCOMPARE(button->font().pixelSize(), 21);
+}
+
+void tst_SheetPolish::polishNowReachesThePartsWithin()
+{
+    QWidget window;
+    window.resize(300, 200);
+    auto* page = new QWidget(&window);
+    auto* outer = new QWidget(page);
+    auto* inner = new QWidget(outer);
+    SheetPolish::polishWhenShown(inner);
+    SheetPolish::polishWhenShown(outer);
+    auto* button = new QPushButton(QStringLiteral("CH1"), inner);
+    button->setGeometry(10, 10, 80, 40);
+    button->setStyleSheet(m_sheet);
+    auto* beside = new QPushButton(QStringLiteral("CH2"), page);
+    beside->setStyleSheet(m_sheet);
+    page->hide();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(beside->testAttribute(Qt::WA_WState_Polished));
+    QVERIFY(!outer->testAttribute(Qt::WA_WState_Polished));
+    QVERIFY(!button->testAttribute(Qt::WA_WState_Polished));
+    SheetPolish::polishNow(page);
+    QVERIFY(outer->testAttribute(Qt::WA_WState_Polished));
+    QVERIFY(inner->testAttribute(Qt::WA_WState_Polished));
+    page->show();
+    verifyLook(button);
 }
 
 void tst_SheetPolish::gonePartsLeaveNoTrap()
