@@ -25,8 +25,7 @@ private slots:
 private:
     // The look the sheet gives, checked on a shown button.
     static void verifyLook(QPushButton* button);
-    const QString m_sheet
-        = QStringLiteral("QPushButton{color:#2e64e0;background:#dcae4c;border:none;font-size:21px;}");
+    const QString m_sheet = QStringLiteral("QPushButton{color:#2e64e0;background:#dcae4c;border:none;font-size:21px;}");
 };
 
 namespace {
@@ -41,6 +40,25 @@ struct StyleChanges : QObject
         if (event->type() == QEvent::StyleChange)
             ++(static_cast<QWidget*>(watched)->testAttribute(Qt::WA_WState_Polished) ? after : before);
         return false;
+    }
+};
+
+// A window holding a part polished at its first show, with a styled button in the part.
+struct PartInWindow
+{
+    QWidget window;
+    QWidget* part = nullptr;
+    QPushButton* button = nullptr;
+
+    explicit PartInWindow(const QString& sheet)
+    {
+        window.resize(300, 200);
+        part = new QWidget(&window);
+        SheetPolish::polishWhenShown(part);
+        part->setGeometry(0, 0, 200, 100);
+        button = new QPushButton(QStringLiteral("CH1"), part);
+        button->setGeometry(10, 10, 80, 40);
+        button->setStyleSheet(sheet);
     }
 };
 
@@ -102,19 +120,14 @@ void tst_SheetPolish::styleChangeOfAPolishedControlComesAtOnce()
 
 void tst_SheetPolish::partWaitsForItsOwnShow()
 {
-    QWidget window;
-    window.resize(300, 200);
-    auto* part = new QWidget(&window);
-    SheetPolish::polishWhenShown(part);
-    part->setGeometry(0, 0, 200, 100);
-    auto* button = new QPushButton(QStringLiteral("CH1"), part);
-    button->setGeometry(10, 10, 80, 40);
-    button->setStyleSheet(m_sheet);
+    PartInWindow w(m_sheet);
+    QWidget* part = w.part;
+    QPushButton* button = w.button;
     StyleChanges changes;
     button->installEventFilter(&changes);
     part->hide();
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    w.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
     QVERIFY(!part->testAttribute(Qt::WA_WState_Polished));
     QVERIFY(!button->testAttribute(Qt::WA_WState_Polished));
     QCOMPARE(changes.before + changes.after, 0);
@@ -132,18 +145,11 @@ void tst_SheetPolish::partWaitsForItsOwnShow()
 
 void tst_SheetPolish::partShownWithTheWindowIsPolishedWithIt()
 {
-    QWidget window;
-    window.resize(300, 200);
-    auto* part = new QWidget(&window);
-    SheetPolish::polishWhenShown(part);
-    part->setGeometry(0, 0, 200, 100);
-    auto* button = new QPushButton(QStringLiteral("CH1"), part);
-    button->setGeometry(10, 10, 80, 40);
-    button->setStyleSheet(m_sheet);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    verifyLook(button);
-    const QImage shown = window.grab().toImage();
+    PartInWindow w(m_sheet);
+    w.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+    verifyLook(w.button);
+    const QImage shown = w.window.grab().toImage();
     QCOMPARE(shown.pixelColor(12, 12), QColor(0xdc, 0xae, 0x4c));
 }
 
@@ -158,17 +164,13 @@ void tst_SheetPolish::partDrawnOffScreenIsPolishedFirst()
 {
     // Before the part or its controls hear of their size, so they lay out polished.
     QFETCH(bool, askedFirst);
-    QWidget window;
-    window.resize(300, 200);
-    auto* part = new QWidget(&window);
-    SheetPolish::polishWhenShown(part);
-    auto* button = new QPushButton(QStringLiteral("CH1"), part);
-    button->setGeometry(10, 10, 80, 40);
-    button->setStyleSheet(m_sheet);
+    PartInWindow w(m_sheet);
+    QWidget* part = w.part;
+    QPushButton* button = w.button;
     part->hide();
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    part->resize(200, 100);
+    w.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+    part->resize(200, 120);
     bool polishedAtResize = false;
     struct OnResize : QObject
     {
