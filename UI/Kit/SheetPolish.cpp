@@ -30,14 +30,12 @@ public:
 
     void polishNow(QObject* root)
     {
-        // Root's own wait and those of the parts within it, outer ones first.
+        // Root's own wait and those of the parts within it that show with it (a part
+        // kept hidden inside stays as it is), outer ones first.
         QVector<const QObject*> within;
         for (auto it = m_waiting.cbegin(); it != m_waiting.cend(); ++it)
-            for (const QObject* o = it.key(); o; o = o->parent())
-                if (o == root) {
-                    within.append(it.key());
-                    break;
-                }
+            if (showsWith(it.key(), root))
+                within.append(it.key());
         std::sort(within.begin(), within.end(), [](const QObject* a, const QObject* b) { return depth(a) < depth(b); });
         for (const QObject* part : within)
             if (m_waiting.contains(part))
@@ -107,6 +105,17 @@ private:
             return;
         QEvent change(QEvent::StyleChange);
         QCoreApplication::sendEvent(child, &change);
+    }
+
+    static bool showsWith(const QObject* part, const QObject* root)
+    {
+        for (const QObject* o = part; o; o = o->parent()) {
+            if (o == root)
+                return true;
+            if (o->isWidgetType() && static_cast<const QWidget*>(o)->isHidden())
+                return false;
+        }
+        return false;
     }
 
     static int depth(const QObject* o)

@@ -18,8 +18,8 @@ void install();
 // the window around it is shown.
 void polishWhenShown(QWidget* root);
 
-// Polishes now what waits for the first show of root or of a part within it (for a
-// drawing off screen).
+// Polishes now what waits for the first show of root or of a part within it that shows
+// with it (for a drawing off screen).
 void polishNow(QWidget* root);
 
 } // namespace SheetPolish

@@ -211,6 +211,12 @@ void tst_SheetPolish::polishNowReachesThePartsWithin()
     button->setStyleSheet(m_sheet);
     auto* beside = new QPushButton(QStringLiteral("CH2"), page);
     beside->setStyleSheet(m_sheet);
+    // A part kept hidden inside the page waits for its own show.
+    auto* kept = new QWidget(page);
+    SheetPolish::polishWhenShown(kept);
+    auto* keptButton = new QPushButton(QStringLiteral("CH3"), kept);
+    keptButton->setStyleSheet(m_sheet);
+    kept->hide();
     page->hide();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -220,8 +226,12 @@ void tst_SheetPolish::polishNowReachesThePartsWithin()
     SheetPolish::polishNow(page);
     QVERIFY(outer->testAttribute(Qt::WA_WState_Polished));
     QVERIFY(inner->testAttribute(Qt::WA_WState_Polished));
+    QVERIFY(!keptButton->testAttribute(Qt::WA_WState_Polished));
     page->show();
+    QVERIFY(!keptButton->testAttribute(Qt::WA_WState_Polished));
     verifyLook(button);
+    kept->show();
+    verifyLook(keptButton);
 }
 
 void tst_SheetPolish::gonePartsLeaveNoTrap()
