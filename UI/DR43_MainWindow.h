@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <memory>
 
+class ChannelFace;
 class DialogReset;
 class InputPage;
 class Label;
@@ -205,6 +206,13 @@ public:
     bool isLinkWaiting() const;
     WidgetRouteSetting* routeSetting() const { return m_routeSetting; }
 
+    // Places a page in its slot (buildPages; tests put their own).
+    void setPage(int index, Page* page);
+    // What shows a channel's fields beside its area: the bottom bar (the strip fields of
+    // its record) and the routing page (its route row); tests put their own.
+    enum class ChannelPart { Strip, Route };
+    void setChannelFace(ChannelPart part, ChannelFace* face) { m_channelFaces[size_t(part)] = face; }
+
 signals:
     void evt_CommunicationMode(CommunicationMode mode);
     // evt_dataChanged and evt_systemFunc (Widget's) carry every request to the device layer.
@@ -302,6 +310,7 @@ protected:
     bool winEvent(void* message, long* result);
 #endif
 
+private:
     // Where the pages meet the window (DR43_MainWindowPages.cpp), through their slots.
     //
     // Page records by block (0 music, 1 microphone, 3 echo, 4 reverb, 5 main output,
@@ -316,21 +325,10 @@ protected:
     void setOutputPagesEnabled(bool enabled);
     // Focus of the output pages after a work-mode change (afterWorkMode) or a bank switch.
     void clearOutputPagesFocus(bool afterWorkMode);
-    // The hooks below are virtual so that tests can stand in for what is not a page.
-    // A channel's strip fields of a 210-byte channel record: mute (byte 0), phase (1),
-    // gain (float at 2), seat delay (float at 6), frequency type (23); read and applied.
-    virtual void stripRecordOf(int channel, uint8_t* record);
-    virtual void applyStripRecord(int channel, const uint8_t* record);
-    // A channel's 28-byte route row (g_routeTable row channel - 1), read and applied.
-    virtual void routeRowOf(int channel, uint8_t* row);
-    virtual void applyRouteRow(int channel, const uint8_t* row);
-    // Places a page in the page list (buildPages; tests).
-    void setPage(int index, Page* page);
     // Records the proportions of a page built after start: against the present size when
     // it was placed for it, else against the design size, where it then is placed anew.
     void recordLatePage(QWidget* page, bool placedForPresentSize);
 
-private:
     // Construction steps (DR43_MainWindow.cpp).
     void buildBars();
     void buildChannelAreas();
@@ -550,6 +548,7 @@ private:
     QWidget* m_currentWidget = nullptr;
     WidgetBottom_2* m_bottomBar = nullptr;
     WidgetRouteSetting* m_routeSetting = nullptr;
+    std::array<ChannelFace*, 2> m_channelFaces {};
     // One slot per channel area (channel n at n - 1), in the shape of the page slots: how
     // the area is built, the area once built (null before), and what reached the channel
     // before the area's editors were built, replayed when they are: the last band pass

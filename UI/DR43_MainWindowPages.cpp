@@ -292,35 +292,6 @@ void DR43_MainWindow::showRoutePage(bool visible)
     }
 }
 
-void DR43_MainWindow::routeRowOf(int channel, uint8_t* row)
-{
-    // The 28 bytes of g_routeTable row channel - 1.
-    if (channel >= 1 && channel <= InputRules::RouteRows)
-        std::memcpy(row, g_routeTable[channel - 1], InputRules::RouteRowBytes);
-}
-
-void DR43_MainWindow::applyRouteRow(int channel, const uint8_t* row)
-{
-    // The routing page's table takes the 28-byte route row of the channel.
-    if (m_routeSetting)
-        m_routeSetting->routeInput()->set_Route_Data(channel, row);
-}
-
-void DR43_MainWindow::stripRecordOf(int channel, uint8_t* record)
-{
-    // The strip's fields of a channel record; its other fields stay.
-    const WidgetChannel_2* strip = m_bottomBar->channelStrip();
-    QByteArray bytes(reinterpret_cast<const char*>(record), ModeFile::InputRecordSize);
-    ModeFile::ChannelRecord fields = ModeFile::ChannelRecord::fromBytes(bytes);
-    fields.mute = uint8_t(strip->getMute(channel));
-    fields.phase = uint8_t(strip->getPhase(channel));
-    fields.gain = strip->getGain(channel);
-    fields.delay = m_bottomBar->carPage()->getDelay(channel);
-    fields.freqType = uint8_t(strip->getFreqType(channel));
-    bytes = fields.toBytes();
-    std::memcpy(record, bytes.constData(), size_t(bytes.size()));
-}
-
 void DR43_MainWindow::retranslateRouting()
 {
     if (m_routeSetting)

@@ -200,18 +200,6 @@ void DR43_MainWindow::linkPassSwitch(int channel)
         &WidgetChannel_2::on_passChanged);
 }
 
-void DR43_MainWindow::applyStripRecord(int channel, const uint8_t* record)
-{
-    const ModeFile::ChannelRecord fields = ModeFile::ChannelRecord::fromBytes(
-        QByteArray::fromRawData(reinterpret_cast<const char*>(record), ModeFile::InputRecordSize));
-    WidgetChannel_2* strip = m_bottomBar->channelStrip();
-    strip->setFreqType(channel, fields.freqType);
-    strip->setMute(channel, fields.mute);
-    strip->setPhase(channel, fields.phase);
-    strip->setGain(channel, fields.gain);
-    m_bottomBar->carPage()->setDelay(channel, fields.delay);
-}
-
 void DR43_MainWindow::applyLinkRecord(const uint8_t* record, int length)
 {
     WidgetChannel_2* strip = m_bottomBar->channelStrip();
