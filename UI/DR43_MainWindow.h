@@ -444,8 +444,11 @@ private:
     void showInputSystemValue(int id, const RequestData& data);
     // The microphone (1), effect (2) and sound-field (7) pages are built on first use.
     Page* buildInputPage(int index);
-    void connectInputPage(Widget* page);
-    void applyKeptInputState(int index);
+    // A page built on first use: its slot's class built as at start, then what the slot
+    // kept replayed, then its signals connected.
+    Page* buildSlotPage(int index);
+    void replayKept(int index);
+    void connectPage(Page* page);
     void syncEqualiserPage(QWidget* page, const QRect& pageRect, const QRect& curveRect);
     // Builds a page as at start-up (focus groups, texts, curve model).
     void constructAsAtStart(const std::function<void()>& construct);
@@ -461,8 +464,7 @@ private:
     void connectOutputPages();
     bool readKeptOutputRecord(int index, uint8_t* record, int size);
     // The surround, centre and subwoofer pages are built on first use (page(index)).
-    OutputPage* buildOutputPage(int index);
-    void connectOutputPage(OutputPage* page);
+    Page* buildOutputPage(int index);
     void keepOutputRecord(int index, const uint8_t* record);
     // The wireless microphone page (DR43_MainWindowWireless.cpp).
     void buildWirelessPage();
@@ -507,8 +509,8 @@ private:
     // One slot per page, in navigation order: how a page built on first use is built, the
     // page once built (null before), and what reached it before, replayed when it is
     // built: the last record of each of its blocks as the store holds it (none: none
-    // came), for an output page the bank that record came in, each bank's pass as shown
-    // and its delay memories, for the sound field its speakers' delays; and the window's
+    // came) and the bank it came in, for an output page each bank's pass as shown (once
+    // a record came) and its delay memories, for the sound field its speakers' delays; and the window's
     // last language, enabling and handle style (-1: none yet) and whether a resize
     // placed the equaliser pages.
     struct PageSlot
@@ -518,6 +520,7 @@ private:
         QMap<int, QByteArray> records;
         bool disco = false;
         std::array<int16_t, 2> pass {};
+        bool passKept = false;
         std::array<int, 2> delays {};
         std::array<float, 6> speakerDelays {};
         std::array<bool, 6> speakerDelaySet {};

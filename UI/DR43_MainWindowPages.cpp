@@ -1,6 +1,7 @@
 #include "UI/DR43_MainWindow.h"
 
 #include "CommunicationModule/RequestData.h"
+#include "CommunicationModule/SystemData.h"
 #include "UI/Curve/PushButtonEQ.h"
 #include "UI/Curve/WidgetCurve.h"
 #include "UI/Curve/WidgetCurveConfig.h"
@@ -9,6 +10,8 @@
 #include "UI/Kit/Dialog.h"
 #include "UI/Kit/ShowPaint.h"
 #include "UI/Kit/UIFocusGroups.h"
+#include "UI/Model/InputPageRules.h"
+#include "UI/Model/MainWindowState.h"
 #include "UI/Model/OutputPageRecord.h"
 #include "UI/Model/PageRecords.h"
 #include "UI/OutputPage.h"
@@ -20,6 +23,7 @@
 #include "UI/WidgetMainOutPut.h"
 #include "UI/WidgetRouteInput.h"
 #include "UI/WidgetRouteSetting.h"
+#include "UI/WidgetSound.h"
 #include "UI/WidgetSystem.h"
 #include "UI/WidgetTitle_2.h"
 #include "UI/WidgetWireless.h"
@@ -92,7 +96,76 @@ Widget* DR43_MainWindow::page(int index)
     const PageSlot& slot = m_slots[size_t(index)];
     if (slot.page || !slot.build)
         return slot.page;
-    return slot.build();
+    return buildSlotPage(index);
+}
+
+Page* DR43_MainWindow::buildSlotPage(int index)
+{
+    Page* page = nullptr;
+    constructAsAtStart([&] { page = m_slots[size_t(index)].build(); });
+    page->hide();
+    setPage(index, page);
+    replayKept(index);
+    connectPage(page);
+    return page;
+}
+
+void DR43_MainWindow::replayKept(int index)
+{
+    // What reached the page's slot before it was built, as if the page had been there: the
+    // window's state first, then what came from the unit, each record in the bank it came
+    // in; its writes go nowhere yet.
+    const PageSlot& slot = m_slots[size_t(index)];
+    Page* page = slot.page;
+    if (slot.language >= 0)
+        page->setLanguage(slot.language);
+    if (slot.enabled >= 0)
+        page->setPageEnabled(slot.enabled != 0);
+    QWidget* music = builtPage(0);
+    const bool placed = slot.placed && index < 7 && music;
+    if (placed) {
+        auto* curve = music->findChild<WidgetCurve*>(QString(), Qt::FindDirectChildrenOnly);
+        syncEqualiserPage(page, music->geometry(), curve ? curve->geometry() : QRect());
+    }
+    if (slot.handles >= 0)
+        restyleEqualiserPage(index, slot.handles != 0);
+    const bool disco = g_isDiscoMode;
+    for (int block : page->recordBlocks()) {
+        const QByteArray kept = slot.records.value(block);
+        if (kept.isEmpty())
+            continue;
+        g_isDiscoMode = slot.disco;
+        page->applyRecord(block, reinterpret_cast<const uint8_t*>(kept.constData()), kept.size());
+        g_isDiscoMode = disco;
+    }
+    if (WidgetCurveConfig* editor = page->bandEditor(); editor && slot.passKept) {
+        editor->m_singPass = slot.pass[0];
+        editor->m_discoPass = slot.pass[1];
+    }
+    for (int o = 0; o < 2; ++o)
+        page->setDelayMemory(o, slot.delays[size_t(o)]);
+    for (int k = 0; k < int(slot.speakerDelays.size()); ++k)
+        if (slot.speakerDelaySet[size_t(k)])
+            page->followDelay(InputRules::speakers()[size_t(k)].num, slot.speakerDelays[size_t(k)]);
+    recordLatePage(page, placed);
+}
+
+void DR43_MainWindow::connectPage(Page* page)
+{
+    connect(page, &Widget::evt_dataChanged, this, &DR43_MainWindow::relayDataChanged);
+    if (auto* sound = qobject_cast<WidgetSound*>(page)) {
+        connect(sound, &WidgetSound::evt_Sound_Delay, this, &DR43_MainWindow::on_Change_Delay);
+        return;
+    }
+    connect(page, &Widget::evt_systemFunc, this, &DR43_MainWindow::relaySystemFunc);
+    if (auto* input = qobject_cast<InputPage*>(page))
+        connect(input, &InputPage::evt_Tips, this, &DR43_MainWindow::on_Tips);
+    if (auto* output = qobject_cast<OutputPage*>(page)) {
+        connect(output, &OutputPage::evt_EQPass, this, &DR43_MainWindow::on_EQPass);
+        connect(output, &OutputPage::evt_Tips, this, &DR43_MainWindow::on_Tips);
+        connect(output, &OutputPage::evt_Sound_Delay, this, &DR43_MainWindow::on_Change_Delay);
+        connect(output, &OutputPage::evt_Delay, this, &DR43_MainWindow::on_Sound_Delay);
+    }
 }
 
 void DR43_MainWindow::buildPagesWhenIdle()

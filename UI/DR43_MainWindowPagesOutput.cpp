@@ -81,29 +81,16 @@ void DR43_MainWindow::connectOutputPages()
     connect(main, &WidgetMainOutPut::evt_Delay, this, &DR43_MainWindow::on_Sound_Delay);
 }
 
-void DR43_MainWindow::connectOutputPage(OutputPage* page)
-{
-    connect(page, &Widget::evt_dataChanged, this, &DR43_MainWindow::relayDataChanged);
-    connect(page, &Widget::evt_systemFunc, this, &DR43_MainWindow::relaySystemFunc);
-    connect(page, &OutputPage::evt_EQPass, this, &DR43_MainWindow::on_EQPass);
-    connect(page, &OutputPage::evt_Tips, this, &DR43_MainWindow::on_Tips);
-    connect(page, &OutputPage::evt_Sound_Delay, this, &DR43_MainWindow::on_Change_Delay);
-    connect(page, &OutputPage::evt_Delay, this, &DR43_MainWindow::on_Sound_Delay);
-}
-
-OutputPage* DR43_MainWindow::buildOutputPage(int index)
+Page* DR43_MainWindow::buildOutputPage(int index)
 {
     qDebug() << "建立输出页面" << index;
     OutputPage* page = nullptr;
-    constructAsAtStart([&] {
-        if (index == 4)
-            page = new WidgetSurround(this);
-        else if (index == 5)
-            page = new WidgetCenter(this);
-        else
-            page = new WidgetSub(this);
-    });
-    page->hide();
+    if (index == 4)
+        page = new WidgetSurround(this);
+    else if (index == 5)
+        page = new WidgetCenter(this);
+    else
+        page = new WidgetSub(this);
     // Where it stood at start: over the main output page and the output pages built
     // before it, under everything else.
     const QObjectList& siblings = children();
@@ -115,36 +102,6 @@ OutputPage* DR43_MainWindow::buildOutputPage(int index)
             break;
         }
     }
-    setPage(index, page);
-
-    // What reached it since start, in the order it came.
-    const PageSlot& slot = m_slots[size_t(index)];
-    const int block = page->recordBlocks().value(0);
-    const QByteArray kept = slot.records.value(block);
-    if (!kept.isEmpty()) {
-        const bool disco = g_isDiscoMode;
-        g_isDiscoMode = slot.disco;
-        page->applyRecord(block, reinterpret_cast<const uint8_t*>(kept.constData()), kept.size());
-        g_isDiscoMode = disco;
-    }
-    page->curveConfig()->m_singPass = slot.pass[0];
-    page->curveConfig()->m_discoPass = slot.pass[1];
-    for (int o = 0; o < 2; ++o)
-        page->setDelayMemory(o, slot.delays[size_t(o)]);
-    if (slot.language >= 0)
-        page->setLanguage(slot.language);
-    if (slot.enabled >= 0)
-        page->setPageEnabled(slot.enabled != 0);
-    const bool placed = slot.placed && builtPage(0);
-    if (placed) {
-        QWidget* music = builtPage(0);
-        auto* curve = music->findChild<WidgetCurve*>(QString(), Qt::FindDirectChildrenOnly);
-        syncEqualiserPage(page, music->geometry(), curve ? curve->geometry() : QRect());
-    }
-    recordLatePage(page, placed);
-    if (slot.handles >= 0)
-        restyleEqualiserPage(index, slot.handles != 0);
-    connectOutputPage(page);
     return page;
 }
 
@@ -156,6 +113,7 @@ void DR43_MainWindow::keepOutputRecord(int index, const uint8_t* record)
     slot.disco = g_isDiscoMode;
     const OutputRecord::Record r = OutputRecord::decode(record);
     slot.pass[g_isDiscoMode ? 1 : 0] = r.half(g_isDiscoMode).peqPass;
+    slot.passKept = true;
     const int outputs[3][2] = { { 8, 16 }, { 6, 0 }, { 7, 0 } };
     for (int o = 0; o < 2; ++o)
         if (const int num = outputs[index - 4][o])
