@@ -88,9 +88,9 @@ public:
     static constexpr int IdleBuildMs = 1500;
     static constexpr int IdleRetryMs = 250;
     static constexpr int ReadAllWaitMs = 15000;
-    // Six pages built while idling, then the main output, system and wireless pages and
-    // the routing view (RoutingIdleStep), which are built with the window, drawn once.
-    static constexpr int IdlePageCount = 10;
+    // Every page slot, its page built while idling if it is built on first use, and the
+    // routing view (RoutingIdleStep), each drawn once while hidden.
+    static constexpr int IdlePageCount = PageCount + 1;
     static constexpr int RoutingIdleStep = 100;
     static constexpr int LinkEnableMs = 5000;
     static constexpr int TipShowMs = 7250;

@@ -177,27 +177,27 @@ void DR43_MainWindow::buildPagesWhenIdle()
         QTimer::singleShot(IdleRetryMs, this, &DR43_MainWindow::buildPagesWhenIdle);
         return;
     }
-    // Microphone, effect, sound field, then surround, centre and subwoofer, then the
-    // main output, system and wireless pages and the routing view: one step per turn of the event
-    // loop, a build and then a drawing off screen, which lays the page out, polishes it
-    // and decodes its pictures so that its first switch costs what a later one does.
-    static constexpr int kIdlePages[IdlePageCount] = { 1, 2, 7, 4, 5, 6, 3, 8, WirelessPageIndex, RoutingIdleStep };
-    for (int index : kIdlePages) {
-        if (m_pagesWarmed.contains(index))
+    // The slots in navigation order, then the routing view: one step per turn of the
+    // event loop, a page built on first use built, then every page drawn off screen while
+    // hidden, which lays it out, polishes it and decodes its pictures so that its first
+    // switch costs what a later one does.
+    for (int index = 0; index <= PageCount; ++index) {
+        const int step = index < PageCount ? index : RoutingIdleStep;
+        if (m_pagesWarmed.contains(step))
             continue;
-        if (index == RoutingIdleStep && m_routeSetting && !m_routeSetting->routeInput()->isBuilt()) {
+        if (step == RoutingIdleStep && m_routeSetting && !m_routeSetting->routeInput()->isBuilt()) {
             // The user's focus walk stays as it is until the view is shown.
             UIFocusGroups* ui = UIFocusGroups::getInstance();
             const UIFocusGroups::FocusState focus = ui->saveFocusState();
             m_routeSetting->ensureBuilt();
             ui->restoreFocusState(focus);
-        } else if (index != RoutingIdleStep && !isPageBuilt(index)) {
-            page(index);
+        } else if (step != RoutingIdleStep && !isPageBuilt(step) && m_slots[size_t(step)].build) {
+            page(step);
         } else {
-            QWidget* built = index == RoutingIdleStep ? static_cast<QWidget*>(m_routeSetting) : page(index);
+            QWidget* built = step == RoutingIdleStep ? static_cast<QWidget*>(m_routeSetting) : builtPage(step);
             if (built && built->isHidden())
                 PageWarm::drawOffScreen(built);
-            m_pagesWarmed.insert(index);
+            m_pagesWarmed.insert(step);
         }
         QTimer::singleShot(0, this, &DR43_MainWindow::buildPagesWhenIdle);
         return;
