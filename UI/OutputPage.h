@@ -184,10 +184,6 @@ protected:
     static QString phaseOnStyle(bool disabledLook);
     static QString phaseOffStyle();
 
-    // One write: a banked id follows the work mode.
-    void send(int id, int value);
-    void sendBanked(int singId, int value);
-
     // Set-data steps the pages share. Values outside a control's range are shown as the
     // value they clamp to, noted in clamp.
     void showDelay(int output, int code, RecordClamp& clamp);

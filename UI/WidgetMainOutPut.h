@@ -126,8 +126,6 @@ private:
     // Writes (WidgetMainOutPutData.cpp).
     void sendLevel(int source, float val);
     void sendDelay(bool right, float val);
-    void sendWord(int id, int value);
-    void send(RequestData* data);
     void connectListControls(bool on);
 
     // Focus (WidgetMainOutPutFocus.cpp).
