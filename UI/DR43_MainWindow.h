@@ -319,6 +319,9 @@ private:
     // kept for a page not built yet).
     bool readPageRecord(int block, uint8_t* record, int size);
     void applyPageRecord(int block, const uint8_t* record, int length);
+    // A page not built yet: its slot keeps the record, and answers by its class's rule.
+    void keepRecord(int block, const uint8_t* record, int length);
+    bool readKeptRecord(int block, uint8_t* record, int size);
     // The band editor of equaliser page index 0..6, null for other pages.
     WidgetCurveConfig* pageCurveConfig(int index) const;
     // The four output pages: enabled in Manual, greyed in Auto.
@@ -438,9 +441,6 @@ private:
     void buildInputPages();
     void buildRoutePage();
     void connectInputPages();
-    // What reached the microphone and effect pages before they were built.
-    void keepInputRecord(int block, const uint8_t* record, int length);
-    bool readKeptInputRecord(int block, uint8_t* record, int size);
     void showInputSystemValue(int id, const RequestData& data);
     // The microphone (1), effect (2) and sound-field (7) pages are built on first use.
     Page* buildInputPage(int index);
@@ -462,10 +462,8 @@ private:
     OutputPage* outputPageAt(int index) const;
     void buildOutputPages();
     void connectOutputPages();
-    bool readKeptOutputRecord(int index, uint8_t* record, int size);
     // The surround, centre and subwoofer pages are built on first use (page(index)).
     Page* buildOutputPage(int index);
-    void keepOutputRecord(int index, const uint8_t* record);
     // The wireless microphone page (DR43_MainWindowWireless.cpp).
     void buildWirelessPage();
     void requestWirelessChannels();

@@ -13,6 +13,7 @@
 #include "UI/Model/InputPageRules.h"
 #include "UI/Model/MainWindowState.h"
 #include "UI/Model/OutputPageRecord.h"
+#include "UI/Model/PageRecordTransfer.h"
 #include "UI/Model/PageRecords.h"
 #include "UI/OutputPage.h"
 #include "UI/Page.h"
@@ -270,7 +271,54 @@ bool DR43_MainWindow::readPageRecord(int block, uint8_t* record, int size)
         return false;
     if (Page* page = builtPage(index))
         return page->readRecord(block, record, size);
-    return index <= 2 ? readKeptInputRecord(block, record, size) : readKeptOutputRecord(index, record, size);
+    return readKeptRecord(block, record, size);
+}
+
+bool DR43_MainWindow::readKeptRecord(int block, uint8_t* record, int size)
+{
+    // As the page would give it back, by its class's rule: an input page the record it
+    // keeps, else a new page's; an output page its controls after showing what it keeps.
+    const int index = pageOfBlock(block);
+    if (index < 0 || !record)
+        return false;
+    const PageSlot& slot = m_slots[size_t(index)];
+    const QByteArray kept = slot.records.value(block);
+    if (index == 1 || index == 2) {
+        const QByteArray bytes = kept.isEmpty() ? InputPage::newPageRecord(block) : kept;
+        std::memcpy(record, bytes.constData(), size_t(qMin(size, int(bytes.size()))));
+        return true;
+    }
+    if (size < OutputRecord::Size || index < 4 || index > 6)
+        return false;
+    const OutputRecord::Record shown = kept.isEmpty()
+        ? OutputPage::newPageRecord(index + 1)
+        : OutputRecord::decode(reinterpret_cast<const uint8_t*>(kept.constData()));
+    const OutputRecord::Bytes bytes = OutputPage::readBack(index + 1, shown, slot.disco, slot.pass, slot.delays);
+    std::memcpy(record, bytes.data(), bytes.size());
+    return true;
+}
+
+void DR43_MainWindow::keepRecord(int block, const uint8_t* record, int length)
+{
+    // As the store holds it, and the bank it came in.
+    const int index = pageOfBlock(block);
+    PageRecordTransfer::Slot store;
+    if (index < 0 || !record || !PageRecordTransfer::slotOf(block, &store) || length < store.size)
+        return;
+    PageSlot& slot = m_slots[size_t(index)];
+    slot.records[block] = QByteArray(reinterpret_cast<const char*>(record), store.size);
+    slot.disco = g_isDiscoMode;
+    if (index < 4 || index > 6)
+        return;
+    // An output page keeps its bank's pass; its set-data reports its delays to the other
+    // pages, which cannot wait for it.
+    const OutputRecord::Record r = OutputRecord::decode(record);
+    slot.pass[g_isDiscoMode ? 1 : 0] = r.half(g_isDiscoMode).peqPass;
+    slot.passKept = true;
+    const int outputs[3][2] = { { 8, 16 }, { 6, 0 }, { 7, 0 } };
+    for (int o = 0; o < 2; ++o)
+        if (const int num = outputs[index - 4][o])
+            on_Sound_Delay(num, r.delay[size_t(o)]);
 }
 
 void DR43_MainWindow::applyPageRecord(int block, const uint8_t* record, int length)
@@ -282,10 +330,8 @@ void DR43_MainWindow::applyPageRecord(int block, const uint8_t* record, int leng
         return;
     if (Page* page = builtPage(index))
         page->applyRecord(block, record, length);
-    else if (index <= 2)
-        keepInputRecord(block, record, length);
-    else if (record && length >= OutputRecord::Size)
-        keepOutputRecord(index, record);
+    else
+        keepRecord(block, record, length);
 }
 
 WidgetCurveConfig* DR43_MainWindow::pageCurveConfig(int index) const

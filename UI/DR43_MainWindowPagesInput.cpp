@@ -31,9 +31,9 @@
 // The input pages' share of the page hooks: music (index 0), microphone (1), effect (2),
 // sound field (7) and the routing page. Only the music page, on show at start, is built
 // with the window; the microphone, effect and sound-field pages are built on first use
-// through page(index). Until then the records, delays and orders that reach them are
-// kept (records in the form g_pageRecords holds them) and applied when they are built,
-// so they come out as if they had been there from the start.
+// through page(index). Until then their slot keeps the records, delays and orders that
+// reach them (records in the form g_pageRecords holds them) and replays them when they
+// are built, so they come out as if they had been there from the start.
 
 void DR43_MainWindow::buildRoutePage()
 {
@@ -92,28 +92,6 @@ void DR43_MainWindow::recordLatePage(QWidget* page, bool placedForPresentSize)
     if (size() != QSize(DesignWidth, DesignHeight))
         if (const RadioUSerData* r = RadioUSerData::of(page))
             page->setGeometry(proportionalGeometry(*r, width(), height()));
-}
-
-void DR43_MainWindow::keepInputRecord(int block, const uint8_t* record, int length)
-{
-    using namespace PageRecords;
-    const int sizes[5] = { MusicSize, MicSize, 0, EchoSize, ReverbSize };
-    if (block < 0 || block > 4 || block == 2 || length < sizes[block])
-        return;
-    PageSlot& slot = m_slots[size_t(pageOfBlock(block))];
-    slot.records[block] = QByteArray(reinterpret_cast<const char*>(record), sizes[block]);
-    slot.disco = g_isDiscoMode;
-}
-
-bool DR43_MainWindow::readKeptInputRecord(int block, uint8_t* record, int size)
-{
-    // The record it keeps, else a new page's.
-    if (block != 1 && block != 3 && block != 4)
-        return false;
-    const QByteArray kept = m_slots[size_t(pageOfBlock(block))].records.value(block);
-    const QByteArray bytes = kept.isEmpty() ? InputPage::newPageRecord(block) : kept;
-    std::memcpy(record, bytes.constData(), size_t(qMin(size, int(bytes.size()))));
-    return true;
 }
 
 void DR43_MainWindow::showInputSystemValue(int id, const RequestData& data)

@@ -39,21 +39,13 @@
 // main output page is index 3 (record block 5); the surround, centre and subwoofer pages
 // are indexes 4, 5 and 6 (blocks 8, 6 and 7).
 //
-// The surround, centre and subwoofer pages are built on first use (page(index)). Until then what reaches them is kept
-// (m_keptOutputPages and the window's last language, enabling and placement) and applied when they are built; their
-// record is answered from what is kept, as the page would give it back.
+// The surround, centre and subwoofer pages are built on first use (page(index)). Until then their slot keeps what
+// reaches them and replays it when they are built; their record is answered from it, as the page would give it back
+// (DR43_MainWindowPages.cpp).
 
 namespace {
 
 constexpr int MainOutPage = 3; // index in the page list
-
-// The record block of the surround, centre or subwoofer page.
-int blockOfPage(int index)
-{
-    return index == 4 ? PageRecordTransfer::SurroundBlock
-        : index == 5  ? PageRecordTransfer::CenterBlock
-                      : PageRecordTransfer::SubBlock;
-}
 
 } // namespace
 
@@ -103,36 +95,6 @@ Page* DR43_MainWindow::buildOutputPage(int index)
         }
     }
     return page;
-}
-
-void DR43_MainWindow::keepOutputRecord(int index, const uint8_t* record)
-{
-    // The page's set-data reports its delays to the other pages; the rest waits for it.
-    PageSlot& slot = m_slots[size_t(index)];
-    slot.records[blockOfPage(index)] = QByteArray(reinterpret_cast<const char*>(record), OutputRecord::Size);
-    slot.disco = g_isDiscoMode;
-    const OutputRecord::Record r = OutputRecord::decode(record);
-    slot.pass[g_isDiscoMode ? 1 : 0] = r.half(g_isDiscoMode).peqPass;
-    slot.passKept = true;
-    const int outputs[3][2] = { { 8, 16 }, { 6, 0 }, { 7, 0 } };
-    for (int o = 0; o < 2; ++o)
-        if (const int num = outputs[index - 4][o])
-            on_Sound_Delay(num, r.delay[size_t(o)]);
-}
-
-bool DR43_MainWindow::readKeptOutputRecord(int index, uint8_t* record, int size)
-{
-    if (!record || size < OutputRecord::Size || index < 4 || index > 6)
-        return false;
-    // As the page would give it back.
-    const PageSlot& slot = m_slots[size_t(index)];
-    const QByteArray kept = slot.records.value(blockOfPage(index));
-    const OutputRecord::Record shown = kept.isEmpty()
-        ? OutputPage::newPageRecord(index + 1)
-        : OutputRecord::decode(reinterpret_cast<const uint8_t*>(kept.constData()));
-    const OutputRecord::Bytes bytes = OutputPage::readBack(index + 1, shown, slot.disco, slot.pass, slot.delays);
-    std::memcpy(record, bytes.data(), bytes.size());
-    return true;
 }
 
 void DR43_MainWindow::linkPassSwitches()
