@@ -86,6 +86,7 @@ void PageScaler::record(QWidget* page, const Rules& rules)
         m_rects[size_t(g)].clear();
     }
     const QFont font = arial(m_rules.pointSize);
+    const QPalette white = m_rules.ownPalettes ? QPalette() : Widget::whiteText();
     QList<QPair<const char*, QFont>> recordFonts;
     for (const auto& entry : m_rules.recordSizes)
         recordFonts.append({ entry.first, arial(entry.second) });
@@ -110,7 +111,7 @@ void PageScaler::record(QWidget* page, const Rules& rules)
                 if (std::strcmp(entry.first, name) == 0)
                     face = &entry.second;
             child->setFont(*face);
-            child->setPalette(Widget::whiteText(m_rules.ownPalettes ? child->palette() : QPalette()));
+            child->setPalette(m_rules.ownPalettes ? Widget::whiteText(child->palette()) : white);
         }
     }
     m_design = page->geometry();
@@ -124,6 +125,7 @@ void PageScaler::rescale(QWidget* page, bool combos) const
     const float sx = float(page->width()) / float(m_design.width());
     const float sy = float(page->height()) / float(m_design.height());
     const QFont font = arial(int(float(m_rules.pointSize) * sx));
+    const QPalette white = m_rules.ownPalettes ? QPalette() : Widget::whiteText();
     for (int g = 0; g < GroupCount; ++g) {
         if (g == Combos && !(combos && m_rules.scaleCombos))
             continue;
@@ -133,7 +135,7 @@ void PageScaler::rescale(QWidget* page, bool combos) const
             w->setGeometry(scaledRect(r, sx, sy));
             if (styled(g, true) && (m_rules.restyleAlways || w->font() != font)) {
                 w->setFont(font);
-                w->setPalette(Widget::whiteText(m_rules.ownPalettes ? w->palette() : QPalette()));
+                w->setPalette(m_rules.ownPalettes ? Widget::whiteText(w->palette()) : white);
             }
         }
     }
