@@ -459,9 +459,7 @@ private:
     void restyleEqualiserPage(int index, bool maximized);
     // The four output pages' share of the window (DR43_MainWindowPagesOutput.cpp): the
     // main output page (index 3) and the surround, centre and subwoofer pages (4, 5, 6).
-    OutputPage* outputPageAt(int index) const;
     void buildOutputPages();
-    void connectOutputPages();
     // The surround, centre and subwoofer pages are built on first use (page(index)).
     Page* buildOutputPage(int index);
     // The wireless microphone page (DR43_MainWindowWireless.cpp).

@@ -86,7 +86,7 @@ void DR43_MainWindow::connectPages()
     // on_Sound_Delay, the system page's volume limits, backups, send-all, read-all and
     // focus, the music page's evt_work_mode / evt_work_Select).
     connectInputPages();
-    connectOutputPages();
+    connectPage(builtPage(3));
     connectSystemPage();
 }
 
@@ -161,11 +161,11 @@ void DR43_MainWindow::connectPage(Page* page)
     connect(page, &Widget::evt_systemFunc, this, &DR43_MainWindow::relaySystemFunc);
     if (auto* input = qobject_cast<InputPage*>(page))
         connect(input, &InputPage::evt_Tips, this, &DR43_MainWindow::on_Tips);
-    if (auto* output = qobject_cast<OutputPage*>(page)) {
-        connect(output, &OutputPage::evt_EQPass, this, &DR43_MainWindow::on_EQPass);
-        connect(output, &OutputPage::evt_Tips, this, &DR43_MainWindow::on_Tips);
-        connect(output, &OutputPage::evt_Sound_Delay, this, &DR43_MainWindow::on_Change_Delay);
-        connect(output, &OutputPage::evt_Delay, this, &DR43_MainWindow::on_Sound_Delay);
+    if (auto* output = qobject_cast<OutputPageFace*>(page)) {
+        connect(output, &OutputPageFace::evt_EQPass, this, &DR43_MainWindow::on_EQPass);
+        connect(output, &OutputPageFace::evt_Tips, this, &DR43_MainWindow::on_Tips);
+        connect(output, &OutputPageFace::evt_Sound_Delay, this, &DR43_MainWindow::on_Change_Delay);
+        connect(output, &OutputPageFace::evt_Delay, this, &DR43_MainWindow::on_Sound_Delay);
     }
 }
 

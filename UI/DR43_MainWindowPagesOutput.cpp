@@ -49,28 +49,12 @@ constexpr int MainOutPage = 3; // index in the page list
 
 } // namespace
 
-OutputPage* DR43_MainWindow::outputPageAt(int index) const
-{
-    return index >= 4 && index <= 6 ? pageAt<OutputPage>(index) : nullptr;
-}
-
 void DR43_MainWindow::buildOutputPages()
 {
     auto* main = new WidgetMainOutPut(this);
     main->hide();
     main->setAllEnable(true);
     setPage(MainOutPage, main);
-}
-
-void DR43_MainWindow::connectOutputPages()
-{
-    WidgetMainOutPut* main = mainOutPut();
-    connect(main, &Widget::evt_dataChanged, this, &DR43_MainWindow::relayDataChanged);
-    connect(main, &Widget::evt_systemFunc, this, &DR43_MainWindow::relaySystemFunc);
-    connect(main, &WidgetMainOutPut::evt_EQPass, this, &DR43_MainWindow::on_EQPass);
-    connect(main, &WidgetMainOutPut::evt_Tips, this, &DR43_MainWindow::on_Tips);
-    connect(main, &WidgetMainOutPut::evt_Sound_Delay, this, &DR43_MainWindow::on_Change_Delay);
-    connect(main, &WidgetMainOutPut::evt_Delay, this, &DR43_MainWindow::on_Sound_Delay);
 }
 
 Page* DR43_MainWindow::buildOutputPage(int index)

@@ -11,6 +11,7 @@ class LineEditNum;
 // writes their controls make alike.
 class OutputPageFace : public Page
 {
+    Q_OBJECT
 public:
     using Page::Page;
 
@@ -24,6 +25,15 @@ public:
     void clearFocusFor(FocusReason reason) override;
     void refreshView() override { refreshPEQView(); }
     WidgetCurveConfig* bandEditor() const override { return curveConfig(); }
+
+signals:
+    // A delay of an output (num 4, 5 main output left/right, 6 centre, 7 subwoofer, 8, 16
+    // surround left/right) in 0.1 ms: moved on the page (evt_Sound_Delay), or shown from a
+    // record (evt_Delay).
+    void evt_Sound_Delay(int num, int val);
+    void evt_Delay(int num, int val);
+    void evt_EQPass(int num, int val);
+    void evt_Tips(int num);
 
 protected:
     // One write (kind 5, one 16-bit value); a banked id follows the work mode (Sing id, or

@@ -85,12 +85,6 @@ public:
     // The ten read-outs: levels, delays, threshold, attack, release, ratio.
     QList<LineEditNum*> displays() const;
 
-signals:
-    void evt_Sound_Delay(int num, int val);
-    void evt_Delay(int num, int val);
-    void evt_EQPass(int num, int val);
-    void evt_Tips(int num);
-
 public slots:
     void on_Music_level(float val);
     void on_Mic_level(float val);
