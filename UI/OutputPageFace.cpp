@@ -33,6 +33,14 @@ void OutputPageFace::writeLevel(LineEditNum* readOut, int singId, float dB)
     sendBanked(singId, code);
 }
 
+void OutputPageFace::writeDelay(LineEditNum* readOut, int num, int id, float ms)
+{
+    readOut->on_updateUi(ms);
+    const int code = OutputRules::delayCode(ms);
+    emit evt_Sound_Delay(num, code);
+    send(id, code);
+}
+
 void OutputPageFace::writeIndex(LineEditNum* readOut, const QStringList& texts, int singId, int index)
 {
     readOut->setText(LimiterTexts::at(texts, index));

@@ -42,6 +42,9 @@ protected:
     void sendBanked(int singId, int value);
     // A source's level slider moved (dB): its read-out shows the level, its code is written.
     void writeLevel(LineEditNum* readOut, int singId, float dB);
+    // A delay slider moved (ms): its read-out shows it, the other pages hear of its code
+    // (evt_Sound_Delay num) before it is written under id.
+    void writeDelay(LineEditNum* readOut, int num, int id, float ms);
     // A limiter index slider moved: its read-out shows the index's text, the index is written.
     void writeIndex(LineEditNum* readOut, const QStringList& texts, int singId, int index);
 };

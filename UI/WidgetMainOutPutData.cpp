@@ -78,13 +78,8 @@ void WidgetMainOutPut::on_Ratio(int val)
 
 void WidgetMainOutPut::sendDelay(bool right, float val)
 {
-    (right ? m_rightDelayDisplay : m_leftDelayDisplay)->on_updateUi(val);
-    const int code = OutputRules::delayCode(val);
-    auto* data = RequestData::write(5, right ? Rules::RightDelayId : Rules::LeftDelayId);
-    data->setI16(0, int16_t(code));
-    // The sound-field page hears of the delay before the unit does.
-    emit evt_Sound_Delay(right ? Rules::RightDelayNumber : Rules::LeftDelayNumber, code);
-    handOver(data);
+    writeDelay(right ? m_rightDelayDisplay : m_leftDelayDisplay,
+        right ? Rules::RightDelayNumber : Rules::LeftDelayNumber, right ? Rules::RightDelayId : Rules::LeftDelayId, val);
 }
 
 void WidgetMainOutPut::on_MusicLeft(float val)
