@@ -71,6 +71,22 @@ protected:
     }
 };
 
+// A main window shown and exposed (null if it is never exposed), its pages built on first
+// use or also while it idles.
+std::unique_ptr<DR43_MainWindow> showWindow(bool builtWhenIdle)
+{
+    MainWindowTest::loadStartupState();
+    MainWindowTest::removeLanguageFile();
+    qputenv("V9PC_SERIAL_PORTS", "");
+    auto window = std::make_unique<DR43_MainWindow>(nullptr);
+    window->setPagesBuiltWhenIdle(builtWhenIdle);
+    QObject::connect(window.get(), &DR43_MainWindow::evt_dataChanged, [](RequestData* d) { delete d; });
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        window.reset();
+    return window;
+}
+
 // Every repaint asked for so far, drawn.
 void drawPending()
 {
@@ -301,14 +317,9 @@ void tst_ShowPaint::windowScreenMatchesItsDrawing()
     QFETCH(int, page);
     QFETCH(bool, routing);
     QFETCH(bool, builtWhenIdle);
-    MainWindowTest::loadStartupState();
-    MainWindowTest::removeLanguageFile();
-    qputenv("V9PC_SERIAL_PORTS", "");
-    DR43_MainWindow window(nullptr);
-    window.setPagesBuiltWhenIdle(builtWhenIdle);
-    connect(&window, &DR43_MainWindow::evt_dataChanged, this, [](RequestData* d) { delete d; });
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto shown = showWindow(builtWhenIdle);
+    QVERIFY(shown);
+    DR43_MainWindow& window = *shown;
     QTRY_COMPARE_WITH_TIMEOUT(onScreen(&window), drawnAfresh(&window), 20000);
     if (builtWhenIdle) {
         QTRY_VERIFY_WITH_TIMEOUT(window.idlePagesReady(), 60000);
@@ -339,14 +350,9 @@ void tst_ShowPaint::windowScreenMatchesItsDrawing()
 
 void tst_ShowPaint::windowFocusDrawsNothing()
 {
-    MainWindowTest::loadStartupState();
-    MainWindowTest::removeLanguageFile();
-    qputenv("V9PC_SERIAL_PORTS", "");
-    DR43_MainWindow window(nullptr);
-    window.setPagesBuiltWhenIdle(false);
-    connect(&window, &DR43_MainWindow::evt_dataChanged, this, [](RequestData* d) { delete d; });
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto shown = showWindow(false);
+    QVERIFY(shown);
+    DR43_MainWindow& window = *shown;
     window.pageButtons().at(1)->click();
     QTRY_COMPARE_WITH_TIMEOUT(onScreen(&window), drawnAfresh(&window), 20000);
 
