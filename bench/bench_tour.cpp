@@ -186,7 +186,8 @@ void applyReadAll(DR43_MainWindow& window, const QByteArray& store, const char* 
             QCoreApplication::processEvents();
         });
     uint8_t row[InputRules::RouteRowBytes];
-    std::memset(row, std::strcmp(tag, "changed") == 0 ? 3 : 100, sizeof row);
+    // The rows as the records: changed, the same again, back to the window's defaults.
+    std::memset(row, std::strcmp(tag, "back") == 0 ? 100 : 3, sizeof row);
     recordStep(QByteArray("readall-") + tag + "-routes", [&] {
         for (int channel = 1; channel <= InputRules::RouteRows; ++channel)
             window.routeSetting()->routeInput()->set_Route_Data(channel, row);
