@@ -150,6 +150,8 @@ bool OutputPage::applyRecord(int block, const uint8_t* record, int length)
     // A short record would be read past its end.
     if (!record || length < OutputRecord::Size || !recordBlocks().contains(block))
         return false;
+    // The information box goes once, to band 1, where the record leaves it.
+    const InfoBoxHold hold(m_curve->m_painting);
     showPageRecord(record);
     return true;
 }
