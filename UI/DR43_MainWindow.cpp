@@ -8,6 +8,7 @@
 #include "UI/Kit/GlobalStyle.h"
 #include "UI/Kit/UIFocusGroups.h"
 #include "UI/WidgetBottom_2.h"
+#include "UI/WidgetRouteSetting.h"
 #include "UI/WidgetScroll.h"
 #include "UI/WidgetTitle_2.h"
 #include "UI/WidgetTitle_3.h"
@@ -219,6 +220,7 @@ void DR43_MainWindow::buildBars()
     connect(m_bottomBar, &Widget::evt_systemFunc, this, &DR43_MainWindow::relaySystemFunc);
     connect(m_bottomBar, &WidgetBottom_2::evt_channelChecked, this, &DR43_MainWindow::on_channelChecked);
     connect(m_titleBar, &WidgetTitle_2::evt_bridgeChanged, m_bottomBar, &WidgetBottom_2::evt_bridgeChanged);
+    m_channelFaces = { m_bottomBar, m_routeSetting };
 
     // 8. Keyboard focus: the bar's edits follow every channel's editors.
     UIFocusGroups::getInstance()->appendToAllFocusGroups(m_bottomBar->getFocusWidgets());

@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <memory>
 
+class ChannelFace;
 class DialogReset;
 class InputPage;
 class Label;
@@ -87,9 +88,9 @@ public:
     static constexpr int IdleBuildMs = 1500;
     static constexpr int IdleRetryMs = 250;
     static constexpr int ReadAllWaitMs = 15000;
-    // Six pages built while idling, then the main output, system and wireless pages and
-    // the routing view (RoutingIdleStep), which are built with the window, drawn once.
-    static constexpr int IdlePageCount = 10;
+    // Every page slot, its page built while idling if it is built on first use, and the
+    // routing view (RoutingIdleStep), each drawn once while hidden.
+    static constexpr int IdlePageCount = PageCount + 1;
     static constexpr int RoutingIdleStep = 100;
     static constexpr int LinkEnableMs = 5000;
     static constexpr int TipShowMs = 7250;
@@ -205,6 +206,13 @@ public:
     bool isLinkWaiting() const;
     WidgetRouteSetting* routeSetting() const { return m_routeSetting; }
 
+    // Places a page in its slot (buildPages; tests put their own).
+    void setPage(int index, Page* page);
+    // What shows a channel's fields beside its area: the bottom bar (the strip fields of
+    // its record) and the routing page (its route row); tests put their own.
+    enum class ChannelPart { Strip, Route };
+    void setChannelFace(ChannelPart part, ChannelFace* face) { m_channelFaces[size_t(part)] = face; }
+
 signals:
     void evt_CommunicationMode(CommunicationMode mode);
     // evt_dataChanged and evt_systemFunc (Widget's) carry every request to the device layer.
@@ -302,6 +310,7 @@ protected:
     bool winEvent(void* message, long* result);
 #endif
 
+private:
     // Where the pages meet the window (DR43_MainWindowPages.cpp), through their slots.
     //
     // Page records by block (0 music, 1 microphone, 3 echo, 4 reverb, 5 main output,
@@ -310,27 +319,19 @@ protected:
     // kept for a page not built yet).
     bool readPageRecord(int block, uint8_t* record, int size);
     void applyPageRecord(int block, const uint8_t* record, int length);
+    // A page not built yet: its slot keeps the record, and answers by its class's rule.
+    void keepRecord(int block, const uint8_t* record, int length);
+    bool readKeptRecord(int block, uint8_t* record, int size);
     // The band editor of equaliser page index 0..6, null for other pages.
     WidgetCurveConfig* pageCurveConfig(int index) const;
     // The four output pages: enabled in Manual, greyed in Auto.
     void setOutputPagesEnabled(bool enabled);
     // Focus of the output pages after a work-mode change (afterWorkMode) or a bank switch.
     void clearOutputPagesFocus(bool afterWorkMode);
-    // The hooks below are virtual so that tests can stand in for what is not a page.
-    // A channel's strip fields of a 210-byte channel record: mute (byte 0), phase (1),
-    // gain (float at 2), seat delay (float at 6), frequency type (23); read and applied.
-    virtual void stripRecordOf(int channel, uint8_t* record);
-    virtual void applyStripRecord(int channel, const uint8_t* record);
-    // A channel's 28-byte route row (g_routeTable row channel - 1), read and applied.
-    virtual void routeRowOf(int channel, uint8_t* row);
-    virtual void applyRouteRow(int channel, const uint8_t* row);
-    // Places a page in the page list (buildPages; tests).
-    void setPage(int index, Page* page);
     // Records the proportions of a page built after start: against the present size when
     // it was placed for it, else against the design size, where it then is placed anew.
     void recordLatePage(QWidget* page, bool placedForPresentSize);
 
-private:
     // Construction steps (DR43_MainWindow.cpp).
     void buildBars();
     void buildChannelAreas();
@@ -440,14 +441,14 @@ private:
     void buildInputPages();
     void buildRoutePage();
     void connectInputPages();
-    // What reached the microphone and effect pages before they were built.
-    void keepInputRecord(int block, const uint8_t* record, int length);
-    bool readKeptInputRecord(int block, uint8_t* record, int size);
     void showInputSystemValue(int id, const RequestData& data);
     // The microphone (1), effect (2) and sound-field (7) pages are built on first use.
     Page* buildInputPage(int index);
-    void connectInputPage(Widget* page);
-    void applyKeptInputState(int index);
+    // A page built on first use: its slot's class built as at start, then what the slot
+    // kept replayed, then its signals connected.
+    Page* buildSlotPage(int index);
+    void replayKept(int index);
+    void connectPage(Page* page);
     void syncEqualiserPage(QWidget* page, const QRect& pageRect, const QRect& curveRect);
     // Builds a page as at start-up (focus groups, texts, curve model).
     void constructAsAtStart(const std::function<void()>& construct);
@@ -458,14 +459,9 @@ private:
     void restyleEqualiserPage(int index, bool maximized);
     // The four output pages' share of the window (DR43_MainWindowPagesOutput.cpp): the
     // main output page (index 3) and the surround, centre and subwoofer pages (4, 5, 6).
-    OutputPage* outputPageAt(int index) const;
     void buildOutputPages();
-    void connectOutputPages();
-    bool readKeptOutputRecord(int index, uint8_t* record, int size);
     // The surround, centre and subwoofer pages are built on first use (page(index)).
-    OutputPage* buildOutputPage(int index);
-    void connectOutputPage(OutputPage* page);
-    void keepOutputRecord(int index, const uint8_t* record);
+    Page* buildOutputPage(int index);
     // The wireless microphone page (DR43_MainWindowWireless.cpp).
     void buildWirelessPage();
     void requestWirelessChannels();
@@ -509,8 +505,8 @@ private:
     // One slot per page, in navigation order: how a page built on first use is built, the
     // page once built (null before), and what reached it before, replayed when it is
     // built: the last record of each of its blocks as the store holds it (none: none
-    // came), for an output page the bank that record came in, each bank's pass as shown
-    // and its delay memories, for the sound field its speakers' delays; and the window's
+    // came) and the bank it came in, for an output page each bank's pass as shown (once
+    // a record came) and its delay memories, for the sound field its speakers' delays; and the window's
     // last language, enabling and handle style (-1: none yet) and whether a resize
     // placed the equaliser pages.
     struct PageSlot
@@ -520,6 +516,7 @@ private:
         QMap<int, QByteArray> records;
         bool disco = false;
         std::array<int16_t, 2> pass {};
+        bool passKept = false;
         std::array<int, 2> delays {};
         std::array<float, 6> speakerDelays {};
         std::array<bool, 6> speakerDelaySet {};
@@ -550,6 +547,7 @@ private:
     QWidget* m_currentWidget = nullptr;
     WidgetBottom_2* m_bottomBar = nullptr;
     WidgetRouteSetting* m_routeSetting = nullptr;
+    std::array<ChannelFace*, 2> m_channelFaces {};
     // One slot per channel area (channel n at n - 1), in the shape of the page slots: how
     // the area is built, the area once built (null before), and what reached the channel
     // before the area's editors were built, replayed when they are: the last band pass

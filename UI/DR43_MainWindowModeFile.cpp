@@ -1,6 +1,7 @@
 #include "UI/DR43_MainWindow.h"
 
 #include "CommunicationModule/SystemData.h"
+#include "UI/ChannelFace.h"
 #include "UI/Curve/CurveData.h"
 #include "UI/Curve/CurveDataManager.h"
 #include "UI/Curve/WidgetCurve.h"
@@ -34,11 +35,11 @@ constexpr int CacheHeader = ModeFile::MagicSize;
 QByteArray DR43_MainWindow::channelRecord(int channel, bool outputView)
 {
     QByteArray bytes = channelEqualiserRecord(channel).toBytes();
-    stripRecordOf(channel, reinterpret_cast<uint8_t*>(bytes.data()));
+    m_channelFaces[size_t(ChannelPart::Strip)]->readChannel(channel, reinterpret_cast<uint8_t*>(bytes.data()));
     if (!outputView)
         return bytes;
     QByteArray row(ModeFile::RouteRowSize, '\0');
-    routeRowOf(channel, reinterpret_cast<uint8_t*>(row.data()));
+    m_channelFaces[size_t(ChannelPart::Route)]->readChannel(channel, reinterpret_cast<uint8_t*>(row.data()));
     return row + bytes;
 }
 

@@ -1,6 +1,7 @@
 #include "UI/DR43_MainWindow.h"
 
 #include "CommunicationModule/RequestData.h"
+#include "CommunicationModule/SystemData.h"
 #include "UI/Curve/PushButtonEQ.h"
 #include "UI/Curve/WidgetCurve.h"
 #include "UI/Curve/WidgetCurveConfig.h"
@@ -9,7 +10,10 @@
 #include "UI/Kit/Dialog.h"
 #include "UI/Kit/ShowPaint.h"
 #include "UI/Kit/UIFocusGroups.h"
+#include "UI/Model/InputPageRules.h"
+#include "UI/Model/MainWindowState.h"
 #include "UI/Model/OutputPageRecord.h"
+#include "UI/Model/PageRecordTransfer.h"
 #include "UI/Model/PageRecords.h"
 #include "UI/OutputPage.h"
 #include "UI/Page.h"
@@ -20,6 +24,7 @@
 #include "UI/WidgetMainOutPut.h"
 #include "UI/WidgetRouteInput.h"
 #include "UI/WidgetRouteSetting.h"
+#include "UI/WidgetSound.h"
 #include "UI/WidgetSystem.h"
 #include "UI/WidgetTitle_2.h"
 #include "UI/WidgetWireless.h"
@@ -81,7 +86,7 @@ void DR43_MainWindow::connectPages()
     // on_Sound_Delay, the system page's volume limits, backups, send-all, read-all and
     // focus, the music page's evt_work_mode / evt_work_Select).
     connectInputPages();
-    connectOutputPages();
+    connectPage(builtPage(3));
     connectSystemPage();
 }
 
@@ -92,7 +97,76 @@ Widget* DR43_MainWindow::page(int index)
     const PageSlot& slot = m_slots[size_t(index)];
     if (slot.page || !slot.build)
         return slot.page;
-    return slot.build();
+    return buildSlotPage(index);
+}
+
+Page* DR43_MainWindow::buildSlotPage(int index)
+{
+    Page* page = nullptr;
+    constructAsAtStart([&] { page = m_slots[size_t(index)].build(); });
+    page->hide();
+    setPage(index, page);
+    replayKept(index);
+    connectPage(page);
+    return page;
+}
+
+void DR43_MainWindow::replayKept(int index)
+{
+    // What reached the page's slot before it was built, as if the page had been there: the
+    // window's state first, then what came from the unit, each record in the bank it came
+    // in; its writes go nowhere yet.
+    const PageSlot& slot = m_slots[size_t(index)];
+    Page* page = slot.page;
+    if (slot.language >= 0)
+        page->setLanguage(slot.language);
+    if (slot.enabled >= 0)
+        page->setPageEnabled(slot.enabled != 0);
+    QWidget* music = builtPage(0);
+    const bool placed = slot.placed && index < 7 && music;
+    if (placed) {
+        auto* curve = music->findChild<WidgetCurve*>(QString(), Qt::FindDirectChildrenOnly);
+        syncEqualiserPage(page, music->geometry(), curve ? curve->geometry() : QRect());
+    }
+    if (slot.handles >= 0)
+        restyleEqualiserPage(index, slot.handles != 0);
+    const bool disco = g_isDiscoMode;
+    for (int block : page->recordBlocks()) {
+        const QByteArray kept = slot.records.value(block);
+        if (kept.isEmpty())
+            continue;
+        g_isDiscoMode = slot.disco;
+        page->applyRecord(block, reinterpret_cast<const uint8_t*>(kept.constData()), kept.size());
+        g_isDiscoMode = disco;
+    }
+    if (WidgetCurveConfig* editor = page->bandEditor(); editor && slot.passKept) {
+        editor->m_singPass = slot.pass[0];
+        editor->m_discoPass = slot.pass[1];
+    }
+    for (int o = 0; o < 2; ++o)
+        page->setDelayMemory(o, slot.delays[size_t(o)]);
+    for (int k = 0; k < int(slot.speakerDelays.size()); ++k)
+        if (slot.speakerDelaySet[size_t(k)])
+            page->followDelay(InputRules::speakers()[size_t(k)].num, slot.speakerDelays[size_t(k)]);
+    recordLatePage(page, placed);
+}
+
+void DR43_MainWindow::connectPage(Page* page)
+{
+    connect(page, &Widget::evt_dataChanged, this, &DR43_MainWindow::relayDataChanged);
+    if (auto* sound = qobject_cast<WidgetSound*>(page)) {
+        connect(sound, &WidgetSound::evt_Sound_Delay, this, &DR43_MainWindow::on_Change_Delay);
+        return;
+    }
+    connect(page, &Widget::evt_systemFunc, this, &DR43_MainWindow::relaySystemFunc);
+    if (auto* input = qobject_cast<InputPage*>(page))
+        connect(input, &InputPage::evt_Tips, this, &DR43_MainWindow::on_Tips);
+    if (auto* output = qobject_cast<OutputPageFace*>(page)) {
+        connect(output, &OutputPageFace::evt_EQPass, this, &DR43_MainWindow::on_EQPass);
+        connect(output, &OutputPageFace::evt_Tips, this, &DR43_MainWindow::on_Tips);
+        connect(output, &OutputPageFace::evt_Sound_Delay, this, &DR43_MainWindow::on_Change_Delay);
+        connect(output, &OutputPageFace::evt_Delay, this, &DR43_MainWindow::on_Sound_Delay);
+    }
 }
 
 void DR43_MainWindow::buildPagesWhenIdle()
@@ -104,27 +178,27 @@ void DR43_MainWindow::buildPagesWhenIdle()
         QTimer::singleShot(IdleRetryMs, this, &DR43_MainWindow::buildPagesWhenIdle);
         return;
     }
-    // Microphone, effect, sound field, then surround, centre and subwoofer, then the
-    // main output, system and wireless pages and the routing view: one step per turn of the event
-    // loop, a build and then a drawing off screen, which lays the page out, polishes it
-    // and decodes its pictures so that its first switch costs what a later one does.
-    static constexpr int kIdlePages[IdlePageCount] = { 1, 2, 7, 4, 5, 6, 3, 8, WirelessPageIndex, RoutingIdleStep };
-    for (int index : kIdlePages) {
-        if (m_pagesWarmed.contains(index))
+    // The slots in navigation order, then the routing view: one step per turn of the
+    // event loop, a page built on first use built, then every page drawn off screen while
+    // hidden, which lays it out, polishes it and decodes its pictures so that its first
+    // switch costs what a later one does.
+    for (int index = 0; index <= PageCount; ++index) {
+        const int step = index < PageCount ? index : RoutingIdleStep;
+        if (m_pagesWarmed.contains(step))
             continue;
-        if (index == RoutingIdleStep && m_routeSetting && !m_routeSetting->routeInput()->isBuilt()) {
+        if (step == RoutingIdleStep && m_routeSetting && !m_routeSetting->routeInput()->isBuilt()) {
             // The user's focus walk stays as it is until the view is shown.
             UIFocusGroups* ui = UIFocusGroups::getInstance();
             const UIFocusGroups::FocusState focus = ui->saveFocusState();
             m_routeSetting->ensureBuilt();
             ui->restoreFocusState(focus);
-        } else if (index != RoutingIdleStep && !isPageBuilt(index)) {
-            page(index);
+        } else if (step != RoutingIdleStep && !isPageBuilt(step) && m_slots[size_t(step)].build) {
+            page(step);
         } else {
-            QWidget* built = index == RoutingIdleStep ? static_cast<QWidget*>(m_routeSetting) : page(index);
+            QWidget* built = step == RoutingIdleStep ? static_cast<QWidget*>(m_routeSetting) : builtPage(step);
             if (built && built->isHidden())
                 PageWarm::drawOffScreen(built);
-            m_pagesWarmed.insert(index);
+            m_pagesWarmed.insert(step);
         }
         QTimer::singleShot(0, this, &DR43_MainWindow::buildPagesWhenIdle);
         return;
@@ -197,7 +271,54 @@ bool DR43_MainWindow::readPageRecord(int block, uint8_t* record, int size)
         return false;
     if (Page* page = builtPage(index))
         return page->readRecord(block, record, size);
-    return index <= 2 ? readKeptInputRecord(block, record, size) : readKeptOutputRecord(index, record, size);
+    return readKeptRecord(block, record, size);
+}
+
+bool DR43_MainWindow::readKeptRecord(int block, uint8_t* record, int size)
+{
+    // As the page would give it back, by its class's rule: an input page the record it
+    // keeps, else a new page's; an output page its controls after showing what it keeps.
+    const int index = pageOfBlock(block);
+    if (index < 0 || !record)
+        return false;
+    const PageSlot& slot = m_slots[size_t(index)];
+    const QByteArray kept = slot.records.value(block);
+    if (index == 1 || index == 2) {
+        const QByteArray bytes = kept.isEmpty() ? InputPage::newPageRecord(block) : kept;
+        std::memcpy(record, bytes.constData(), size_t(qMin(size, int(bytes.size()))));
+        return true;
+    }
+    if (size < OutputRecord::Size || index < 4 || index > 6)
+        return false;
+    const OutputRecord::Record shown = kept.isEmpty()
+        ? OutputPage::newPageRecord(index + 1)
+        : OutputRecord::decode(reinterpret_cast<const uint8_t*>(kept.constData()));
+    const OutputRecord::Bytes bytes = OutputPage::readBack(index + 1, shown, slot.disco, slot.pass, slot.delays);
+    std::memcpy(record, bytes.data(), bytes.size());
+    return true;
+}
+
+void DR43_MainWindow::keepRecord(int block, const uint8_t* record, int length)
+{
+    // As the store holds it, and the bank it came in.
+    const int index = pageOfBlock(block);
+    PageRecordTransfer::Slot store;
+    if (index < 0 || !record || !PageRecordTransfer::slotOf(block, &store) || length < store.size)
+        return;
+    PageSlot& slot = m_slots[size_t(index)];
+    slot.records[block] = QByteArray(reinterpret_cast<const char*>(record), store.size);
+    slot.disco = g_isDiscoMode;
+    if (index < 4 || index > 6)
+        return;
+    // An output page keeps its bank's pass; its set-data reports its delays to the other
+    // pages, which cannot wait for it.
+    const OutputRecord::Record r = OutputRecord::decode(record);
+    slot.pass[g_isDiscoMode ? 1 : 0] = r.half(g_isDiscoMode).peqPass;
+    slot.passKept = true;
+    const int outputs[3][2] = { { 8, 16 }, { 6, 0 }, { 7, 0 } };
+    for (int o = 0; o < 2; ++o)
+        if (const int num = outputs[index - 4][o])
+            on_Sound_Delay(num, r.delay[size_t(o)]);
 }
 
 void DR43_MainWindow::applyPageRecord(int block, const uint8_t* record, int length)
@@ -209,10 +330,8 @@ void DR43_MainWindow::applyPageRecord(int block, const uint8_t* record, int leng
         return;
     if (Page* page = builtPage(index))
         page->applyRecord(block, record, length);
-    else if (index <= 2)
-        keepInputRecord(block, record, length);
-    else if (record && length >= OutputRecord::Size)
-        keepOutputRecord(index, record);
+    else
+        keepRecord(block, record, length);
 }
 
 WidgetCurveConfig* DR43_MainWindow::pageCurveConfig(int index) const
@@ -290,35 +409,6 @@ void DR43_MainWindow::showRoutePage(bool visible)
     } else {
         m_routeSetting->hide();
     }
-}
-
-void DR43_MainWindow::routeRowOf(int channel, uint8_t* row)
-{
-    // The 28 bytes of g_routeTable row channel - 1.
-    if (channel >= 1 && channel <= InputRules::RouteRows)
-        std::memcpy(row, g_routeTable[channel - 1], InputRules::RouteRowBytes);
-}
-
-void DR43_MainWindow::applyRouteRow(int channel, const uint8_t* row)
-{
-    // The routing page's table takes the 28-byte route row of the channel.
-    if (m_routeSetting)
-        m_routeSetting->routeInput()->set_Route_Data(channel, row);
-}
-
-void DR43_MainWindow::stripRecordOf(int channel, uint8_t* record)
-{
-    // The strip's fields of a channel record; its other fields stay.
-    const WidgetChannel_2* strip = m_bottomBar->channelStrip();
-    QByteArray bytes(reinterpret_cast<const char*>(record), ModeFile::InputRecordSize);
-    ModeFile::ChannelRecord fields = ModeFile::ChannelRecord::fromBytes(bytes);
-    fields.mute = uint8_t(strip->getMute(channel));
-    fields.phase = uint8_t(strip->getPhase(channel));
-    fields.gain = strip->getGain(channel);
-    fields.delay = m_bottomBar->carPage()->getDelay(channel);
-    fields.freqType = uint8_t(strip->getFreqType(channel));
-    bytes = fields.toBytes();
-    std::memcpy(record, bytes.constData(), size_t(bytes.size()));
 }
 
 void DR43_MainWindow::retranslateRouting()

@@ -9,6 +9,7 @@
 #include "UI/InputPage.h"
 #include "UI/Kit/UIFocusGroups.h"
 #include "UI/Model/InputPageRules.h"
+#include "UI/Model/MainWindowState.h"
 #include "UI/Model/PageRecords.h"
 #include "UI/WidgetEffect.h"
 #include "UI/WidgetMainOutPut.h"
@@ -30,9 +31,9 @@
 // The input pages' share of the page hooks: music (index 0), microphone (1), effect (2),
 // sound field (7) and the routing page. Only the music page, on show at start, is built
 // with the window; the microphone, effect and sound-field pages are built on first use
-// through page(index). Until then the records, delays and orders that reach them are
-// kept (records in the form g_pageRecords holds them) and applied when they are built,
-// so they come out as if they had been there from the start.
+// through page(index). Until then their slot keeps the records, delays and orders that
+// reach them (records in the form g_pageRecords holds them) and replays them when they
+// are built, so they come out as if they had been there from the start.
 
 void DR43_MainWindow::buildRoutePage()
 {
@@ -60,42 +61,24 @@ void DR43_MainWindow::buildInputPages()
 void DR43_MainWindow::connectInputPages()
 {
     auto* music = pageAt<WidgetMusic>(0);
-    connectInputPage(music);
+    connectPage(music);
     connect(music, &WidgetMusic::evt_work_mode, this, &DR43_MainWindow::on_work_mode);
     connect(music, &WidgetMusic::evt_work_Select, this, &DR43_MainWindow::on_work_Select);
-}
-
-void DR43_MainWindow::connectInputPage(Widget* page)
-{
-    connect(page, &Widget::evt_dataChanged, this, &DR43_MainWindow::relayDataChanged);
-    if (auto* sound = qobject_cast<WidgetSound*>(page)) {
-        connect(sound, &WidgetSound::evt_Sound_Delay, this, &DR43_MainWindow::on_Change_Delay);
-        return;
-    }
-    connect(page, &Widget::evt_systemFunc, this, &DR43_MainWindow::relaySystemFunc);
-    connect(static_cast<InputPage*>(page), &InputPage::evt_Tips, this, &DR43_MainWindow::on_Tips);
 }
 
 Page* DR43_MainWindow::buildInputPage(int index)
 {
     qDebug() << "建立输入页面" << index;
     Page* page = nullptr;
-    constructAsAtStart([&] {
-        if (index == 1)
-            page = new WidgetMic(this);
-        else if (index == 2)
-            page = new WidgetEffect(this);
-        else
-            page = new WidgetSound(this);
-    });
-    page->hide();
+    if (index == 1)
+        page = new WidgetMic(this);
+    else if (index == 2)
+        page = new WidgetEffect(this);
+    else
+        page = new WidgetSound(this);
     // Under everything built after the pages at start (output pages, mode buttons, bars).
     if (QWidget* main = builtPage(3))
         page->stackUnder(main);
-    setPage(index, page);
-    applyKeptInputState(index);
-    recordLatePage(page, index != 7 && m_slots[size_t(index)].placed);
-    connectInputPage(page);
     return page;
 }
 
@@ -109,59 +92,6 @@ void DR43_MainWindow::recordLatePage(QWidget* page, bool placedForPresentSize)
     if (size() != QSize(DesignWidth, DesignHeight))
         if (const RadioUSerData* r = RadioUSerData::of(page))
             page->setGeometry(proportionalGeometry(*r, width(), height()));
-}
-
-void DR43_MainWindow::applyKeptInputState(int index)
-{
-    const PageSlot& slot = m_slots[size_t(index)];
-    if (index == 7) {
-        // Its slots' writes go nowhere yet; what they reported reached the window then.
-        auto* sound = pageAt<WidgetSound>(7);
-        for (int k = 0; k < WidgetSound::SpeakerCount; ++k) {
-            if (!slot.speakerDelaySet[size_t(k)])
-                continue;
-            sound->showDelay(k, slot.speakerDelays[size_t(k)]);
-            sound->runDelaySlot(k, slot.speakerDelays[size_t(k)]);
-        }
-        return;
-    }
-    Page* page = slot.page;
-    if (slot.language >= 0)
-        page->setLanguage(slot.language);
-    if (slot.placed) {
-        QWidget* music = builtPage(0);
-        auto* curve = music->findChild<WidgetCurve*>(QString(), Qt::FindDirectChildrenOnly);
-        syncEqualiserPage(page, music->geometry(), curve ? curve->geometry() : QRect());
-    }
-    if (slot.handles >= 0)
-        restyleEqualiserPage(index, slot.handles != 0);
-    // The records that came, in the order a read-all brings them.
-    for (int block : page->recordBlocks()) {
-        const QByteArray kept = slot.records.value(block);
-        if (!kept.isEmpty())
-            page->applyRecord(block, reinterpret_cast<const uint8_t*>(kept.constData()), kept.size());
-    }
-}
-
-void DR43_MainWindow::keepInputRecord(int block, const uint8_t* record, int length)
-{
-    using namespace PageRecords;
-    const int sizes[5] = { MusicSize, MicSize, 0, EchoSize, ReverbSize };
-    if (block < 0 || block > 4 || block == 2 || length < sizes[block])
-        return;
-    m_slots[size_t(pageOfBlock(block))].records[block]
-        = QByteArray(reinterpret_cast<const char*>(record), sizes[block]);
-}
-
-bool DR43_MainWindow::readKeptInputRecord(int block, uint8_t* record, int size)
-{
-    // The record it keeps, else a new page's.
-    if (block != 1 && block != 3 && block != 4)
-        return false;
-    const QByteArray kept = m_slots[size_t(pageOfBlock(block))].records.value(block);
-    const QByteArray bytes = kept.isEmpty() ? InputPage::newPageRecord(block) : kept;
-    std::memcpy(record, bytes.constData(), size_t(qMin(size, int(bytes.size()))));
-    return true;
 }
 
 void DR43_MainWindow::showInputSystemValue(int id, const RequestData& data)

@@ -39,28 +39,15 @@
 // main output page is index 3 (record block 5); the surround, centre and subwoofer pages
 // are indexes 4, 5 and 6 (blocks 8, 6 and 7).
 //
-// The surround, centre and subwoofer pages are built on first use (page(index)). Until then what reaches them is kept
-// (m_keptOutputPages and the window's last language, enabling and placement) and applied when they are built; their
-// record is answered from what is kept, as the page would give it back.
+// The surround, centre and subwoofer pages are built on first use (page(index)). Until then their slot keeps what
+// reaches them and replays it when they are built; their record is answered from it, as the page would give it back
+// (DR43_MainWindowPages.cpp).
 
 namespace {
 
 constexpr int MainOutPage = 3; // index in the page list
 
-// The record block of the surround, centre or subwoofer page.
-int blockOfPage(int index)
-{
-    return index == 4 ? PageRecordTransfer::SurroundBlock
-        : index == 5  ? PageRecordTransfer::CenterBlock
-                      : PageRecordTransfer::SubBlock;
-}
-
 } // namespace
-
-OutputPage* DR43_MainWindow::outputPageAt(int index) const
-{
-    return index >= 4 && index <= 6 ? pageAt<OutputPage>(index) : nullptr;
-}
 
 void DR43_MainWindow::buildOutputPages()
 {
@@ -70,40 +57,16 @@ void DR43_MainWindow::buildOutputPages()
     setPage(MainOutPage, main);
 }
 
-void DR43_MainWindow::connectOutputPages()
-{
-    WidgetMainOutPut* main = mainOutPut();
-    connect(main, &Widget::evt_dataChanged, this, &DR43_MainWindow::relayDataChanged);
-    connect(main, &Widget::evt_systemFunc, this, &DR43_MainWindow::relaySystemFunc);
-    connect(main, &WidgetMainOutPut::evt_EQPass, this, &DR43_MainWindow::on_EQPass);
-    connect(main, &WidgetMainOutPut::evt_Tips, this, &DR43_MainWindow::on_Tips);
-    connect(main, &WidgetMainOutPut::evt_Sound_Delay, this, &DR43_MainWindow::on_Change_Delay);
-    connect(main, &WidgetMainOutPut::evt_Delay, this, &DR43_MainWindow::on_Sound_Delay);
-}
-
-void DR43_MainWindow::connectOutputPage(OutputPage* page)
-{
-    connect(page, &Widget::evt_dataChanged, this, &DR43_MainWindow::relayDataChanged);
-    connect(page, &Widget::evt_systemFunc, this, &DR43_MainWindow::relaySystemFunc);
-    connect(page, &OutputPage::evt_EQPass, this, &DR43_MainWindow::on_EQPass);
-    connect(page, &OutputPage::evt_Tips, this, &DR43_MainWindow::on_Tips);
-    connect(page, &OutputPage::evt_Sound_Delay, this, &DR43_MainWindow::on_Change_Delay);
-    connect(page, &OutputPage::evt_Delay, this, &DR43_MainWindow::on_Sound_Delay);
-}
-
-OutputPage* DR43_MainWindow::buildOutputPage(int index)
+Page* DR43_MainWindow::buildOutputPage(int index)
 {
     qDebug() << "建立输出页面" << index;
     OutputPage* page = nullptr;
-    constructAsAtStart([&] {
-        if (index == 4)
-            page = new WidgetSurround(this);
-        else if (index == 5)
-            page = new WidgetCenter(this);
-        else
-            page = new WidgetSub(this);
-    });
-    page->hide();
+    if (index == 4)
+        page = new WidgetSurround(this);
+    else if (index == 5)
+        page = new WidgetCenter(this);
+    else
+        page = new WidgetSub(this);
     // Where it stood at start: over the main output page and the output pages built
     // before it, under everything else.
     const QObjectList& siblings = children();
@@ -115,66 +78,7 @@ OutputPage* DR43_MainWindow::buildOutputPage(int index)
             break;
         }
     }
-    setPage(index, page);
-
-    // What reached it since start, in the order it came.
-    const PageSlot& slot = m_slots[size_t(index)];
-    const int block = page->recordBlocks().value(0);
-    const QByteArray kept = slot.records.value(block);
-    if (!kept.isEmpty()) {
-        const bool disco = g_isDiscoMode;
-        g_isDiscoMode = slot.disco;
-        page->applyRecord(block, reinterpret_cast<const uint8_t*>(kept.constData()), kept.size());
-        g_isDiscoMode = disco;
-    }
-    page->curveConfig()->m_singPass = slot.pass[0];
-    page->curveConfig()->m_discoPass = slot.pass[1];
-    for (int o = 0; o < 2; ++o)
-        page->setDelayMemory(o, slot.delays[size_t(o)]);
-    if (slot.language >= 0)
-        page->setLanguage(slot.language);
-    if (slot.enabled >= 0)
-        page->setPageEnabled(slot.enabled != 0);
-    const bool placed = slot.placed && builtPage(0);
-    if (placed) {
-        QWidget* music = builtPage(0);
-        auto* curve = music->findChild<WidgetCurve*>(QString(), Qt::FindDirectChildrenOnly);
-        syncEqualiserPage(page, music->geometry(), curve ? curve->geometry() : QRect());
-    }
-    recordLatePage(page, placed);
-    if (slot.handles >= 0)
-        restyleEqualiserPage(index, slot.handles != 0);
-    connectOutputPage(page);
     return page;
-}
-
-void DR43_MainWindow::keepOutputRecord(int index, const uint8_t* record)
-{
-    // The page's set-data reports its delays to the other pages; the rest waits for it.
-    PageSlot& slot = m_slots[size_t(index)];
-    slot.records[blockOfPage(index)] = QByteArray(reinterpret_cast<const char*>(record), OutputRecord::Size);
-    slot.disco = g_isDiscoMode;
-    const OutputRecord::Record r = OutputRecord::decode(record);
-    slot.pass[g_isDiscoMode ? 1 : 0] = r.half(g_isDiscoMode).peqPass;
-    const int outputs[3][2] = { { 8, 16 }, { 6, 0 }, { 7, 0 } };
-    for (int o = 0; o < 2; ++o)
-        if (const int num = outputs[index - 4][o])
-            on_Sound_Delay(num, r.delay[size_t(o)]);
-}
-
-bool DR43_MainWindow::readKeptOutputRecord(int index, uint8_t* record, int size)
-{
-    if (!record || size < OutputRecord::Size || index < 4 || index > 6)
-        return false;
-    // As the page would give it back.
-    const PageSlot& slot = m_slots[size_t(index)];
-    const QByteArray kept = slot.records.value(blockOfPage(index));
-    const OutputRecord::Record shown = kept.isEmpty()
-        ? OutputPage::newPageRecord(index + 1)
-        : OutputRecord::decode(reinterpret_cast<const uint8_t*>(kept.constData()));
-    const OutputRecord::Bytes bytes = OutputPage::readBack(index + 1, shown, slot.disco, slot.pass, slot.delays);
-    std::memcpy(record, bytes.data(), bytes.size());
-    return true;
 }
 
 void DR43_MainWindow::linkPassSwitches()
@@ -198,18 +102,6 @@ void DR43_MainWindow::linkPassSwitch(int channel)
     item->m_passSwitch = top->curveConfig()->passSwitch();
     connect(item->m_passSwitch, &PushButtonSwitch::evt_valueChanged, m_bottomBar->channelStrip(),
         &WidgetChannel_2::on_passChanged);
-}
-
-void DR43_MainWindow::applyStripRecord(int channel, const uint8_t* record)
-{
-    const ModeFile::ChannelRecord fields = ModeFile::ChannelRecord::fromBytes(
-        QByteArray::fromRawData(reinterpret_cast<const char*>(record), ModeFile::InputRecordSize));
-    WidgetChannel_2* strip = m_bottomBar->channelStrip();
-    strip->setFreqType(channel, fields.freqType);
-    strip->setMute(channel, fields.mute);
-    strip->setPhase(channel, fields.phase);
-    strip->setGain(channel, fields.gain);
-    m_bottomBar->carPage()->setDelay(channel, fields.delay);
 }
 
 void DR43_MainWindow::applyLinkRecord(const uint8_t* record, int length)

@@ -386,26 +386,11 @@ void OutputPage::finishConstruction()
 
 // --- writes ---------------------------------------------------------------------------
 
-void OutputPage::send(int id, int value)
-{
-    auto* data = RequestData::write(5, id);
-    data->setI16(0, int16_t(value));
-    handOver(data);
-}
-
-void OutputPage::sendBanked(int singId, int value)
-{
-    send(bankedId(singId), value);
-}
-
 // --- shared slots ---------------------------------------------------------------------
 
 void OutputPage::levelChanged(int source, float value)
 {
-    const int code = levelCode(value);
-    if (LineEditNum* edit = levelEdit(source))
-        edit->setText(levelText(code));
-    sendBanked(m_ids.level[size_t(source)], code);
+    writeLevel(levelEdit(source), m_ids.level[size_t(source)], value);
 }
 
 void OutputPage::on_Music_level(float val)
@@ -460,8 +445,7 @@ void OutputPage::indexChanged(int which, int index)
 {
     const QStringList* lists[3] = { &m_attackTexts, &m_releaseTexts, &m_ratioTexts };
     const int ids[3] = { m_ids.attack, m_ids.release, m_ids.ratio };
-    m_indexEdits[size_t(which)]->setText(LimiterTexts::at(*lists[which], index));
-    sendBanked(ids[which], index);
+    writeIndex(m_indexEdits[size_t(which)], *lists[which], ids[which], index);
 }
 
 void OutputPage::on_Attack_Time(int val)

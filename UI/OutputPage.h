@@ -118,12 +118,6 @@ public:
     bool readRecord(int block, uint8_t* record, int size) override;
     bool applyRecord(int block, const uint8_t* record, int length) override;
 
-signals:
-    void evt_Sound_Delay(int num, int val);
-    void evt_Tips(int num);
-    void evt_EQPass(int num, int val);
-    void evt_Delay(int num, int val);
-
 public slots:
     void on_ClearFocus() override;
     void on_Switch_Mute();
@@ -183,10 +177,6 @@ protected:
     static QString muteOffStyle();
     static QString phaseOnStyle(bool disabledLook);
     static QString phaseOffStyle();
-
-    // One write: a banked id follows the work mode.
-    void send(int id, int value);
-    void sendBanked(int singId, int value);
 
     // Set-data steps the pages share. Values outside a control's range are shown as the
     // value they clamp to, noted in clamp.

@@ -30,6 +30,32 @@ QFont PageScaler::arial(int pointSize)
     return f;
 }
 
+QRect PageScaler::scaledRect(const QRect& r, float sx, float sy)
+{
+    return QRect(
+        int(float(r.x()) * sx), int(float(r.y()) * sy), int(float(r.width()) * sx), int(float(r.height()) * sy));
+}
+
+void PageScaler::add(QWidget* child, Group g, const QRect& design)
+{
+    m_groups[size_t(g)].append(child);
+    m_rects[size_t(g)].append(design);
+}
+
+void PageScaler::clear(Group g)
+{
+    m_groups[size_t(g)].clear();
+    m_rects[size_t(g)].clear();
+}
+
+QRect PageScaler::scaled(const QWidget* page, const QRect& design) const
+{
+    if (m_design.width() <= 0 || m_design.height() <= 0)
+        return design;
+    return scaledRect(
+        design, float(page->width()) / float(m_design.width()), float(page->height()) / float(m_design.height()));
+}
+
 bool PageScaler::styled(int group, bool rescaling) const
 {
     if (group == Combos)
@@ -59,7 +85,11 @@ void PageScaler::record(QWidget* page, const Rules& rules)
         m_groups[size_t(g)].clear();
         m_rects[size_t(g)].clear();
     }
-    const QFont font = arial(10);
+    const QFont font = arial(m_rules.pointSize);
+    const QPalette white = m_rules.ownPalettes ? QPalette() : Widget::whiteText();
+    QList<QPair<const char*, QFont>> recordFonts;
+    for (const auto& entry : m_rules.recordSizes)
+        recordFonts.append({ entry.first, arial(entry.second) });
     for (QObject* object : page->children()) {
         auto* child = qobject_cast<QWidget*>(object);
         if (!child || child->isWindow())
@@ -76,8 +106,12 @@ void PageScaler::record(QWidget* page, const Rules& rules)
         m_groups[size_t(g)].append(child);
         m_rects[size_t(g)].append(child->geometry());
         if (styled(g, false)) {
-            child->setFont(font);
-            child->setPalette(Widget::whiteText(m_rules.ownPalettes ? child->palette() : QPalette()));
+            const QFont* face = &font;
+            for (const auto& entry : recordFonts)
+                if (std::strcmp(entry.first, name) == 0)
+                    face = &entry.second;
+            child->setFont(*face);
+            child->setPalette(m_rules.ownPalettes ? Widget::whiteText(child->palette()) : white);
         }
     }
     m_design = page->geometry();
@@ -90,18 +124,18 @@ void PageScaler::rescale(QWidget* page, bool combos) const
         return;
     const float sx = float(page->width()) / float(m_design.width());
     const float sy = float(page->height()) / float(m_design.height());
-    const QFont font = arial(int(10 * sx));
+    const QFont font = arial(int(float(m_rules.pointSize) * sx));
+    const QPalette white = m_rules.ownPalettes ? QPalette() : Widget::whiteText();
     for (int g = 0; g < GroupCount; ++g) {
         if (g == Combos && !(combos && m_rules.scaleCombos))
             continue;
         for (int i = 0; i < m_groups[size_t(g)].size(); ++i) {
             QWidget* w = m_groups[size_t(g)].at(i);
             const QRect& r = m_rects[size_t(g)].at(i);
-            w->setGeometry(int(float(r.x()) * sx), int(float(r.y()) * sy), int(float(r.width()) * sx),
-                int(float(r.height()) * sy));
+            w->setGeometry(scaledRect(r, sx, sy));
             if (styled(g, true) && (m_rules.restyleAlways || w->font() != font)) {
                 w->setFont(font);
-                w->setPalette(Widget::whiteText(m_rules.ownPalettes ? w->palette() : QPalette()));
+                w->setPalette(m_rules.ownPalettes ? Widget::whiteText(w->palette()) : white);
             }
         }
     }

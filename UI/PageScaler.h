@@ -16,7 +16,8 @@ class QWidget;
 class PageScaler
 {
 public:
-    enum Group { Labels, Buttons, Sliders, Edits, Combos, Containers, GroupCount };
+    // Placed: children a page only places (grouped through Rules::extra or add).
+    enum Group { Labels, Buttons, Sliders, Edits, Combos, Containers, Placed, GroupCount };
 
     // What a page does apart from the others.
     struct Rules
@@ -32,6 +33,9 @@ public:
         bool containers = true; // the containers are grouped at all
         bool ownPalettes = true; // white text over each child's palette, else the default one
         bool restyleAlways = false; // face and palette on every rescale, else on a change of face
+        int pointSize = 10; // the face's size at the design size
+        // Another size of face when recorded, by class name.
+        QList<QPair<const char*, int>> recordSizes;
     };
 
     // The group of a class name; GroupCount for a class of no group.
@@ -46,6 +50,13 @@ public:
     // asked. Nothing before record().
     void rescale(QWidget* page, bool combos = true) const;
 
+    // A child built after record(), placed from its design rectangle from now on; and a
+    // group emptied.
+    void add(QWidget* child, Group g, const QRect& design);
+    void clear(Group g);
+    // A design rectangle at the page's present size.
+    QRect scaled(const QWidget* page, const QRect& design) const;
+
     bool isRecorded() const { return m_recorded; }
     const QList<QWidget*>& group(Group g) const { return m_groups[size_t(g)]; }
     const QList<QRect>& rects(Group g) const { return m_rects[size_t(g)]; }
@@ -55,6 +66,7 @@ public:
     void setDesign(const QRect& design) { m_design = design; }
 
 private:
+    static QRect scaledRect(const QRect& r, float sx, float sy);
     bool styled(int group, bool rescaling) const;
     Group groupWithRules(const char* className) const;
 

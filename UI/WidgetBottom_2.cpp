@@ -6,6 +6,9 @@
 #include "UI/WidgetCar.h"
 #include "UI/WidgetChannel.h"
 #include "UI/WidgetMainValume_2.h"
+#include "VirtualDeviceModule/ModeFile.h"
+
+#include <cstring>
 
 WidgetBottom_2::WidgetBottom_2(QWidget* parent)
     : Widget(parent)
@@ -104,4 +107,29 @@ void WidgetBottom_2::setLanguage(LANGUAGE_NUM language)
     // Fixed texts, not taken from the translation file.
     m_delayDialog->setTitle(chinese ? QStringLiteral("   延时调节") : QStringLiteral("   Delay"));
     m_carPage->setDelayUnitCaption(chinese);
+}
+
+void WidgetBottom_2::readChannel(int channel, uint8_t* record)
+{
+    // The strip's fields of a channel record; its other fields stay.
+    QByteArray bytes(reinterpret_cast<const char*>(record), ModeFile::InputRecordSize);
+    ModeFile::ChannelRecord fields = ModeFile::ChannelRecord::fromBytes(bytes);
+    fields.mute = uint8_t(m_channelStrip->getMute(channel));
+    fields.phase = uint8_t(m_channelStrip->getPhase(channel));
+    fields.gain = m_channelStrip->getGain(channel);
+    fields.delay = m_carPage->getDelay(channel);
+    fields.freqType = uint8_t(m_channelStrip->getFreqType(channel));
+    bytes = fields.toBytes();
+    std::memcpy(record, bytes.constData(), size_t(bytes.size()));
+}
+
+void WidgetBottom_2::applyChannel(int channel, const uint8_t* record)
+{
+    const ModeFile::ChannelRecord fields = ModeFile::ChannelRecord::fromBytes(
+        QByteArray::fromRawData(reinterpret_cast<const char*>(record), ModeFile::InputRecordSize));
+    m_channelStrip->setFreqType(channel, fields.freqType);
+    m_channelStrip->setMute(channel, fields.mute);
+    m_channelStrip->setPhase(channel, fields.phase);
+    m_channelStrip->setGain(channel, fields.gain);
+    m_carPage->setDelay(channel, fields.delay);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "UI/ChannelFace.h"
 #include "UI/Kit/Widget.h"
 #include "UI/LanguageNum.h"
 
@@ -13,7 +14,7 @@ class WidgetMainValume_2;
 // Strip along the bottom of the main window: the master volume, the output channel
 // strip and, in a dialog that a channel's delay button opens, the seat-delay page.
 // Wires the three to each other and relays their requests to the main window.
-class WidgetBottom_2 : public Widget
+class WidgetBottom_2 : public Widget, public ChannelFace
 {
     Q_OBJECT
 public:
@@ -30,6 +31,11 @@ public:
 
     // Top-left corner of the delay dialog for a parent window of this geometry.
     static QPoint delayDialogPosition(const QRect& parentGeometry);
+
+    // A channel's strip fields of a 210-byte channel record: mute (byte 0), phase (1),
+    // gain (float at 2), seat delay (float at 6), frequency type (23).
+    void readChannel(int channel, uint8_t* record) override;
+    void applyChannel(int channel, const uint8_t* record) override;
 
     WidgetMainValume_2* mainVolume() const { return m_mainVolume; }
     WidgetChannel_2* channelStrip() const { return m_channelStrip; }

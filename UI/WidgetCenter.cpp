@@ -146,10 +146,7 @@ int WidgetCenter::startLevelCode(float dBu) const
 
 void WidgetCenter::on_Center_Delay(float val)
 {
-    m_delayEdits[0]->on_updateUi(val);
-    const int code = delayCode(val);
-    emit evt_Sound_Delay(m_ids.output[0], code);
-    send(m_ids.delay[0], code);
+    writeDelay(m_delayEdits[0], m_ids.output[0], m_ids.delay[0], val);
 }
 
 void WidgetCenter::on_HPF_Slope_Changed(int num)

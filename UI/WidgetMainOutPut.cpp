@@ -205,7 +205,7 @@ void WidgetMainOutPut::connectControls()
     connect(m_rightMute, &PushButtonSwitch::evt_valueChanged, this, &WidgetMainOutPut::on_Switch_Mute);
 
     connect(m_passWidget, &WidgetPass_2::evt_drawOnPainting, m_curve, &WidgetCurve::on_drawOnPainting);
-    connect(m_curveConfig, &Widget::evt_dataChanged, this, &WidgetMainOutPut::send);
+    connect(m_curveConfig, &Widget::evt_dataChanged, this, qOverload<RequestData*>(&WidgetMainOutPut::handOver));
     connect(m_curveConfig, &WidgetCurveConfig::evt_EQPass, this, &WidgetMainOutPut::evt_EQPass);
     connect(m_curveConfig, &WidgetCurveConfig::evt_drawOnPainting, m_curve, &WidgetCurve::on_drawOnPainting);
     connect(m_curve, &WidgetCurve::evt_CurveChanged, m_curveConfig, &WidgetCurveConfig::on_CurveChanged);

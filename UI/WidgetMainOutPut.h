@@ -85,12 +85,6 @@ public:
     // The ten read-outs: levels, delays, threshold, attack, release, ratio.
     QList<LineEditNum*> displays() const;
 
-signals:
-    void evt_Sound_Delay(int num, int val);
-    void evt_Delay(int num, int val);
-    void evt_EQPass(int num, int val);
-    void evt_Tips(int num);
-
 public slots:
     void on_Music_level(float val);
     void on_Mic_level(float val);
@@ -126,8 +120,6 @@ private:
     // Writes (WidgetMainOutPutData.cpp).
     void sendLevel(int source, float val);
     void sendDelay(bool right, float val);
-    void sendWord(int id, int value);
-    void send(RequestData* data);
     void connectListControls(bool on);
 
     // Focus (WidgetMainOutPutFocus.cpp).

@@ -29,23 +29,9 @@
 using PageRecords::Bank;
 namespace Rules = MainOutputRules;
 
-void WidgetMainOutPut::send(RequestData* data)
-{
-    handOver(data);
-}
-
-void WidgetMainOutPut::sendWord(int id, int value)
-{
-    auto* data = RequestData::write(5, id);
-    data->setI16(0, int16_t(value));
-    send(data);
-}
-
 void WidgetMainOutPut::sendLevel(int source, float val)
 {
-    const int level = OutputRules::levelCode(val);
-    m_levelDisplays[size_t(source)]->setText(OutputRules::levelText(level));
-    sendWord(bankedId(Rules::levelId(source)), level);
+    writeLevel(m_levelDisplays[size_t(source)], Rules::levelId(source), val);
 }
 
 void WidgetMainOutPut::on_Music_level(float val)
@@ -71,37 +57,29 @@ void WidgetMainOutPut::on_Reverb_level(float val)
 void WidgetMainOutPut::on_Limit_level(float val)
 {
     const int code = OutputRules::startCodeOfSum(val);
-    sendWord(bankedId(Rules::LimitLevelId), code);
+    sendBanked(Rules::LimitLevelId, code);
     m_limitDisplay->setText(Rules::limitText(code));
 }
 
 void WidgetMainOutPut::on_Attack_Time(int val)
 {
-    m_attackDisplay->setText(LimiterTexts::at(LimiterTexts::attack(), val));
-    sendWord(bankedId(Rules::AttackId), val);
+    writeIndex(m_attackDisplay, LimiterTexts::attack(), Rules::AttackId, val);
 }
 
 void WidgetMainOutPut::on_Release_Time(int val)
 {
-    m_releaseDisplay->setText(LimiterTexts::at(LimiterTexts::release(), val));
-    sendWord(bankedId(Rules::ReleaseId), val);
+    writeIndex(m_releaseDisplay, LimiterTexts::release(), Rules::ReleaseId, val);
 }
 
 void WidgetMainOutPut::on_Ratio(int val)
 {
-    m_ratioDisplay->setText(LimiterTexts::at(LimiterTexts::ratio(), val));
-    sendWord(bankedId(Rules::RatioId), val);
+    writeIndex(m_ratioDisplay, LimiterTexts::ratio(), Rules::RatioId, val);
 }
 
 void WidgetMainOutPut::sendDelay(bool right, float val)
 {
-    (right ? m_rightDelayDisplay : m_leftDelayDisplay)->on_updateUi(val);
-    const int code = OutputRules::delayCode(val);
-    auto* data = RequestData::write(5, right ? Rules::RightDelayId : Rules::LeftDelayId);
-    data->setI16(0, int16_t(code));
-    // The sound-field page hears of the delay before the unit does.
-    emit evt_Sound_Delay(right ? Rules::RightDelayNumber : Rules::LeftDelayNumber, code);
-    send(data);
+    writeDelay(right ? m_rightDelayDisplay : m_leftDelayDisplay,
+        right ? Rules::RightDelayNumber : Rules::LeftDelayNumber, right ? Rules::RightDelayId : Rules::LeftDelayId, val);
 }
 
 void WidgetMainOutPut::on_MusicLeft(float val)
@@ -122,7 +100,7 @@ void WidgetMainOutPut::on_Switch_Mute()
         return;
     }
     const bool left = button == m_leftMute;
-    sendWord(left ? Rules::LeftMuteId : Rules::RightMuteId, (left ? m_leftMute : m_rightMute)->getValue());
+    send(left ? Rules::LeftMuteId : Rules::RightMuteId, (left ? m_leftMute : m_rightMute)->getValue());
 }
 
 void WidgetMainOutPut::on_Switch_Phase()
@@ -132,7 +110,7 @@ void WidgetMainOutPut::on_Switch_Phase()
         qDebug() << "on_Switch_Phase: 发送者不是相位按钮";
         return;
     }
-    sendWord(bankedId(Rules::phaseId(source)), m_phaseButtons.at(source)->getValue());
+    sendBanked(Rules::phaseId(source), m_phaseButtons.at(source)->getValue());
 }
 
 void WidgetMainOutPut::setRecordBytes(const uint8_t* data, int length)

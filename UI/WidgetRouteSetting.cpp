@@ -15,6 +15,8 @@
 #include <QEvent>
 #include <QPointer>
 
+#include <cstring>
+
 WidgetRouteSetting::WidgetRouteSetting(QWidget* parent)
     : Page(parent)
 {
@@ -103,4 +105,15 @@ void WidgetRouteSetting::sendReset(int value)
     auto* system = new SystemData(g_isInputView ? 12 : 7);
     system->tag = 2;
     handOver(system, false);
+}
+
+void WidgetRouteSetting::readChannel(int channel, uint8_t* row)
+{
+    if (channel >= 1 && channel <= InputRules::RouteRows)
+        std::memcpy(row, g_routeTable[channel - 1], InputRules::RouteRowBytes);
+}
+
+void WidgetRouteSetting::applyChannel(int channel, const uint8_t* row)
+{
+    m_routeInput->set_Route_Data(channel, row);
 }

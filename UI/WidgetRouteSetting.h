@@ -1,5 +1,6 @@
 #pragma once
 
+#include "UI/ChannelFace.h"
 #include "UI/Page.h"
 
 class PushButtonSystem;
@@ -7,7 +8,7 @@ class WidgetRouteInput;
 
 // The input routing page: the matrix over its background picture and the reset button
 // that clears the unit's output configuration or restores its defaults.
-class WidgetRouteSetting : public Page
+class WidgetRouteSetting : public Page, public ChannelFace
 {
     Q_OBJECT
 public:
@@ -16,6 +17,10 @@ public:
     void retranslateUi();
     // Its background and its matrix's cells; done at its first show at the latest.
     void ensureBuilt();
+
+    // A channel's 28-byte route row (g_routeTable row channel - 1); its table shows it.
+    void readChannel(int channel, uint8_t* row) override;
+    void applyChannel(int channel, const uint8_t* row) override;
 
     WidgetRouteInput* routeInput() const { return m_routeInput; }
     PushButtonSystem* resetButton() const { return m_resetButton; }

@@ -127,10 +127,7 @@ int WidgetSub::startLevelCode(float dBu) const
 
 void WidgetSub::on_Sub_Delay(float val)
 {
-    m_delayEdits[0]->on_updateUi(val);
-    const int code = delayCode(val);
-    emit evt_Sound_Delay(m_ids.output[0], code);
-    send(m_ids.delay[0], code);
+    writeDelay(m_delayEdits[0], m_ids.output[0], m_ids.delay[0], val);
 }
 
 void WidgetSub::set_Sub_Data(const void* record)

@@ -131,10 +131,7 @@ void WidgetSurround::on_SurRight(float ms)
 
 void WidgetSurround::delayChanged(int output, float ms)
 {
-    m_delayEdits[size_t(output)]->on_updateUi(ms);
-    const int code = delayCode(ms);
-    emit evt_Sound_Delay(m_ids.output[size_t(output)], code);
-    send(m_ids.delay[size_t(output)], code);
+    writeDelay(m_delayEdits[size_t(output)], m_ids.output[size_t(output)], m_ids.delay[size_t(output)], ms);
 }
 
 void WidgetSurround::on_Surround_HPF(float val)

@@ -248,11 +248,9 @@ WidgetCurveConfigItem* WidgetCurveConfig::buildPendingBand(int band, const Pendi
     // Where it would have been among its siblings, and in the relayout.
     item->stackUnder(m_passSwitch);
     const QRect design = item->geometry();
-    m_itemList.append(item);
-    m_itemRects.append(design);
+    m_scaler.add(item, PageScaler::Placed, design);
     if (m_itemsScaled)
-        item->setGeometry(int(float(design.x()) * m_itemScaleX), int(float(design.y()) * m_itemScaleY),
-            int(float(design.width()) * m_itemScaleX), int(float(design.height()) * m_itemScaleY));
+        item->setGeometry(m_scaler.scaled(this, design));
     const qint64 left = WidgetCurveConfigItem::ArmDelayMs - m_sinceBuilt.elapsed();
     if (left <= 0)
         item->m_armed = true;
@@ -279,43 +277,21 @@ void WidgetCurveConfig::applyBackground()
 
 void WidgetCurveConfig::Init_UI1()
 {
-    QList<QWidget*>* lists[]
-        = { &m_labels, &m_buttons, &m_sliders, &m_lineEdits, &m_comboBoxes, &m_widgets, &m_spinBoxes, &m_itemList };
-    QList<QRect>* rects[] = { &m_labelRects, &m_buttonRects, &m_sliderRects, &m_lineEditRects, &m_comboBoxRects,
-        &m_widgetRects, &m_spinBoxRects, &m_itemRects };
-    for (int i = 0; i < 8; ++i) {
-        lists[i]->clear();
-        rects[i]->clear();
-    }
-    const QFont font(QStringLiteral("Arial"), 10);
-    const QPalette palette = whiteText();
-    static const struct
-    {
-        const char* name;
-        int list;
-        bool styled;
-    } kinds[] = { { "Label", 0, true }, { "PushButtonSystem", 1, true }, { "PushButtonSwitch", 1, true },
-        { "Slider", 2, false }, { "QSlider", 2, false }, { "LineEdit", 3, false }, { "LineEditNum", 3, false },
-        { "Combobox", 4, false }, { "Widget", 5, false }, { "WidgetCurveConfig", 5, false },
-        { "WidgetCurveConfigItem", 7, false }, { "QSpinBox", 6, false } };
-    for (QObject* object : children()) {
-        auto* child = qobject_cast<QWidget*>(object);
-        if (!child)
-            continue;
-        const QLatin1String name(child->metaObject()->className());
-        for (const auto& kind : kinds) {
-            if (name != QLatin1String(kind.name))
-                continue;
-            lists[kind.list]->append(child);
-            rects[kind.list]->append(child->geometry());
-            if (kind.styled) {
-                child->setFont(font);
-                child->setPalette(palette);
-            }
-            break;
-        }
-    }
-    qDebug() << "WidgetCurveConfig::Init_UI1 Item:" << m_itemList.size();
+    // Labels and buttons take the face and white text now, edits, combo boxes and spin
+    // boxes at each relayout too; the band editors are only placed.
+    static const PageScaler::Rules rules = [] {
+        PageScaler::Rules r;
+        r.extra = { { "QSlider", PageScaler::Sliders }, { "QSpinBox", PageScaler::Edits },
+            { "WidgetCurveConfigItem", PageScaler::Placed } };
+        r.align = PageScaler::Rules::NoEdits;
+        r.styleEdits = false;
+        r.styleCombos = false;
+        r.ownPalettes = false;
+        r.restyleAlways = true;
+        return r;
+    }();
+    m_scaler.record(this, rules);
+    qDebug() << "WidgetCurveConfig::Init_UI1 Item:" << m_scaler.group(PageScaler::Placed).size();
 }
 
 void WidgetCurveConfig::resizeEvent(QResizeEvent* event)
@@ -324,50 +300,18 @@ void WidgetCurveConfig::resizeEvent(QResizeEvent* event)
     // A hidden panel gets its first resize when it is shown (or rendered): only then is its
     // large background picture loaded, so building the 17 hidden areas decodes none of them.
     applyBackground();
-    float sx = 1.0f;
-    float sy = 1.0f;
-    int fontSize = 10;
-    if (geometry() != m_referenceRect && m_referenceRect.width() > 0 && m_referenceRect.height() > 0) {
-        sx = float(width()) / float(m_referenceRect.width());
-        sy = float(height()) / float(m_referenceRect.height());
-        fontSize = int(10.0f * sx);
-    }
     if (m_ready) {
-        const QFont font(QStringLiteral("Arial"), qMax(1, fontSize));
-        const QPalette palette = whiteText();
-        struct Group
-        {
-            const QList<QWidget*>& widgets;
-            const QList<QRect>& rects;
-            bool styled;
-        };
-        const Group groups[] = { { m_labels, m_labelRects, true }, { m_buttons, m_buttonRects, true },
-            { m_sliders, m_sliderRects, false }, { m_lineEdits, m_lineEditRects, true },
-            { m_comboBoxes, m_comboBoxRects, true }, { m_spinBoxes, m_spinBoxRects, true },
-            { m_widgets, m_widgetRects, false }, { m_itemList, m_itemRects, false } };
+        // From the reference its host may have set anew.
+        m_scaler.setDesign(m_referenceRect);
+        m_scaler.rescale(this);
         m_itemsScaled = true;
-        m_itemScaleX = sx;
-        m_itemScaleY = sy;
-        for (const Group& g : groups) {
-            for (int i = 0; i < g.widgets.size() && i < g.rects.size(); ++i) {
-                const QRect& r = g.rects.at(i);
-                QWidget* w = g.widgets.at(i);
-                w->setGeometry(int(float(r.x()) * sx), int(float(r.y()) * sy), int(float(r.width()) * sx),
-                    int(float(r.height()) * sy));
-                if (g.styled) {
-                    w->setFont(font);
-                    w->setPalette(palette);
-                }
-            }
-        }
     }
     QTimer::singleShot(2, this, &WidgetCurveConfig::refreshBands);
 }
 
 void WidgetCurveConfig::initItems(int channel)
 {
-    m_itemList.clear();
-    m_itemRects.clear();
+    m_scaler.clear(PageScaler::Placed);
     CurveDataManager* manager = CurveDataManager::getInstance();
     CurveData* curve = manager->getCurveData(channel);
     if (!curve)
@@ -391,8 +335,7 @@ void WidgetCurveConfig::initItems(int channel)
             continue;
         }
         reinitItem(item, b);
-        m_itemList.append(item);
-        m_itemRects.append(item->geometry());
+        m_scaler.add(item, PageScaler::Placed, item->geometry());
     }
     m_background->setGeometry(geometry());
 }

@@ -2,6 +2,7 @@
 
 #include "UI/Curve/PendingBand.h"
 #include "UI/Kit/Widget.h"
+#include "UI/PageScaler.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -167,10 +168,8 @@ private:
     QString m_sliderStyle;
     QString m_sliderActiveStyle;
     QElapsedTimer m_sinceBuilt;
-    // The scale the last relayout gave the band editors.
+    // Whether a relayout placed the band editors (a band editor built later follows it).
     bool m_itemsScaled = false;
-    float m_itemScaleX = 1.0f;
-    float m_itemScaleY = 1.0f;
     PushButtonSwitch* m_passSwitch = nullptr;
     PushButtonSystem* m_resetButton = nullptr;
     PushButtonSystem* m_resetButton2 = nullptr;
@@ -187,7 +186,6 @@ private:
     WidgetCurveConfigItem* m_currentItem = nullptr;
     QTimer* m_timer = nullptr;
 
-    QList<QWidget*> m_labels, m_buttons, m_sliders, m_lineEdits, m_comboBoxes, m_widgets, m_spinBoxes, m_itemList;
-    QList<QRect> m_labelRects, m_buttonRects, m_sliderRects, m_lineEditRects, m_comboBoxRects, m_widgetRects,
-        m_spinBoxRects, m_itemRects;
+    // The proportional relayout of its children, the band editors among them.
+    PageScaler m_scaler;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "UI/Kit/Widget.h"
+#include "UI/PageScaler.h"
 
 #include <QList>
 #include <QRect>
@@ -148,10 +149,6 @@ private:
     bool m_hzSendOpen = true;
     float m_keptSliderValue = 0.0f;
 
-    // Layout snapshot of finishItem: child groups and their geometry.
-    enum LayoutGroup { GroupLabels, GroupButtons, GroupSliders, GroupEdits, GroupCombos, GroupWidgets, GroupSpins };
-    QList<QWidget*> m_layoutGroups[7];
-    QList<QRect> m_layoutRects[7];
-    QRect m_baseRect;
-    bool m_layoutSaved = false;
+    // Layout snapshot of finishItem: its children and their geometry.
+    PageScaler m_scaler;
 };

@@ -39,81 +39,31 @@ int g_FreValue_DecCount(float value)
 
 void WidgetCurveConfigItem::finishItem()
 {
-    for (int g = 0; g < 7; ++g) {
-        m_layoutGroups[g].clear();
-        m_layoutRects[g].clear();
-    }
-    const QFont font9 = arial(9);
-    const QFont font7 = arial(7);
-    const QPalette palette = whiteText();
-    for (QObject* object : children()) {
-        auto* child = qobject_cast<QWidget*>(object);
-        if (!child)
-            continue;
-        const QLatin1String name(child->metaObject()->className());
-        int group = -1;
-        const QFont* font = nullptr;
-        if (name == QLatin1String("Label")) {
-            group = GroupLabels;
-            font = &font9;
-        } else if (name == QLatin1String("PushButtonSystem")) {
-            group = GroupButtons;
-            font = &font9;
-        } else if (name == QLatin1String("PushButtonSwitch")) {
-            group = GroupButtons;
-            font = &font7;
-        } else if (name == QLatin1String("Slider") || name == QLatin1String("QSlider")) {
-            group = GroupSliders;
-        } else if (name == QLatin1String("LineEdit") || name == QLatin1String("LineEditNum")
-            || name == QLatin1String("LineEditPQEFreq")) {
-            group = GroupEdits;
-            font = &font9;
-        } else if (name == QLatin1String("Combobox")) {
-            group = GroupCombos;
-            font = &font9;
-        } else if (name == QLatin1String("Widget")) {
-            group = GroupWidgets;
-        } else if (name == QLatin1String("QSpinBox")) {
-            group = GroupSpins;
-        }
-        if (group < 0)
-            continue;
-        if (font) {
-            child->setFont(*font);
-            child->setPalette(palette);
-        }
-        m_layoutGroups[group].append(child);
-        m_layoutRects[group].append(child->geometry());
-    }
-    m_baseRect = geometry();
-    m_layoutSaved = true;
+    // Arial 9 (7 on the switches) and white text on labels, buttons, edits and combo
+    // boxes; sliders and spin boxes are only placed, containers not at all.
+    static const PageScaler::Rules rules = [] {
+        PageScaler::Rules r;
+        r.pointSize = 9;
+        r.recordSizes = { { "PushButtonSwitch", 7 } };
+        r.extra = { { "QSlider", PageScaler::Sliders }, { "LineEditPQEFreq", PageScaler::Edits },
+            { "QSpinBox", PageScaler::Placed } };
+        r.align = PageScaler::Rules::NoEdits;
+        r.containers = false;
+        r.ownPalettes = false;
+        r.restyleAlways = true;
+        return r;
+    }();
+    m_scaler.record(this, rules);
 }
 
 void WidgetCurveConfigItem::resizeEvent(QResizeEvent* event)
 {
     Widget::resizeEvent(event);
-    if (!m_layoutSaved || m_baseRect.width() <= 0 || m_baseRect.height() <= 0)
+    const QRect base = m_scaler.design();
+    if (!m_scaler.isRecorded() || base.width() <= 0 || base.height() <= 0)
         return;
-    const bool atBase = size() == m_baseRect.size();
-    const float sx = atBase ? 1.0f : float(width()) / float(m_baseRect.width());
-    const float sy = atBase ? 1.0f : float(height()) / float(m_baseRect.height());
-    const QFont font = arial(int(9.0f * sx));
-    const QPalette palette = whiteText();
-    auto scaled = [sx, sy](const QRect& r) {
-        return QRect(
-            int(float(r.x()) * sx), int(float(r.y()) * sy), int(float(r.width()) * sx), int(float(r.height()) * sy));
-    };
-    for (int g : { GroupLabels, GroupButtons, GroupEdits, GroupCombos, GroupSliders, GroupSpins }) {
-        const bool styled = g != GroupSliders && g != GroupSpins;
-        for (int i = 0; i < m_layoutGroups[g].size(); ++i) {
-            QWidget* child = m_layoutGroups[g].at(i);
-            child->setGeometry(scaled(m_layoutRects[g].at(i)));
-            if (styled) {
-                child->setFont(font);
-                child->setPalette(palette);
-            }
-        }
-    }
+    m_scaler.rescale(this);
+    const float sx = size() == base.size() ? 1.0f : float(width()) / float(base.width());
     const QString style = QString::fromUtf8(sx == 1.0f ? kLabelStyle : kLabelStyleScaled);
     if (style != m_labelStyle) {
         m_labelStyle = style;

@@ -1,4 +1,4 @@
-#include "FakePagesWindow.h"
+#include "FakePages.h"
 
 #include "UI/Model/MainWindowState.h"
 #include "UI/Model/PageRecordTransfer.h"
@@ -39,7 +39,8 @@ private:
     static QByteArray readFile(const QString& path);
 
     QTemporaryDir m_dir;
-    std::unique_ptr<FakePagesWindow> m_window;
+    std::unique_ptr<DR43_MainWindow> m_window;
+    std::unique_ptr<FakePages> m_fakes;
 };
 
 void tst_MainWindowBackup::initTestCase()
@@ -51,14 +52,16 @@ void tst_MainWindowBackup::initTestCase()
 
 void tst_MainWindowBackup::init()
 {
-    m_window = std::make_unique<FakePagesWindow>();
-    m_window->calls.clear();
+    m_window = std::make_unique<DR43_MainWindow>();
+    m_fakes = std::make_unique<FakePages>(m_window.get());
+    m_fakes->calls.clear();
     fillStore();
 }
 
 void tst_MainWindowBackup::cleanup()
 {
     m_window.reset();
+    m_fakes.reset();
     g_isDiscoMode = false;
 }
 
@@ -121,7 +124,7 @@ void tst_MainWindowBackup::saveAndLoadRoundTrip()
     for (int block : PageRecordTransfer::backupOrder()) {
         PageRecordTransfer::Slot slot;
         PageRecordTransfer::slotOf(block, &slot);
-        QCOMPARE(m_window->records.value(block), saved.mid(slot.offset, slot.size));
+        QCOMPARE(m_fakes->records.value(block), saved.mid(slot.offset, slot.size));
     }
 }
 
@@ -139,10 +142,10 @@ void tst_MainWindowBackup::loadAppliesInFileOrder()
     // Music, microphone, echo, reverb, main output, surround, centre, subwoofer; the
     // microphone page (not on show) once more; each as a backup's record (the main output
     // page marks it for its band 5), the microphone's replay as a plain one.
-    QCOMPARE(m_window->blocksOf(QStringLiteral("apply")), (QList<int> { 0, 1, 3, 4, 5, 8, 6, 7, 1 }));
-    QCOMPARE(m_window->blocksOf(QStringLiteral("backup")), (QList<int> { 0, 1, 3, 4, 5, 8, 6, 7 }));
+    QCOMPARE(m_fakes->blocksOf(QStringLiteral("apply")), (QList<int> { 0, 1, 3, 4, 5, 8, 6, 7, 1 }));
+    QCOMPARE(m_fakes->blocksOf(QStringLiteral("backup")), (QList<int> { 0, 1, 3, 4, 5, 8, 6, 7 }));
     QStringList order;
-    for (const FakePagesWindow::Call& c : m_window->calls)
+    for (const FakePages::Call& c : m_fakes->calls)
         order << c.what + QString::number(c.a);
     QCOMPARE(order.mid(0, 6), (QStringList { "backup0", "apply0", "backup1", "apply1", "backup3", "apply3" }));
     QCOMPARE(order.mid(8, 4), (QStringList { "backup5", "apply5", "backup8", "apply8" }));
@@ -150,12 +153,12 @@ void tst_MainWindowBackup::loadAppliesInFileOrder()
     QCOMPARE(store().mid(PageRecords::SurroundOffset, 244), file.mid(626, 244));
     QCOMPARE(store().mid(PageRecords::CenterOffset, 244), file.mid(870, 244));
     QCOMPARE(store().mid(PageRecords::SubOffset, 244), file.mid(1114, 244));
-    QCOMPARE(m_window->records.value(8), file.mid(626, 244));
+    QCOMPARE(m_fakes->records.value(8), file.mid(626, 244));
 }
 
 void tst_MainWindowBackup::loadWhileMicrophoneShownAppliesOnce()
 {
-    Page* mic = m_window->fakePage(1);
+    Page* mic = m_fakes->fakePage(1);
     m_window->pageButtons().at(1)->click();
     QCOMPARE(m_window->currentWidget(), mic);
     const QString path = m_dir.filePath(QStringLiteral("mic.dat"));
@@ -163,9 +166,9 @@ void tst_MainWindowBackup::loadWhileMicrophoneShownAppliesOnce()
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(1358, '\x11'));
     f.close();
-    m_window->calls.clear();
+    m_fakes->calls.clear();
     m_window->on_loadFile(path);
-    QCOMPARE(m_window->blocksOf(QStringLiteral("apply")), (QList<int> { 0, 1, 3, 4, 5, 8, 6, 7 }));
+    QCOMPARE(m_fakes->blocksOf(QStringLiteral("apply")), (QList<int> { 0, 1, 3, 4, 5, 8, 6, 7 }));
     QVERIFY(!mic->isHidden());
     QCOMPARE(m_window->currentWidget(), mic);
 }
@@ -196,7 +199,7 @@ void tst_MainWindowBackup::wrongSizeIsRefused()
     QTRY_COMPARE_WITH_TIMEOUT(watcher.seen.size(), 1, 10000);
     QCOMPARE(watcher.seen[0].texts, QStringList { QStringLiteral("备份文件无效!") });
     QCOMPARE(store(), before);
-    QVERIFY(m_window->blocksOf(QStringLiteral("apply")).isEmpty());
+    QVERIFY(m_fakes->blocksOf(QStringLiteral("apply")).isEmpty());
 }
 
 void tst_MainWindowBackup::failedWriteIsReportedAndKeepsOldFile_data()

@@ -1,4 +1,4 @@
-#include "FakePagesWindow.h"
+#include "FakePages.h"
 
 #include "CommunicationModule/SystemData.h"
 #include "UI/AppStartup.h"
@@ -53,7 +53,8 @@ private:
     static uint8_t recordByte(const QByteArray& cache, bool inputView, int channel, int offset);
     QList<SystemData*> takeSystemFunctions();
 
-    std::unique_ptr<FakePagesWindow> m_window;
+    std::unique_ptr<DR43_MainWindow> m_window;
+    std::unique_ptr<FakePages> m_fakes;
     std::vector<std::unique_ptr<SystemData>> m_functions;
 };
 
@@ -79,7 +80,8 @@ void tst_MainWindowModeCache::init()
 {
     g_isInputView = false;
     g_isDiscoMode = false;
-    m_window = std::make_unique<FakePagesWindow>();
+    m_window = std::make_unique<DR43_MainWindow>();
+    m_fakes = std::make_unique<FakePages>(m_window.get());
     m_window->titleBar()->scanTimer()->stop();
     m_functions.clear();
     connect(m_window.get(), &DR43_MainWindow::evt_systemFunc, this,
@@ -89,6 +91,7 @@ void tst_MainWindowModeCache::init()
 void tst_MainWindowModeCache::cleanup()
 {
     m_window.reset();
+    m_fakes.reset();
     g_isInputView = false;
     g_isDiscoMode = false;
 }
@@ -179,8 +182,8 @@ void tst_MainWindowModeCache::recordFieldsFromTheirSources()
     std::memcpy(strip.data() + 2, &gain, 4);
     std::memcpy(strip.data() + 6, &delay, 4);
     strip[23] = 4; // frequency type
-    m_window->strips.insert(2, strip);
-    m_window->routes.insert(2, QByteArray(28, '\x5A'));
+    m_fakes->strips.insert(2, strip);
+    m_fakes->routes.insert(2, QByteArray(28, '\x5A'));
     DR41ModeFilePFInfo crossover { 120.0f, 2, 1, 8000.0f, 5, 2 };
     m_window->channelArea(2)->passWidget()->updateModuleInfo(&crossover);
     g_isDiscoMode = true;
@@ -314,7 +317,7 @@ namespace {
 
 // Distinct settings for a view's channels: bands, band passes, EQ pass, crossover,
 // strip and route row.
-void setView(FakePagesWindow* window, bool inputView, int seed)
+void setView(DR43_MainWindow* window, FakePages* fakes, bool inputView, int seed)
 {
     const int channels = inputView ? 17 : 12;
     for (int k = 1; k <= channels; ++k) {
@@ -340,8 +343,8 @@ void setView(FakePagesWindow* window, bool inputView, int seed)
         QByteArray strip(210, '\0');
         for (int at : { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 23 })
             strip[at] = char((s * 5 + at) & 0x7F);
-        window->strips.insert(k, strip);
-        window->routes.insert(k, QByteArray(28, char(s)));
+        fakes->strips.insert(k, strip);
+        fakes->routes.insert(k, QByteArray(28, char(s)));
     }
 }
 
@@ -357,9 +360,9 @@ void tst_MainWindowModeCache::fileRoundTripsThroughDeviceLayer()
     MainWindowTest::ModalWatcher watcher;
 
     // Output view, then the input view; saved once both have been left.
-    setView(m_window.get(), false, 10);
+    setView(m_window.get(), m_fakes.get(), false, 10);
     m_window->on_inputAndOutputClicked(true);
-    setView(m_window.get(), true, 50);
+    setView(m_window.get(), m_fakes.get(), true, 50);
     m_window->on_inputAndOutputClicked(false);
     const QString first = dir.filePath(QStringLiteral("一号.sce"));
     m_window->on_saveModeFile2(first);
@@ -375,13 +378,13 @@ void tst_MainWindowModeCache::fileRoundTripsThroughDeviceLayer()
     // the last a load reports; they reach the band editors after every channel record.
     WidgetCurveConfig* lastInput = m_window->channelArea(17)->curveConfig();
     WidgetCurveConfig* lastOutput = m_window->channelArea(12)->curveConfig();
-    setView(m_window.get(), false, 90);
+    setView(m_window.get(), m_fakes.get(), false, 90);
     QVERIFY(lastOutput->getPassData() != outputMasks[11]);
     m_window->on_loadModeFile(first);
     QTRY_COMPARE_WITH_TIMEOUT(lastOutput->getPassData(), outputMasks[11], 20000);
     QVERIFY(m_window->passWords() == outputMasks);
     m_window->on_inputAndOutputClicked(true);
-    setView(m_window.get(), true, 130);
+    setView(m_window.get(), m_fakes.get(), true, 130);
     QVERIFY(lastInput->getPassData() != inputMasks[16]);
     m_window->on_loadModeFile(first);
     QTRY_COMPARE_WITH_TIMEOUT(lastInput->getPassData(), inputMasks[16], 20000);
@@ -404,6 +407,7 @@ void tst_MainWindowModeCache::fileRoundTripsThroughDeviceLayer()
     m_window->close();
     AppStartup::stopDeviceLink(link);
     m_window.reset();
+    m_fakes.reset();
 }
 
 QTEST_MAIN(tst_MainWindowModeCache)

@@ -1,4 +1,4 @@
-#include "FakePagesWindow.h"
+#include "FakePages.h"
 
 #include "UI/Curve/CurveDataManager.h"
 #include "UI/Curve/WidgetCurveConfig.h"
@@ -55,7 +55,8 @@ private:
     void pressDisco();
     PushButtonSwitch* button(int index) const { return m_window->modeButton(index); }
 
-    std::unique_ptr<FakePagesWindow> m_window;
+    std::unique_ptr<DR43_MainWindow> m_window;
+    std::unique_ptr<FakePages> m_fakes;
     QList<RequestData> m_sent;
 };
 
@@ -68,18 +69,20 @@ void tst_MainWindowWorkMode::initTestCase()
 void tst_MainWindowWorkMode::init()
 {
     g_isDiscoMode = false;
-    m_window = std::make_unique<FakePagesWindow>();
+    m_window = std::make_unique<DR43_MainWindow>();
+    m_fakes = std::make_unique<FakePages>(m_window.get());
     m_sent.clear();
     connect(m_window.get(), &DR43_MainWindow::evt_dataChanged, this, [this](RequestData* d) {
         m_sent << *d;
         delete d;
     });
-    m_window->calls.clear();
+    m_fakes->calls.clear();
 }
 
 void tst_MainWindowWorkMode::cleanup()
 {
     m_window.reset();
+    m_fakes.reset();
     g_isDiscoMode = false;
 }
 
@@ -148,7 +151,7 @@ void tst_MainWindowWorkMode::workModeSwitches()
     // The pages follow the mode: enabled in Manual, greyed in Auto.
     if (presses.contains(0) || presses.contains(1))
         for (int page : { 3, 4, 5, 6 })
-            QCOMPARE(m_window->blocksOf(QStringLiteral("enable"), page).last(), manual);
+            QCOMPARE(m_fakes->blocksOf(QStringLiteral("enable"), page).last(), manual);
 }
 
 void tst_MainWindowWorkMode::autoCancelsBankLock()
@@ -204,7 +207,7 @@ void tst_MainWindowWorkMode::musicRecordWorkModeSendsNothing()
     QVERIFY(m_sent.isEmpty());
     QCOMPARE(int(g_isManualMode), 1);
     for (int page : { 3, 4, 5, 6 })
-        QCOMPARE(m_window->blocksOf(QStringLiteral("enable"), page), (QList<int> { 0, 1, 1 }));
+        QCOMPARE(m_fakes->blocksOf(QStringLiteral("enable"), page), (QList<int> { 0, 1, 1 }));
 }
 
 void tst_MainWindowWorkMode::eqPassIds_data()
@@ -259,11 +262,11 @@ void tst_MainWindowWorkMode::bankSwitchStoresLeftBankAndShowsNew()
     const QList<int> outputs { MainOutBlock, SurroundBlock, CenterBlock, SubBlock };
     std::memset(g_pageRecords.bytes, 0, sizeof g_pageRecords.bytes);
     for (int block : outputs)
-        m_window->records.insert(block, pattern(244, block));
+        m_fakes->records.insert(block, pattern(244, block));
     pressDisco();
     // Read and shown in the order main output, surround, centre, subwoofer.
-    QCOMPARE(m_window->blocksOf(QStringLiteral("read")), outputs);
-    QCOMPARE(m_window->blocksOf(QStringLiteral("apply")), outputs);
+    QCOMPARE(m_fakes->blocksOf(QStringLiteral("read")), outputs);
+    QCOMPARE(m_fakes->blocksOf(QStringLiteral("apply")), outputs);
     for (int block : outputs) {
         Slot slot;
         slotOf(block, &slot);
@@ -276,12 +279,12 @@ void tst_MainWindowWorkMode::bankSwitchStoresLeftBankAndShowsNew()
         const QByteArray stored(reinterpret_cast<const char*>(g_pageRecords.bytes + slot.offset), 244);
         QCOMPARE(stored, expected);
         // The page now shows the stored record.
-        QCOMPARE(m_window->records.value(block), stored);
+        QCOMPARE(m_fakes->records.value(block), stored);
     }
     // After the bank switch, the main output, centre, surround and subwoofer pages.
-    QCOMPARE(m_window->blocksOf(QStringLiteral("focus")), (QList<int> { 0, 0, 0, 0 }));
+    QCOMPARE(m_fakes->blocksOf(QStringLiteral("focus")), (QList<int> { 0, 0, 0, 0 }));
     QStringList focusOrder;
-    for (const FakePagesWindow::Call& c : m_window->calls)
+    for (const FakePages::Call& c : m_fakes->calls)
         if (c.what == QStringLiteral("focus"))
             focusOrder << QString::number(c.b);
     QCOMPARE(focusOrder, (QStringList { "3", "5", "4", "6" }));
@@ -293,7 +296,7 @@ void tst_MainWindowWorkMode::leavingOutputPageStoresCurrentBank()
     g_isDiscoMode = true;
     std::memset(g_pageRecords.bytes, 0xEE, sizeof g_pageRecords.bytes);
     const QByteArray fresh = pattern(244, 3);
-    m_window->records.insert(MainOutBlock, fresh);
+    m_fakes->records.insert(MainOutBlock, fresh);
     m_window->pageButtons().at(3)->click(); // main output
     m_window->pageButtons().at(0)->click(); // music: the main output page is left
     const uint8_t* stored = g_pageRecords.bytes + PageRecords::MainOutOffset;
@@ -308,9 +311,9 @@ void tst_MainWindowWorkMode::leavingOutputPageStoresCurrentBank()
 
 void tst_MainWindowWorkMode::eqPassFollowsPageEditor()
 {
-    Page* page = m_window->fakePage(3);
+    Page* page = m_fakes->fakePage(3);
     auto* editor = new WidgetCurveConfig(1, 4, 31, page);
-    m_window->editors[3] = editor;
+    m_fakes->editors[3] = editor;
     connect(editor, &WidgetCurveConfig::evt_EQPass, m_window.get(), &DR43_MainWindow::on_EQPass);
     m_window->pageButtons().at(3)->click();
     QCOMPARE(m_window->currentWidget(), page);
@@ -345,9 +348,9 @@ void tst_MainWindowWorkMode::eqPassWithoutEqualiserPageStaysOff()
 
 void tst_MainWindowWorkMode::eqResetResetsPageBands()
 {
-    Page* page = m_window->fakePage(0);
+    Page* page = m_fakes->fakePage(0);
     auto* editor = new WidgetCurveConfig(1, 1, 31, page);
-    m_window->editors[0] = editor;
+    m_fakes->editors[0] = editor;
     m_window->pageButtons().at(1)->click();
     m_window->pageButtons().at(0)->click();
     QCOMPARE(m_window->currentWidget(), page);
@@ -367,21 +370,21 @@ void tst_MainWindowWorkMode::delaysReachPages()
 {
     for (int num : { 4, 5, 6, 7, 8, 16, 9, 0 })
         m_window->on_Change_Delay(num, 100 + num);
-    QCOMPARE(m_window->blocksOf(QStringLiteral("delay")), (QList<int> { 4, 5, 6, 7, 8, 16 }));
-    QCOMPARE(m_window->calls.last().b, 116);
+    QCOMPARE(m_fakes->blocksOf(QStringLiteral("delay")), (QList<int> { 4, 5, 6, 7, 8, 16 }));
+    QCOMPARE(m_fakes->calls.last().b, 116);
 }
 
 void tst_MainWindowWorkMode::soundFieldFollowsWithoutSending()
 {
-    Page* sound = m_window->fakePage(7);
+    Page* sound = m_fakes->fakePage(7);
     connect(sound, &Widget::evt_dataChanged, m_window.get(), &DR43_MainWindow::relayDataChanged);
     m_window->on_Sound_Delay(6, 125);
-    QCOMPARE(m_window->calls.last().what, QStringLiteral("sound"));
-    QCOMPARE(m_window->calls.last().a, 6);
-    QCOMPARE(m_window->calls.last().b, 125); // 12.5 ms
+    QCOMPARE(m_fakes->calls.last().what, QStringLiteral("sound"));
+    QCOMPARE(m_fakes->calls.last().a, 6);
+    QCOMPARE(m_fakes->calls.last().b, 125); // 12.5 ms
     QVERIFY(m_sent.isEmpty());
     m_window->on_Sound_Delay(3, 50);
-    QCOMPARE(m_window->blocksOf(QStringLiteral("sound")).size(), 1);
+    QCOMPARE(m_fakes->blocksOf(QStringLiteral("sound")).size(), 1);
     // Outside the call the page's writes go out again.
     emit sound->evt_dataChanged(RequestData::write(5, 288));
     QCOMPARE(m_sent.size(), 1);
@@ -389,14 +392,14 @@ void tst_MainWindowWorkMode::soundFieldFollowsWithoutSending()
 
 void tst_MainWindowWorkMode::volumeLimitMarksLevel()
 {
-    m_window->putFakePage(8);
+    m_fakes->putFakePage(8);
     m_window->on_top_music(70.0f);
     m_window->on_top_echo(30.0f);
-    m_window->calls.clear();
+    m_fakes->calls.clear();
     m_window->on_Music_Volume_Max(70); // equal: shown again and marked
     m_window->on_Echo_Volume(30); // equal: nothing for the effect
     m_window->on_Music_Volume_Max(80); // higher: only the limit
-    QCOMPARE(m_window->blocksOf(QStringLiteral("mark")), QList<int> { 0 });
+    QCOMPARE(m_fakes->blocksOf(QStringLiteral("mark")), QList<int> { 0 });
     m_window->on_Mic_Volume(0);
     QCOMPARE(m_window->volumeEdit(1)->getValue(), 0.0f);
     m_window->on_top_music(90.0f);

@@ -16,6 +16,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <cstring>
+
 // The bottom bar: its parts and their places, the relay of the master volume's
 // writes, the delay dialog (place, modality, reuse, title in both languages), the
 // input view, enabling, focus list and layout.
@@ -37,6 +39,8 @@ private slots:
     void focusWidgets();
     void resizeKeepsProportions();
     void render();
+    void channelFieldsRoundTrip_data();
+    void channelFieldsRoundTrip();
 };
 
 void tst_WidgetBottom_2::initTestCase()
@@ -261,6 +265,55 @@ void tst_WidgetBottom_2::render()
     bar->on_click(1);
     barstest::saveRender(bar->delayDialog()->grab(), QStringLiteral("delay_dialog.png"));
     bar->delayDialog()->hide();
+}
+
+void tst_WidgetBottom_2::channelFieldsRoundTrip_data()
+{
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<int>("mute");
+    QTest::addColumn<int>("phase");
+    QTest::addColumn<float>("gain");
+    QTest::addColumn<int>("freqType");
+    QTest::newRow("first, all off") << 1 << 0 << 0 << 0.0f << 1;
+    QTest::newRow("second, muted, inverted") << 2 << 1 << 1 << -6.5f << 4;
+    QTest::newRow("eighth") << 8 << 1 << 0 << -12.0f << 2;
+}
+
+// The bar shows a channel record's strip fields and fills them back in, leaving the
+// record's other bytes as they were.
+void tst_WidgetBottom_2::channelFieldsRoundTrip()
+{
+    QFETCH(int, channel);
+    QFETCH(int, mute);
+    QFETCH(int, phase);
+    QFETCH(float, gain);
+    QFETCH(int, freqType);
+    QWidget window;
+    auto* bar = new WidgetBottom_2(&window);
+    QByteArray in(210, '\0');
+    in[0] = char(mute);
+    in[1] = char(phase);
+    std::memcpy(in.data() + 2, &gain, 4);
+    in[23] = char(freqType);
+    bar->applyChannel(channel, reinterpret_cast<const uint8_t*>(in.constData()));
+    QCOMPARE(bar->channelStrip()->getMute(channel), mute);
+    QCOMPARE(bar->channelStrip()->getPhase(channel), phase);
+    QCOMPARE(bar->channelStrip()->getGain(channel), gain);
+    QCOMPARE(bar->channelStrip()->getFreqType(channel), freqType);
+
+    QByteArray out(210, '\xA5');
+    bar->readChannel(channel, reinterpret_cast<uint8_t*>(out.data()));
+    QCOMPARE(uint8_t(out.at(0)), uint8_t(mute));
+    QCOMPARE(uint8_t(out.at(1)), uint8_t(phase));
+    float back = 1.0f;
+    std::memcpy(&back, out.constData() + 2, 4);
+    QCOMPARE(back, gain);
+    float delay = 1.0f;
+    std::memcpy(&delay, out.constData() + 6, 4);
+    QCOMPARE(delay, bar->carPage()->getDelay(channel));
+    QCOMPARE(uint8_t(out.at(23)), uint8_t(freqType));
+    for (int at : { 10, 22, 24, 100, 209 })
+        QCOMPARE(uint8_t(out.at(at)), uint8_t(0xA5));
 }
 
 QTEST_MAIN(tst_WidgetBottom_2)
