@@ -235,14 +235,30 @@ void tst_WidgetMic::secondRecordShowsWhatDiffers()
     ParamsConfig_Mic b = a;
     ParamsConfig_PEQBand& changed = b.nMicEQ[qMax(0, band - 1)];
     switch (field) {
-    case 0: b.nMicFBE = 3; break;
-    case 1: b.nMicLimitLevel = 7; break;
-    case 2: b.nMicAttack = 12; break;
-    case 3: b.nMicHPF = 95; break;
-    case 4: changed.nEQGain = 150; break;
-    case 5: changed.nEQFreq = 200; break;
-    case 6: changed.nEQType = 2; break;
-    default: changed.nEQPEQ = 30; break;
+    case 0:
+        b.nMicFBE = 3;
+        break;
+    case 1:
+        b.nMicLimitLevel = 7;
+        break;
+    case 2:
+        b.nMicAttack = 12;
+        break;
+    case 3:
+        b.nMicHPF = 95;
+        break;
+    case 4:
+        changed.nEQGain = 150;
+        break;
+    case 5:
+        changed.nEQFreq = 200;
+        break;
+    case 6:
+        changed.nEQType = 2;
+        break;
+    default:
+        changed.nEQPEQ = 30;
+        break;
     }
     EQPointInfo* point = band > 0 ? CurveDataManager::getInstance()->getCurveData(2)->getEQPoint(band) : nullptr;
     const quint64 revision = point ? point->revision() : 0;
