@@ -6,6 +6,7 @@
 #include "UI/Kit/DeferredSheet.h"
 #include "UI/Kit/Dialog.h"
 #include "UI/Kit/GlobalStyle.h"
+#include "UI/Kit/SheetPolish.h"
 #include "UI/Kit/UIFocusGroups.h"
 #include "UI/WidgetBottom_2.h"
 #include "UI/WidgetRouteSetting.h"
@@ -59,6 +60,7 @@ const std::array<const char*, DR43_MainWindow::ChannelCount> DR43_MainWindow::Ch
 DR43_MainWindow::DR43_MainWindow(Widget* parent)
     : Widget(parent)
 {
+    SheetPolish::install();
     // 1. Handle styles for the resize handler.
     m_handleStyles = { handleStyle("11_b.png", 15), handleStyle("11_b.png", 19), handleStyle("10_10.png", 15),
         handleStyle("10_10.png", 19) };
@@ -272,14 +274,18 @@ void DR43_MainWindow::connectTitleBar()
 void DR43_MainWindow::buildChannelColumn()
 {
     // 11. The column that holds the channel buttons, and its arrows.
+    // Kept hidden, as its arrows are: each is polished if it is ever shown.
     m_channelScroll = new WidgetScroll2(this);
+    SheetPolish::polishWhenShown(m_channelScroll);
     m_channelScroll->setGeometry(985, 67, 35, 170);
     m_channelColumn = m_channelScroll;
     m_scrollUpButton = new QPushButton(this);
+    SheetPolish::polishWhenShown(m_scrollUpButton);
     m_scrollUpButton->setGeometry(985, 66, 35, 13);
     m_scrollUpButton->setStyleSheet(QLatin1String(kScrollUpStyle));
     m_scrollUpButton->hide();
     m_scrollDownButton = new QPushButton(this);
+    SheetPolish::polishWhenShown(m_scrollDownButton);
     m_scrollDownButton->setGeometry(985, 235, 35, 13);
     m_scrollDownButton->setStyleSheet(QLatin1String(kScrollDownStyle));
     m_scrollDownButton->hide();

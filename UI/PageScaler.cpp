@@ -110,6 +110,8 @@ void PageScaler::record(QWidget* page, const Rules& rules)
             for (const auto& entry : recordFonts)
                 if (std::strcmp(entry.first, name) == 0)
                     face = &entry.second;
+            // Polished first, its sheet's rules are worked out once, not again at its polish.
+            child->ensurePolished();
             child->setFont(*face);
             child->setPalette(m_rules.ownPalettes ? Widget::whiteText(child->palette()) : white);
         }

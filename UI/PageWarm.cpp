@@ -1,6 +1,7 @@
 #include "UI/PageWarm.h"
 
 #include "UI/Kit/DeferredSheet.h"
+#include "UI/Kit/SheetPolish.h"
 #include "UI/Widgets/StyleRescale.h"
 
 #include <QPixmap>
@@ -13,6 +14,7 @@ void drawOffScreen(QWidget* page)
     if (!page || page->size().isEmpty())
         return;
     DeferredSheet::applyWithin(page);
+    SheetPolish::polishNow(page);
     QPixmap sink(page->size());
     // The first drawing delivers the pending resize events, which ask for the rescale.
     page->render(&sink);

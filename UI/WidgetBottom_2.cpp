@@ -3,6 +3,7 @@
 #include "CommunicationModule/RequestData.h"
 #include "CommunicationModule/SystemData.h"
 #include "UI/Kit/Dialog.h"
+#include "UI/Kit/SheetPolish.h"
 #include "UI/WidgetCar.h"
 #include "UI/WidgetChannel.h"
 #include "UI/WidgetMainValume_2.h"
@@ -13,6 +14,8 @@
 WidgetBottom_2::WidgetBottom_2(QWidget* parent)
     : Widget(parent)
 {
+    // Kept hidden by the window: its controls are polished if it is ever shown.
+    SheetPolish::polishWhenShown(this);
     resize(DesignWidth, DesignHeight);
 
     m_mainVolume = new WidgetMainValume_2(this);
@@ -31,6 +34,7 @@ void WidgetBottom_2::buildDelayDialog()
     // it, so that it goes with the bar.
     QWidget* owner = parentWidget() ? parentWidget() : this;
     m_delayDialog = new Dialog(owner);
+    SheetPolish::polishWhenShown(m_delayDialog);
     m_delayDialog->resize(DialogWidth, DialogHeight);
     m_delayDialog->initTitleBar();
     m_delayDialog->setTitle(QStringLiteral("   延时调节"));

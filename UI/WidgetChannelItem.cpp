@@ -222,8 +222,10 @@ void WidgetChannelItem_2::init(WidgetChannelItem_2* item, const QStringList& tex
     QFont small = item->font();
     small.setPixelSize(10);
     for (QWidget* w : std::initializer_list<QWidget*> {
-             item->m_lineEdit, item->m_switchPhase, item->m_labelDelay, item->m_buttonDelay })
+             item->m_lineEdit, item->m_switchPhase, item->m_labelDelay, item->m_buttonDelay }) {
+        w->ensurePolished();
         w->setFont(small);
+    }
 }
 
 QVariantMap WidgetChannelItem_2::getChannelNames()

@@ -4,6 +4,7 @@
 #include "CommunicationModule/SystemData.h"
 #include "UI/Kit/Dialog.h"
 #include "UI/Kit/GlobalStyle.h"
+#include "UI/Kit/SheetPolish.h"
 #include "UI/Model/SystemPageRules.h"
 #include "UI/Widgets/Combobox.h"
 #include "UI/Widgets/Label.h"
@@ -86,6 +87,11 @@ WidgetSystem::WidgetSystem(QWidget* parent)
     resize(DesignWidth, DesignHeight);
     move(DesignX, DesignY);
     setupUi();
+    // Hidden until the user opens it: its controls are polished when first shown or drawn
+    // off screen. The table's headers take their faces from the polish with the window.
+    for (QObject* child : children())
+        if (child->isWidgetType() && child != m_tabel_widget && !static_cast<QWidget*>(child)->isWindow())
+            SheetPolish::polishWhenShown(static_cast<QWidget*>(child));
     initResizeGroups();
 
     // 6. The unit's access point (the environment may name another one).

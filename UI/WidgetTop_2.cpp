@@ -8,6 +8,7 @@
 #include "UI/Curve/WidgetOnPainting.h"
 #include "UI/Curve/WidgetPass_2.h"
 #include "UI/Kit/GlobalStyle.h"
+#include "UI/Kit/SheetPolish.h"
 #include "UI/Kit/UIFocusGroups.h"
 #include "UI/WidgetBalanceShow.h"
 #include "UI/Widgets/Label.h"
@@ -87,18 +88,21 @@ void WidgetTop_2::reloadIfShownBefore()
 
 void WidgetTop_2::makeEditors()
 {
+    // The three editors are kept hidden: each is polished if it is ever shown.
     m_passWidget = new WidgetPass_2(m_paramBase + 5, m_channel, this);
     m_passWidget->move(1025, 0);
 
     // Never shown: its band editors are built when first asked for.
     m_curveConfig
         = new WidgetCurveConfig(m_paramBase + 8, m_channel, m_bandCount, this, WidgetCurveConfig::Bands::OnFirstUse);
+    SheetPolish::polishWhenShown(m_curveConfig);
     m_curveConfig->move(10, 227);
 
     // The crossover edits follow the band edits in the channel's focus group.
     UIFocusGroups::getInstance()->appendToFocusGroup(m_channel, m_passWidget->getFocusWidgets());
 
     m_curve = new WidgetCurve(m_channel, this);
+    SheetPolish::polishWhenShown(m_curve);
     m_curve->move(13, 10);
 
     connectEditors();

@@ -4,6 +4,7 @@
 #include "CommunicationModule/RequestData.h"
 #include "UI/Kit/DeferredSheet.h"
 #include "UI/Kit/GlobalStyle.h"
+#include "UI/Kit/SheetPolish.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/LineEditNum.h"
 #include "UI/Widgets/RadioButton.h"
@@ -36,6 +37,9 @@ void setSmallerFont(QWidget* widget)
 WidgetWireless::WidgetWireless(QWidget* parent)
     : Page(parent)
 {
+    // Hidden until the user opens it: its controls are polished when it is first shown or
+    // drawn off screen.
+    SheetPolish::polishWhenShown(this);
     // The radio buttons have no looks of their own: their caption colour comes from here.
     setStyleSheet(QStringLiteral(
         "QRadioButton{color:rgba(230,235,242,255);}"

@@ -5,6 +5,7 @@
 #include "UI/Curve/CurveData.h"
 #include "UI/Curve/CurveDataManager.h"
 #include "UI/Kit/GlobalStyle.h"
+#include "UI/Kit/SheetPolish.h"
 #include "UI/Model/CrossoverRules.h"
 #include "UI/Widgets/Combobox.h"
 #include "UI/Widgets/Label.h"
@@ -44,6 +45,9 @@ WidgetPass_2::WidgetPass_2(int paramBase, int channel, QWidget* parent)
     : Widget(parent)
     , m_channel(channel)
 {
+    // Every page and channel area keeps its crossover editor hidden: it is polished if
+    // it is ever shown.
+    SheetPolish::polishWhenShown(this);
     m_curveManager = CurveDataManager::getInstance();
     m_hpfFreq = OffHighPass;
     m_lpfFreq = OffLowPass;
