@@ -7,6 +7,7 @@
 #include "UI/Curve/WidgetCurve.h"
 #include "UI/Curve/WidgetCurveConfig.h"
 #include "UI/Curve/WidgetCurveConfigItem.h"
+#include "UI/Curve/WidgetOnPainting.h"
 #include "UI/Curve/WidgetPass_2.h"
 #include "UI/Kit/ShowPaint.h"
 #include "UI/Kit/UIFocusGroups.h"
@@ -289,6 +290,8 @@ void DR43_MainWindow::setAreaPassMask(int channel, uint32_t mask)
 void DR43_MainWindow::applyAreaBands(int channel, const uint8_t* bands, int pass)
 {
     if (WidgetTop_2* top = withEditors(channelTop(channel))) {
+        // The information box goes once, to where the last band puts it.
+        const InfoBoxHold hold(top->curve()->m_painting);
         top->curveConfig()->updateEQInfo1(bands, pass != 0);
         top->curveConfig()->setEQPass(pass);
         return;

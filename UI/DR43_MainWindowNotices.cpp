@@ -5,6 +5,7 @@
 #include "UI/DialogLogger.h"
 #include "UI/Kit/Dialog.h"
 #include "UI/Kit/GlobalStyle.h"
+#include "UI/Kit/HiddenFocus.h"
 #include "UI/Model/PortProbe.h"
 #include "UI/WidgetTitle_2.h"
 #include "UI/WidgetTop_2.h"
@@ -225,10 +226,7 @@ void DR43_MainWindow::setUpKeyboard()
     setFocus(Qt::OtherFocusReason);
     // Focus handed to a control of a hidden page would take keys the user cannot see go
     // anywhere: the window keeps it instead.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now && now != this && isAncestorOf(now) && !now->isVisible())
-            setFocus(Qt::OtherFocusReason);
-    });
+    HiddenFocus::install(this);
     // Control+F1 reaches the window whatever control has the focus.
     auto* logKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F1), this);
     logKey->setContext(Qt::ApplicationShortcut);

@@ -30,14 +30,10 @@ using namespace PageRecordTransfer;
 
 void DR43_MainWindow::showPageRecord(int block, const uint8_t* record, int length)
 {
-    // The microphone page takes a record only while shown: hidden, it is shown for it.
-    QWidget* mic = builtPage(1);
-    const bool showForIt = block == MicBlock && mic && mic != m_currentWidget;
-    if (showForIt)
-        mic->show();
+    // A hidden microphone page takes its record as it is: shown for the call and hidden
+    // again in the same turn, it would draw nothing and only have the page beneath it
+    // repainted.
     applyPageRecord(block, record, length);
-    if (showForIt)
-        mic->hide();
 }
 
 bool DR43_MainWindow::storePageBlock(int block)
@@ -224,7 +220,7 @@ void DR43_MainWindow::on_loadFile(QString strPath)
         else
             applyPageRecord(block, g_pageRecords.bytes + slot.offset, slot.size);
     }
-    // The microphone page lays out its record only while shown.
+    // Another page on show, the microphone page is given its record a second time.
     if (builtPage(1) != m_currentWidget) {
         Slot slot;
         slotOf(MicBlock, &slot);

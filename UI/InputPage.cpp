@@ -141,6 +141,8 @@ void InputPage::applyBands(const ParamsConfig_PEQBand* bands, int count, int16_t
     DR43EQInfo info {};
     std::copy(bands, bands + qBound(0, count, 15), info.bands);
     m_curveConfig->m_singPass = pass;
+    // The information box goes once, to where the last band puts it.
+    const InfoBoxHold hold(m_curve->m_painting);
     m_curveConfig->updateModuleInfo(&info, (pass & 0xFF) != 0);
 }
 

@@ -523,6 +523,8 @@ void OutputPage::showBands(const OutputRecord::Half& bank)
         m_curveConfig->m_discoPass = bank.peqPass;
     else
         m_curveConfig->m_singPass = bank.peqPass;
+    // The information box goes once, to where the last band puts it.
+    const InfoBoxHold hold(m_curve->m_painting);
     m_curveConfig->updateModuleInfo(&info, (bank.peqPass & 0xFF) != 0);
 }
 

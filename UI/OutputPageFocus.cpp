@@ -7,6 +7,7 @@
 #include "UI/Curve/WidgetCurveConfig.h"
 #include "UI/Curve/WidgetCurveConfigItem.h"
 #include "UI/Curve/WidgetOnPainting.h"
+#include "UI/Kit/HiddenFocus.h"
 #include "UI/Widgets/LineEditNum.h"
 #include "UI/Widgets/LineEditPEQFreq.h"
 #include "UI/Widgets/PushButton.h"
@@ -48,7 +49,7 @@ void OutputPage::on_ClearFocus()
         if (!item || item->isHidden())
             continue;
         if (!item->m_typeButtons.isEmpty())
-            item->m_typeButtons.first()->setFocus(Qt::OtherFocusReason);
+            HiddenFocus::giveUnlessBounced(item->m_typeButtons.first());
         clearBandEditsLater(band, m_bandClearMs, m_bandSliderNormalStyle);
     }
     clearValueEditsLater(m_bandClearMs);
@@ -64,7 +65,7 @@ void OutputPage::refreshPEQView()
 void OutputPage::focusFirstMute()
 {
     if (m_muteButtons[0])
-        m_muteButtons[0]->setFocus(Qt::OtherFocusReason);
+        HiddenFocus::giveUnlessBounced(m_muteButtons[0]);
 }
 
 void OutputPage::clearBandEditsLater(int band, int ms, bool normalSlider)
@@ -107,7 +108,7 @@ void OutputPage::setAllEnable(bool enable)
             continue;
         if (WidgetCurveConfigItem* item = m_curveConfig->builtItem(band)) {
             if (!item->m_typeButtons.isEmpty())
-                item->m_typeButtons.first()->setFocus(Qt::OtherFocusReason);
+                HiddenFocus::giveUnlessBounced(item->m_typeButtons.first());
             const QList<QWidget*> controls = { item->m_slider, item->m_editFreq, item->m_editGain, item->m_editQ,
                 item->m_btnQDown, item->m_btnQUp, item->m_btnPeak, item->m_btnLowShelf, item->m_btnHighShelf };
             for (QWidget* control : controls)
@@ -149,6 +150,8 @@ bool OutputPage::applyRecord(int block, const uint8_t* record, int length)
     // A short record would be read past its end.
     if (!record || length < OutputRecord::Size || !recordBlocks().contains(block))
         return false;
+    // The information box goes once, to band 1, where the record leaves it.
+    const InfoBoxHold hold(m_curve->m_painting);
     showPageRecord(record);
     return true;
 }

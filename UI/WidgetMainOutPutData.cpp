@@ -165,9 +165,12 @@ void WidgetMainOutPut::set_MainOutPut_Data(const ParamsConfig_MainOutPut* record
     else
         m_curveConfig->m_singPass = b.nPEQPass;
     DR43EQInfo table = OutputRecord::bandTable(b.peq.data(), BandCount, true);
-    m_curveConfig->updateModuleInfo(&table, (b.nPEQPass & 0xFF) != 0);
-
-    m_curve->m_painting->on_Move_ShowInfoTips();
+    {
+        // The information box goes once, to band 1.
+        const InfoBoxHold hold(m_curve->m_painting);
+        m_curveConfig->updateModuleInfo(&table, (b.nPEQPass & 0xFF) != 0);
+        m_curve->m_painting->on_Move_ShowInfoTips();
+    }
     QTimer::singleShot(20, this, &WidgetMainOutPut::on_ClearFocus);
     focusLeftMuteLater();
     connectListControls(true);

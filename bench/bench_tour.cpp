@@ -3,6 +3,7 @@
 #include "UI/DR43_MainWindow.h"
 #include "UI/Model/InputPageRecords.h"
 #include "UI/Model/InputPageRules.h"
+#include "UI/Model/OutputPageRecord.h"
 #include "UI/Model/PageRecords.h"
 #include "UI/WidgetRouteInput.h"
 #include "UI/WidgetRouteSetting.h"
@@ -11,11 +12,14 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QTimer>
 #include <QWidget>
 
 #include <valgrind/callgrind.h>
 
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -66,6 +70,32 @@ void printMemory(const char* when)
     std::fflush(stdout);
 }
 
+// The GUI thread's processor time: what a step costs it, whatever it waits for.
+double threadMs()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// A record of the read-all with what it leaves for later: the page's band selection,
+// focus tidying and coalesced repaints run within the step. Its time is the GUI
+// thread's processor time, as the step waits for that later work.
+[[gnu::noinline]] void recordStep(const QByteArray& name, const std::function<void()>& work)
+{
+    CALLGRIND_ZERO_STATS;
+    const double start = threadMs();
+    work();
+    // Waiting, not spinning: the loop runs only what falls due.
+    QEventLoop later;
+    QTimer::singleShot(150, &later, &QEventLoop::quit);
+    later.exec();
+    const double ms = threadMs() - start;
+    CALLGRIND_DUMP_STATS_AT(name.constData());
+    std::printf("step %s %.2f\n", name.constData(), ms);
+    std::fflush(stdout);
+}
+
 void settle()
 {
     QElapsedTimer idle;
@@ -109,6 +139,27 @@ QByteArray changedRecords(const QByteArray& defaults)
     reverb.nReverbLevel = 25;
     reverb.nReverbTime = 16;
     put(store, PageRecords::ReverbOffset, reverb);
+    // Every output page: a delay, a source level, the limiter, a band and, where the
+    // page has one, its high-pass.
+    using PageRecords::Bank;
+    for (int offset : { PageRecords::MainOutOffset, PageRecords::CenterOffset, PageRecords::SubOffset,
+             PageRecords::SurroundOffset }) {
+        auto* bytes = reinterpret_cast<uint8_t*>(store.data()) + offset;
+        OutputPageRecord out = OutputPageRecord::fromBytes(bytes, PageRecords::OutputSize);
+        out.setWord(OutputRecord::Delay1, 35);
+        for (Bank bank : { Bank::Sing, Bank::Disco }) {
+            out.setHalfWord(bank, OutputRecord::MusicLevel, 9);
+            out.setHalfWord(bank, OutputRecord::LimitLevel, 12);
+            out.setHalfWord(bank, OutputRecord::AttackTime, 5);
+            PEQBandWords band = out.band(bank, 2);
+            band.nGain = 150;
+            band.nFreq = static_cast<uint16_t>(band.nFreq + 6);
+            out.setBand(bank, 2, band);
+            if (offset != PageRecords::MainOutOffset)
+                out.setHalfWord(bank, OutputRecord::Filter, 30);
+        }
+        std::memcpy(bytes, out.bytes.data(), out.bytes.size());
+    }
     return store;
 }
 
@@ -130,13 +181,14 @@ void applyReadAll(DR43_MainWindow& window, const QByteArray& store, const char* 
         { 5, MainOutOffset, OutputSize, "mainout" }, { 6, CenterOffset, OutputSize, "centre" },
         { 7, SubOffset, OutputSize, "sub" }, { 8, SurroundOffset, OutputSize, "surround" } };
     for (const Block& b : blocks)
-        step(QByteArray("readall-") + tag + "-" + b.name, [&] {
+        recordStep(QByteArray("readall-") + tag + "-" + b.name, [&] {
             window.on_updateUi(pageBlock(b.block, s + b.offset, b.size));
             QCoreApplication::processEvents();
         });
     uint8_t row[InputRules::RouteRowBytes];
-    std::memset(row, std::strcmp(tag, "changed") == 0 ? 3 : 100, sizeof row);
-    step(QByteArray("readall-") + tag + "-routes", [&] {
+    // The rows as the records: changed, the same again, back to the window's defaults.
+    std::memset(row, std::strcmp(tag, "back") == 0 ? 100 : 3, sizeof row);
+    recordStep(QByteArray("readall-") + tag + "-routes", [&] {
         for (int channel = 1; channel <= InputRules::RouteRows; ++channel)
             window.routeSetting()->routeInput()->set_Route_Data(channel, row);
         QCoreApplication::processEvents();
@@ -206,6 +258,9 @@ int main(int argc, char** argv)
     std::printf("widgets %d\n", int(QApplication::allWidgets().size()));
     printMemory("after-every-channel");
 
+    // What the tour left for later runs before the read-all.
+    for (int i = 0; i < 5; ++i)
+        settle();
     window.m_SaveModeFile_Init();
     const QByteArray defaults(reinterpret_cast<const char*>(g_pageRecords.bytes), PageRecords::Size);
     const QByteArray changed = changedRecords(defaults);

@@ -6,6 +6,9 @@
 # machine is) and, when valgrind is installed, the step's instructions in the GUI thread
 # under callgrind, which repeat run after run.
 #   bench/tour.sh [build-dir] [runs]
+# The read-all rows apply one record each (every page's values changed, the same again,
+# back to the defaults) and count what the record leaves for later too (band selection,
+# focus tidying, coalesced repaints): their time is the GUI thread's processor time.
 # Targets: a first switch or channel click at most 40 M instructions and 16.7 ms median;
 # a whole read-all at most 30 M, no record over 8 ms; at most 120 MiB after every channel.
 set -euo pipefail

@@ -46,7 +46,10 @@ void PushButtonEQ::setEQButtonStyleSheets(PushButtonEQ* button, const QString& n
 
 void PushButtonEQ::setHighlighted(bool on)
 {
-    setStyleSheet(on ? m_onStyle : m_normalStyle);
+    // The same sheet again would only be polished again.
+    const QString& sheet = on ? m_onStyle : m_normalStyle;
+    if (sheet != styleSheet())
+        setStyleSheet(sheet);
 }
 
 bool PushButtonEQ::isHighlighted() const

@@ -3,6 +3,7 @@
 #include "UI/Curve/CurveData.h"
 #include "UI/Curve/CurveDataManager.h"
 #include "UI/Curve/WidgetCurveConfigItem.h"
+#include "UI/Kit/HiddenFocus.h"
 #include "UI/Model/DR43EQInfo.h"
 #include "UI/Model/EQBandRecords.h"
 #include "UI/Model/EQScales.h"
@@ -177,7 +178,14 @@ void WidgetCurveConfig::on_EQButtonClick(int num)
     if (num >= 32)
         return;
     // An editor not built is hidden: it would take no focus.
-    if (WidgetCurveConfigItem* editor = builtItem(num))
+    WidgetCurveConfigItem* editor = builtItem(num);
+    if (!editor)
+        return;
+    // Out of sight, the slider would hold the focus only until the window takes it back:
+    // what stays is its leaving (its look and its handle's light off).
+    if (HiddenFocus::wouldBounce(editor->m_slider))
+        editor->on_itemSliderActivate1(false);
+    else
         editor->m_slider->setFocus(Qt::OtherFocusReason);
 }
 

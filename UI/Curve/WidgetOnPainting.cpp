@@ -259,6 +259,5 @@ void WidgetOnPainting::on_PEQPASSChanged(int value)
 
 void WidgetOnPainting::on_hideShowInfoWidget()
 {
-    if (m_infoShowGroup)
-        m_infoShowGroup->hideAll();
+    hideInfoBox();
 }

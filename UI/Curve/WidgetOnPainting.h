@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QList>
 #include <QMap>
+#include <QPointer>
 
 class CurveData;
 class EQPointInfo;
@@ -50,6 +51,13 @@ public:
     QColor gridColor() const { return m_gridColor; }
     int layoutCount() const { return m_layoutCount; }
 
+    // While held (InfoBoxHold), a band that changes only moves its handle; the
+    // information box goes once, to the band the last change would have put it on, when
+    // the last hold ends. Whatever else reaches the box meanwhile finds it as if it had
+    // followed every change.
+    void holdInfoBox();
+    void releaseInfoBox();
+
 signals:
     void evt_EQButtonQ_Move(int num, int data);
     void evt_CurveChanged(int num);
@@ -80,6 +88,8 @@ private:
     void placeButton(PushButtonEQ* button);
     void ensureLayout();
     void selectInBox(PushButtonEQ* button);
+    // The box as if it had followed every band change so far, then hidden.
+    void hideInfoBox();
     void limitCrossoverRange(PushButtonEQ* button);
     QList<PushButtonEQ*> ownButtons() const { return m_buttons.values(); }
 
@@ -99,4 +109,21 @@ private:
     int m_lastWidth = 0;
     int m_lastHeight = 0;
     int m_layoutCount = 0;
+    int m_infoHolds = 0;
+    // The band the box waits to go to while held.
+    QPointer<PushButtonEQ> m_heldInfo;
+};
+
+// Holds a canvas's information box while a record's bands load (see
+// WidgetOnPainting::holdInfoBox).
+class InfoBoxHold
+{
+public:
+    explicit InfoBoxHold(WidgetOnPainting* canvas);
+    ~InfoBoxHold();
+    InfoBoxHold(const InfoBoxHold&) = delete;
+    InfoBoxHold& operator=(const InfoBoxHold&) = delete;
+
+private:
+    QPointer<WidgetOnPainting> m_canvas;
 };

@@ -17,6 +17,8 @@ void WidgetOnPainting::selectInBox(PushButtonEQ* button)
 {
     if (!m_infoShowGroup || !button)
         return;
+    // What the box waited for is all set again here.
+    m_heldInfo = nullptr;
     if (m_channel == 2)
         m_infoShowGroup->setChannel2PointId(button->getPointId());
     m_infoShowGroup->showButtonInfo(button, true);
@@ -184,8 +186,7 @@ void WidgetOnPainting::on_QButtonClick(EQPointInfo* point)
 void WidgetOnPainting::on_ConfigChanged(int num)
 {
     if (num == 9999) {
-        if (m_infoShowGroup)
-            m_infoShowGroup->hideAll();
+        hideInfoBox();
         return;
     }
     PushButtonEQ* h = m_buttons.value(num);
@@ -193,7 +194,43 @@ void WidgetOnPainting::on_ConfigChanged(int num)
         return;
     ensureLayout();
     placeButton(h);
-    selectInBox(h);
+    if (m_infoHolds > 0 && m_infoShowGroup)
+        m_heldInfo = h;
+    else
+        selectInBox(h);
+}
+
+void WidgetOnPainting::hideInfoBox()
+{
+    if (!m_infoShowGroup)
+        return;
+    if (m_heldInfo)
+        selectInBox(m_heldInfo);
+    m_infoShowGroup->hideAll();
+}
+
+void WidgetOnPainting::holdInfoBox()
+{
+    ++m_infoHolds;
+}
+
+void WidgetOnPainting::releaseInfoBox()
+{
+    if (m_infoHolds > 0 && --m_infoHolds == 0 && m_heldInfo)
+        selectInBox(m_heldInfo);
+}
+
+InfoBoxHold::InfoBoxHold(WidgetOnPainting* canvas)
+    : m_canvas(canvas)
+{
+    if (m_canvas)
+        m_canvas->holdInfoBox();
+}
+
+InfoBoxHold::~InfoBoxHold()
+{
+    if (m_canvas)
+        m_canvas->releaseInfoBox();
 }
 
 void WidgetOnPainting::on_ConfigPFChanged(int num)
@@ -215,8 +252,7 @@ void WidgetOnPainting::on_ConfigLightChanged(int num, bool flag)
         return;
     h->setHighlighted(flag);
     if (h->isCrossover()) {
-        if (m_infoShowGroup)
-            m_infoShowGroup->hideAll();
+        hideInfoBox();
         return;
     }
     selectInBox(h);

@@ -17,6 +17,11 @@ void EQPointInfo::setParam(
 {
     if (m_locked)
         return;
+    // The same values over a response already on the grid: nothing to compute again.
+    const EQPointParam& was = m_param;
+    if (m_responseOnGrid && was.filterType == filterType && was.Q == Q && was.gain == gain && was.freq == freq
+        && was.reserved == reserved && was.family == family && was.slope == slope && was.pass == (pass ? 1 : 0))
+        return;
     m_param.filterType = filterType;
     m_param.Q = Q;
     m_param.gain = gain;
@@ -38,6 +43,7 @@ void EQPointInfo::updateResponse()
     const int n = gridSize() < kGridSize ? gridSize() : kGridSize;
     for (int i = 0; i < n; ++i)
         m_grid[size_t(i)].gain = out[i];
+    m_responseOnGrid = true;
     ++m_revision;
 }
 
@@ -71,6 +77,7 @@ void EQPointInfo::appendGridPoint(const GridPoint& sample)
 {
     m_grid.push_back(sample);
     m_gridBuilt = true;
+    m_responseOnGrid = false;
     ++m_revision;
 }
 
@@ -78,5 +85,6 @@ void EQPointInfo::clearGrid()
 {
     m_grid.clear();
     m_gridBuilt = false;
+    m_responseOnGrid = false;
     ++m_revision;
 }

@@ -49,8 +49,8 @@ public:
     void unlock() { m_locked = false; }
     bool isLocked() const { return m_locked; }
 
-    // Stores the parameters (never the kind) and recomputes the response on the grid.
-    // Ignored while locked. Allocates nothing.
+    // Stores the parameters (never the kind) and recomputes the response on the grid,
+    // unless they are the ones it holds already. Ignored while locked. Allocates nothing.
     void setParam(
         int kind, int filterType, float Q, float gain, float freq, float reserved, int family, int slope, bool pass);
     void updateResponse();
@@ -75,6 +75,8 @@ private:
     bool m_gridBuilt = false;
     int m_id = 0;
     bool m_locked = false;
+    // The grid holds the response of m_param.
+    bool m_responseOnGrid = false;
     std::vector<GridPoint> m_grid;
     quint64 m_revision = 0;
 };

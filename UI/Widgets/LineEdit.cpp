@@ -15,6 +15,14 @@ void LineEdit::init(QLineEdit* edit, int x, int y, int w, int h, QString style)
     edit->move(x, y);
 }
 
+void LineEdit::showText(const QString& shown)
+{
+    if (shown == text() && !hasFocus() && !isModified() && !hasSelectedText() && cursorPosition() == shown.size()
+        && !isUndoAvailable() && !isRedoAvailable())
+        return;
+    setText(shown);
+}
+
 void LineEdit::on_textEdit(QString str)
 {
     Q_UNUSED(str)

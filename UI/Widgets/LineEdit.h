@@ -16,6 +16,11 @@ public:
 
     static void init(QLineEdit* edit, int x, int y, int w, int h, QString style);
 
+    // setText, skipped when the edit already stands as setText would leave it (the same
+    // text, cursor at its end, nothing selected, typed or to undo, no focus): laying the
+    // same text out again changes nothing one sees.
+    void showText(const QString& text);
+
 signals:
     void evt_dataChanged(RequestData* data);
     void evt_valueChanged(float value);

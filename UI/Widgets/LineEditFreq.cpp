@@ -111,7 +111,7 @@ void LineEditFreq::showPosition(float v)
         v = lower;
     m_value = v;
     m_shownText = positionText(int(v + 0.5f));
-    setText(m_shownText);
+    showText(m_shownText);
 }
 
 float LineEditFreq::getFreq() const

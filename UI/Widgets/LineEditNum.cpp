@@ -108,7 +108,7 @@ void LineEditNum::showValue(float& v)
     format.maxText = m_maxText;
     format.minText = m_minText;
     format.bigWithoutDecimals = m_bigWithoutDecimals;
-    setText(ValueRules::displayText(v, format));
+    showText(ValueRules::displayText(v, format));
     m_value = v;
 }
 

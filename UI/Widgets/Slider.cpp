@@ -104,7 +104,10 @@ void Slider::setDeviceValue(float x)
 
 void Slider::setActivateStyle(bool active)
 {
-    setStyleSheet(active ? m_activeStyle : m_normalStyle);
+    // The same sheet again would only be polished again.
+    const QString& sheet = active ? m_activeStyle : m_normalStyle;
+    if (sheet != styleSheet())
+        setStyleSheet(sheet);
 }
 
 void Slider::setAutoScale(bool on)

@@ -112,6 +112,8 @@ private slots:
     void limits();
     void restrictedRecordClamps();
     void bigValuesFlagIsKept();
+    void sameValueAgainStandsAsSetText_data();
+    void sameValueAgainStandsAsSetText();
 };
 
 void tst_LineEditNum::definedBeforeInit()
@@ -506,6 +508,61 @@ void tst_LineEditNum::bigValuesFlagIsKept()
     QCOMPARE(e.text(), QStringLiteral("12346Hz"));
     e.on_updateUi(9999.9f);
     QCOMPARE(e.text(), QStringLiteral("9999.9Hz"));
+}
+
+void tst_LineEditNum::sameValueAgainStandsAsSetText_data()
+{
+    QTest::addColumn<int>("before"); // what happened to the edit since the value was shown
+    QTest::newRow("nothing") << 0;
+    QTest::newRow("cursor moved") << 1;
+    QTest::newRow("part selected") << 2;
+    QTest::newRow("same text typed") << 3;
+    QTest::newRow("other text typed") << 4;
+    QTest::newRow("focused") << 5;
+}
+
+// Shown again, the same value leaves the edit as setText leaves it, whatever the user
+// did with it meanwhile.
+void tst_LineEditNum::sameValueAgainStandsAsSetText()
+{
+    QFETCH(int, before);
+    Window w(gainRecord());
+    QVERIFY(w.ready());
+    float v = -3.5f;
+    w.edit->showValue(v);
+    const QString shown = w.edit->text();
+    QCOMPARE(shown, QStringLiteral("-3.5dB"));
+    switch (before) {
+    case 1:
+        w.edit->setCursorPosition(1);
+        break;
+    case 2:
+        w.edit->setSelection(1, 2);
+        break;
+    case 3:
+    case 4:
+        QVERIFY(w.focusEdit());
+        w.type(before == 3 ? shown : QStringLiteral("7"));
+        QVERIFY(w.edit->isModified());
+        w.edit->m_skipNextParse = true;
+        QVERIFY(w.leaveEdit());
+        break;
+    case 5:
+        QVERIFY(w.focusEdit());
+        break;
+    default:
+        break;
+    }
+    QSignalSpy reports(w.edit, &LineEdit::evt_valueChanged);
+    v = -3.5f;
+    w.edit->showValue(v);
+    QCOMPARE(w.edit->text(), shown);
+    QCOMPARE(w.edit->getValue(), -3.5f);
+    QCOMPARE(w.edit->cursorPosition(), shown.size());
+    QVERIFY(!w.edit->hasSelectedText());
+    QVERIFY(!w.edit->isModified());
+    QVERIFY(!w.edit->isUndoAvailable());
+    QCOMPARE(reports.count(), 0);
 }
 
 QTEST_MAIN(tst_LineEditNum)

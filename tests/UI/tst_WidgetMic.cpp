@@ -1,11 +1,17 @@
 #include "InputPagesTestSupport.h"
 
+#include "UI/Curve/CurveData.h"
+#include "UI/Curve/CurveDataManager.h"
+#include "UI/Curve/InfoShowGroup.h"
 #include "UI/Curve/PushButtonEQ.h"
 #include "UI/Curve/WidgetCurve.h"
 #include "UI/Curve/WidgetCurveConfig.h"
 #include "UI/Curve/WidgetOnPainting.h"
 #include "UI/Curve/WidgetPass_2.h"
+#include "UI/Model/EQPointInfo.h"
+#include "UI/Model/LimiterTexts.h"
 #include "UI/Model/MainWindowState.h"
+#include "UI/Model/PEQBandRules.h"
 #include "UI/WidgetMic.h"
 #include "UI/Widgets/Combobox.h"
 #include "UI/Widgets/Label.h"
@@ -41,6 +47,8 @@ private slots:
     void highPass();
     void highPassDrag();
     void recordRoundTrip();
+    void secondRecordShowsWhatDiffers_data();
+    void secondRecordShowsWhatDiffers();
     void recordOutOfRange_data();
     void recordOutOfRange();
     void readoutsTakeNoInput();
@@ -193,6 +201,87 @@ void tst_WidgetMic::recordRoundTrip()
     const ParamsConfig_Mic back = m_page->get_Mic_Data();
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(&back), sizeof back),
         QByteArray(reinterpret_cast<const char*>(&r), sizeof r));
+    QTest::qWait(60);
+    QVERIFY(m_rec->sent.isEmpty());
+}
+
+void tst_WidgetMic::secondRecordShowsWhatDiffers_data()
+{
+    // One field of the second record differs from the first; band is the band it is in.
+    QTest::addColumn<int>("field");
+    QTest::addColumn<int>("band");
+    QTest::newRow("feedback") << 0 << 0;
+    QTest::newRow("limit level") << 1 << 0;
+    QTest::newRow("attack") << 2 << 0;
+    QTest::newRow("high-pass") << 3 << 0;
+    QTest::newRow("band 1 gain") << 4 << 1;
+    QTest::newRow("band 7 frequency") << 5 << 7;
+    QTest::newRow("band 15 type") << 6 << 15;
+    QTest::newRow("band 3 peak Q") << 7 << 3;
+}
+
+void tst_WidgetMic::secondRecordShowsWhatDiffers()
+{
+    QFETCH(int, field);
+    QFETCH(int, band);
+    ParamsConfig_Mic a = m_page->get_Mic_Data();
+    a.nMicFBE = 1;
+    a.nMicLimitLevel = 20;
+    a.nMicAttack = 4;
+    a.nMicHPF = 30;
+    for (int n = 0; n < 15; ++n)
+        a.nMicEQ[n] = { 0, int16_t(20 + 14 * n), int16_t(100 + 4 * n), 16, 16 };
+    m_page->set_Mic_Data(&a);
+    ParamsConfig_Mic b = a;
+    ParamsConfig_PEQBand& changed = b.nMicEQ[qMax(0, band - 1)];
+    switch (field) {
+    case 0:
+        b.nMicFBE = 3;
+        break;
+    case 1:
+        b.nMicLimitLevel = 7;
+        break;
+    case 2:
+        b.nMicAttack = 12;
+        break;
+    case 3:
+        b.nMicHPF = 95;
+        break;
+    case 4:
+        changed.nEQGain = 150;
+        break;
+    case 5:
+        changed.nEQFreq = 200;
+        break;
+    case 6:
+        changed.nEQType = 2;
+        break;
+    default:
+        changed.nEQPEQ = 30;
+        break;
+    }
+    EQPointInfo* point = band > 0 ? CurveDataManager::getInstance()->getCurveData(2)->getEQPoint(band) : nullptr;
+    const quint64 revision = point ? point->revision() : 0;
+    const QPoint handleBefore = band > 0 ? m_page->curve()->m_painting->button(band)->pos() : QPoint();
+    m_page->set_Mic_Data(&b);
+
+    // The page gives back the second record whole: every control shows its value.
+    const ParamsConfig_Mic back = m_page->get_Mic_Data();
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(&back), sizeof back),
+        QByteArray(reinterpret_cast<const char*>(&b), sizeof b));
+    QCOMPARE(m_page->attackReadout()->text(), LimiterTexts::at(LimiterTexts::attack(), b.nMicAttack));
+    QCOMPARE(m_page->levelReadout()->getValue(), float(b.nMicLimitLevel - 34));
+    QCOMPARE(int(m_page->hpfReadout()->getValue() + 0.3f), int(b.nMicHPF));
+    if (point) {
+        // The band's curve is computed for its new values and its handle follows.
+        QVERIFY(point->revision() > revision);
+        QCOMPARE(point->getParam()->freq, PEQBandRules::loadedFreq(changed.nEQFreq));
+        QCOMPARE(point->getParam()->gain, PEQBandRules::loadedGain(changed.nEQGain));
+        if (field == 4 || field == 5)
+            QVERIFY(m_page->curve()->m_painting->button(band)->pos() != handleBefore);
+    }
+    // The information box stands at the last band, as after any record.
+    QCOMPARE(m_page->curve()->m_painting->infoShowGroup()->selectedPointId(), 15);
     QTest::qWait(60);
     QVERIFY(m_rec->sent.isEmpty());
 }

@@ -9,6 +9,7 @@
 #include "UI/Curve/WidgetCurve.h"
 #include "UI/Curve/WidgetOnPainting.h"
 #include "UI/Kit/GlobalStyle.h"
+#include "UI/Widgets/Label.h"
 #include "config/Resources.h"
 
 #include <QImage>
@@ -74,6 +75,8 @@ private slots:
     void passTextDrawn();
     void channelWithoutCurveData();
     void relaysSignals();
+    void heldInfoBoxEndsAsFollowed_data();
+    void heldInfoBoxEndsAsFollowed();
 
 private:
     std::unique_ptr<WidgetCurve> make(int channel)
@@ -397,6 +400,64 @@ void TestWidgetOnPainting::relaysSignals()
     // Host notifications reach the canvas.
     emit curve->evt_ConfigLightChanged(7, true);
     QCOMPARE(curve->m_painting->infoShowGroup()->selectedPointId(), 7);
+}
+
+void TestWidgetOnPainting::heldInfoBoxEndsAsFollowed_data()
+{
+    // Band changes as a record's load reports them: n for band n, 9999 for "hide", a
+    // negative -n for band n lighting up and going dark again (a focus coming and going).
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<QList<int>>("events");
+    QTest::newRow("a record's bands") << 1 << QList<int> { 9999, 1, 2, 3, 4, 5, 6, 7 };
+    QTest::newRow("microphone, its own point") << 2 << QList<int> { 9999, 1, 2, 3, 15 };
+    QTest::newRow("hidden after the bands") << 9 << QList<int> { 1, 2, 3, 9999 };
+    QTest::newRow("a light between the bands") << 9 << QList<int> { 1, 2, -5, 3, 4 };
+    QTest::newRow("a light after the bands") << 1 << QList<int> { 4, 2, -6 };
+    QTest::newRow("nothing but hidden") << 9 << QList<int> { 9999 };
+}
+
+void TestWidgetOnPainting::heldInfoBoxEndsAsFollowed()
+{
+    QFETCH(int, channel);
+    QFETCH(QList<int>, events);
+    CurveDataManager* m = CurveDataManager::getInstance();
+    for (int band = 1; band <= 15; ++band)
+        m->setEQParam(channel, band, param(0, 60.0f * float(band * band), float(band % 7) - 3.0f, 0.5f * float(band)));
+    auto followed = make(channel);
+    auto held = make(channel);
+    auto play = [&](WidgetOnPainting* canvas) {
+        for (int e : events) {
+            if (e < 0) {
+                canvas->on_ConfigLightChanged(-e, true);
+                canvas->on_ConfigLightChanged(-e, false);
+            } else {
+                canvas->on_ConfigChanged(e);
+            }
+        }
+    };
+    play(followed->m_painting);
+    {
+        const InfoBoxHold hold(held->m_painting);
+        const InfoBoxHold inner(held->m_painting);
+        play(held->m_painting);
+    }
+    const InfoShowGroup* a = followed->m_painting->infoShowGroup();
+    const InfoShowGroup* b = held->m_painting->infoShowGroup();
+    QCOMPARE(b->label()->text(), a->label()->text());
+    QCOMPARE(b->label()->geometry(), a->label()->geometry());
+    QCOMPARE(b->label()->isHidden(), a->label()->isHidden());
+    QCOMPARE(b->selectedPointId(), a->selectedPointId());
+    QCOMPARE(b->selectedButton() ? b->selectedButton()->getPointId() : 0,
+        a->selectedButton() ? a->selectedButton()->getPointId() : 0);
+    QCOMPARE(b->channel2PointId(), a->channel2PointId());
+    QCOMPARE(b->leftQButton()->geometry(), a->leftQButton()->geometry());
+    QCOMPARE(b->rightQButton()->geometry(), a->rightQButton()->geometry());
+    QCOMPARE(b->leftQButton()->isHidden(), a->leftQButton()->isHidden());
+    for (int band = 1; band <= 15; ++band)
+        QCOMPARE(held->m_painting->button(band)->pos(), followed->m_painting->button(band)->pos());
+    // The box did follow: the last band shown is the one it stands at.
+    if (events.last() > 0 && events.last() != 9999)
+        QCOMPARE(a->selectedPointId(), events.last());
 }
 
 QTEST_MAIN(TestWidgetOnPainting)

@@ -70,6 +70,7 @@ private slots:
     void nearestGridIndex();
     void nearestGridIndexNeedsTwoSamples();
     void lockedPointIgnoresWrites();
+    void sameValuesAgainComputeNothing();
     void setParamAllocatesNothing();
     void undefinedShelfContributesZero();
 };
@@ -196,6 +197,33 @@ void TestEQPointInfo::lockedPointIgnoresWrites()
     p.setParam(0, 2, 0.5f, -12.0f, 200.0f, 0, 1, 1, true);
     QCOMPARE(p.getParam()->gain, -12.0f);
     QCOMPARE(p.getParam()->filterType, 2);
+}
+
+void TestEQPointInfo::sameValuesAgainComputeNothing()
+{
+    EQPointInfo p(1, EQ_KIND_BAND);
+    buildGrid(p);
+    p.setParam(0, 0, 2.0f, -9.0f, 3000.0f, 0, 0, 0, false);
+    const quint64 computed = p.revision();
+    p.setParam(0, 0, 2.0f, -9.0f, 3000.0f, 0, 0, 0, false);
+    QCOMPARE(p.revision(), computed);
+
+    // Any one value differing computes the response again.
+    float expected[kGridSize];
+    p.setParam(0, 0, 2.0f, -9.0f, 3000.0f, 0, 0, 0, true);
+    QVERIFY(p.revision() > computed);
+    QCOMPARE(int(p.getParam()->pass), 1);
+    p.setParam(0, 0, 2.0f, -8.5f, 3000.0f, 0, 0, 0, true);
+    computeResponse(0, 3000.0f, -8.5f, 2.0f, expected, p.nearestGridIndex(3000.0));
+    for (int i = 0; i < kGridSize; ++i)
+        QCOMPARE(p.getGridPoint(i)->gain, expected[i]);
+
+    // A grid built anew holds no response yet: the same values are computed on it.
+    p.clearGrid();
+    buildGrid(p);
+    p.setParam(0, 0, 2.0f, -8.5f, 3000.0f, 0, 0, 0, true);
+    for (int i = 0; i < kGridSize; ++i)
+        QCOMPARE(p.getGridPoint(i)->gain, expected[i]);
 }
 
 void TestEQPointInfo::setParamAllocatesNothing()
