@@ -30,10 +30,14 @@ using namespace PageRecordTransfer;
 
 void DR43_MainWindow::showPageRecord(int block, const uint8_t* record, int length)
 {
-    // A hidden microphone page takes its record as it is: shown for the call and hidden
-    // again in the same turn, it would draw nothing and only have the page beneath it
-    // repainted.
+    // The microphone page takes a record only while shown: hidden, it is shown for it.
+    QWidget* mic = builtPage(1);
+    const bool showForIt = block == MicBlock && mic && mic != m_currentWidget;
+    if (showForIt)
+        mic->show();
     applyPageRecord(block, record, length);
+    if (showForIt)
+        mic->hide();
 }
 
 bool DR43_MainWindow::storePageBlock(int block)

@@ -385,7 +385,13 @@ bool WidgetMic::applyRecord(int block, const uint8_t* record, int length)
         return false;
     if (length < PageRecords::MicSize)
         return true;
-    // Hidden, the page takes the record as it is (see DR43_MainWindow::showPageRecord).
-    set_Mic_Data(record);
+    // Shown for the call when another page is on show.
+    if (isHidden()) {
+        show();
+        set_Mic_Data(record);
+        hide();
+    } else {
+        set_Mic_Data(record);
+    }
     return true;
 }
