@@ -174,6 +174,12 @@ QString DR43_MainWindow::pictureForRatio(const QString& file, qreal ratio)
     return QFileInfo::exists(twice) ? twice : file;
 }
 
+// The window draws no focus mark, so its focus coming or going repaints nothing (the
+// base class would repaint the whole window, every page control on it included).
+void DR43_MainWindow::focusInEvent(QFocusEvent*) { }
+
+void DR43_MainWindow::focusOutEvent(QFocusEvent*) { }
+
 void DR43_MainWindow::paintEvent(QPaintEvent* event)
 {
     startIdleBuild();

@@ -303,6 +303,8 @@ protected:
     bool focusNextPrevChild(bool next) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 #ifdef Q_OS_WIN
     // Device-change messages: logged, and interface arrivals and removals handed to the
     // notifier; never taken from the default handling.

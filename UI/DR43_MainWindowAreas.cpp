@@ -9,6 +9,7 @@
 #include "UI/Curve/WidgetCurveConfigItem.h"
 #include "UI/Curve/WidgetOnPainting.h"
 #include "UI/Curve/WidgetPass_2.h"
+#include "UI/Kit/ShowPaint.h"
 #include "UI/Kit/UIFocusGroups.h"
 #include "UI/Model/MainWindowState.h"
 #include "UI/Model/PEQBandRules.h"
@@ -133,7 +134,7 @@ WidgetTop_2* DR43_MainWindow::buildChannelArea(int channel)
     // In the stacking order where it would have been: with channel 1's area, under
     // everything built after the areas (navigation, pages, bars).
     if (WidgetTop_2* first = channelTop(1); first && first != top)
-        top->stackUnder(first);
+        ShowPaint::stackUnder(top, first);
 
     // Proportions as recorded at start-up against the design size, then the present size.
     RadioUSerData::record(top, DesignWidth, DesignHeight);

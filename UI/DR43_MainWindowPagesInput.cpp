@@ -7,6 +7,7 @@
 #include "UI/Curve/WidgetCurve.h"
 #include "UI/Curve/WidgetOnPainting.h"
 #include "UI/InputPage.h"
+#include "UI/Kit/ShowPaint.h"
 #include "UI/Kit/UIFocusGroups.h"
 #include "UI/Model/InputPageRules.h"
 #include "UI/Model/MainWindowState.h"
@@ -78,7 +79,7 @@ Page* DR43_MainWindow::buildInputPage(int index)
         page = new WidgetSound(this);
     // Under everything built after the pages at start (output pages, mode buttons, bars).
     if (QWidget* main = builtPage(3))
-        page->stackUnder(main);
+        ShowPaint::stackUnder(page, main);
     return page;
 }
 

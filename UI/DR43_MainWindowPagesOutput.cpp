@@ -6,6 +6,7 @@
 #include "UI/Curve/WidgetCurve.h"
 #include "UI/Curve/WidgetCurveConfig.h"
 #include "UI/Curve/WidgetOnPainting.h"
+#include "UI/Kit/ShowPaint.h"
 #include "UI/Model/ChannelLinks.h"
 #include "UI/Model/EQScales.h"
 #include "UI/Model/GeneralRecordHead.h"
@@ -74,7 +75,7 @@ Page* DR43_MainWindow::buildOutputPage(int index)
         auto* above = qobject_cast<QWidget*>(siblings.at(i));
         const int at = pageIndexOf(above);
         if (above && above != page && !(at >= 4 && at < index)) {
-            page->stackUnder(above);
+            ShowPaint::stackUnder(page, above);
             break;
         }
     }

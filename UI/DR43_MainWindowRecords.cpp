@@ -5,11 +5,13 @@
 #include "CommunicationModule/SystemData.h"
 #include "UI/Kit/Dialog.h"
 #include "UI/Kit/GlobalStyle.h"
+#include "UI/Kit/ShowPaint.h"
 #include "UI/Model/InputPageRules.h"
 #include "UI/Model/MainWindowState.h"
 #include "UI/Model/PageRecordTransfer.h"
 #include "UI/Model/PageRecords.h"
 #include "UI/WidgetSound.h"
+#include "UI/WidgetTitle_2.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/PushButton.h"
 #include "VirtualDeviceModule/FileAccess.h"
@@ -103,8 +105,12 @@ void DR43_MainWindow::fillPageRecords()
 
 void DR43_MainWindow::setPage(int index, Page* page)
 {
-    if (index >= 0 && index < PageCount)
-        m_slots[size_t(index)].page = page;
+    if (index < 0 || index >= PageCount)
+        return;
+    m_slots[size_t(index)].page = page;
+    // The pages' feet lie under the title bar, where they draw nothing.
+    if (page && m_titleBar)
+        ShowPaint::keepClearOf(page, m_titleBar);
 }
 
 // Sending every page: the heartbeat pauses, the store as it is now goes out block by
