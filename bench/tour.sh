@@ -45,13 +45,13 @@ cat "$work"/run*.txt | awk -v irfile="$work/ir.txt" '
   /^step / { if (!($2 in n)) order[++k] = $2; t[$2, ++n[$2]] = $3 }
   /^memory / { m[$2] = m[$2] " " $3 }
   END {
-    printf "%-28s %10s %12s\n", "step", "median ms", "M instr"
+    printf "%-36s %10s %12s\n", "step", "median ms", "M instr"
     for (i = 1; i <= k; ++i) {
       s = order[i]; c = n[s]
       for (a = 1; a <= c; ++a) v[a] = t[s, a]
       for (a = 1; a <= c; ++a) for (b = a + 1; b <= c; ++b) if (v[b] < v[a]) { x = v[a]; v[a] = v[b]; v[b] = x }
       med = v[int((c + 1) / 2)]
-      printf "%-28s %10.2f %12s\n", s, med, (s in ir) ? sprintf("%.1f", ir[s] / 1e6) : "-"
+      printf "%-36s %10.2f %12s\n", s, med, (s in ir) ? sprintf("%.1f", ir[s] / 1e6) : "-"
       # A read-all: the page records and the module blocks; the routes row is not one.
       if (s ~ /^readall-/ && s !~ /-routes$/) {
         tag = s; sub(/^readall-/, "", tag); sub(/-(general|channel-[0-9]+|[a-z]+)$/, "", tag)
@@ -63,8 +63,13 @@ cat "$work"/run*.txt | awk -v irfile="$work/ir.txt" '
     }
     for (i = 1; i <= nt; ++i) {
       g = tags[i]
-      printf "%-28s %10.2f %12.1f\n", "readall-" g "-channels", chMs[g], chIr[g] / 1e6
-      printf "%-28s %10.2f %12.1f  (worst %s)\n", "readall-" g "-whole", sumMs[g], sumIr[g] / 1e6, worstName[g]
+      # The editors-* passes bring the module blocks only: their page records are those
+      # of the variant without editors.
+      p = (g ~ /^editors-/) ? substr(g, 9) : g
+      wMs = sumMs[p] - chMs[p] + chMs[g]; wIr = sumIr[p] - chIr[p] + chIr[g]
+      w = (worst[p] > worst[g]) ? worstName[p] : worstName[g]
+      printf "%-36s %10.2f %12.1f\n", "readall-" g "-channels", chMs[g], chIr[g] / 1e6
+      printf "%-36s %10.2f %12.1f  (worst %s)\n", "readall-" g "-whole", wMs, wIr / 1e6, w
     }
-    for (w in m) printf "memory %-21s %s MiB\n", w, m[w]
+    for (w in m) printf "memory %-29s %s MiB\n", w, m[w]
   }'
