@@ -65,9 +65,9 @@ cat "$work"/run*.txt | awk -v irfile="$work/ir.txt" '
       g = tags[i]
       # The editors-* passes bring the module blocks only: their page records are those
       # of the variant without editors.
-      p = (g ~ /^editors-/) ? substr(g, 9) : g
-      wMs = sumMs[p] - chMs[p] + chMs[g]; wIr = sumIr[p] - chIr[p] + chIr[g]
-      w = (worst[p] > worst[g]) ? worstName[p] : worstName[g]
+      base = (g ~ /^editors-/) ? substr(g, 9) : g
+      wMs = sumMs[base] - chMs[base] + chMs[g]; wIr = sumIr[base] - chIr[base] + chIr[g]
+      w = (worst[base] > worst[g]) ? worstName[base] : worstName[g]
       printf "%-36s %10.2f %12.1f\n", "readall-" g "-channels", chMs[g], chIr[g] / 1e6
       printf "%-36s %10.2f %12.1f  (worst %s)\n", "readall-" g "-whole", wMs, wIr / 1e6, w
     }
