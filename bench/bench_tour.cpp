@@ -5,8 +5,17 @@
 #include "UI/Model/InputPageRules.h"
 #include "UI/Model/OutputPageRecord.h"
 #include "UI/Model/PageRecords.h"
+#include "UI/Model/ChannelLinks.h"
+#include "UI/WidgetBottom_2.h"
+#include "UI/WidgetCar.h"
+#include "UI/WidgetMainValume_2.h"
 #include "UI/WidgetRouteInput.h"
 #include "UI/WidgetRouteSetting.h"
+#include "UI/WidgetTop_2.h"
+#include "UI/Widgets/LineEditNum.h"
+#include "UI/Widgets/PushButtonSwitch.h"
+#include "VirtualDeviceModule/ModeFile.h"
+#include "VirtualDeviceModule/RegisterIds.h"
 #include "bench/PageBlock.h"
 #include "bench/PageSwitch.h"
 
@@ -163,9 +172,100 @@ QByteArray changedRecords(const QByteArray& defaults)
     return store;
 }
 
+// The module blocks of a read-all in the output view: the general record (block 0), then
+// the 238-byte record of every output channel, each the channel byte and the record as
+// the device layer reports it.
+struct ModuleBlocks
+{
+    QByteArray general;
+    QList<QByteArray> channels;
+};
+
+constexpr int kModuleRecordSize = ModeFile::OutputRecordSize;
+
+// What the window shows now, as the unit would report it.
+ModuleBlocks shownModuleBlocks(DR43_MainWindow& window)
+{
+    ModuleBlocks blocks;
+    QByteArray general(kModuleRecordSize, '\0');
+    general[7] = char(window.bottomBar()->carPage()->unit());
+    const float volume = window.bottomBar()->mainVolume()->edit()->getValue();
+    std::memcpy(general.data() + 8, &volume, sizeof volume);
+    general[12] = char(window.bottomBar()->mainVolume()->muteSwitch()->getValue());
+    const FreeLink links = FreeLink::ownBits();
+    general.replace(36, FreeLink::Size, reinterpret_cast<const char*>(links.bytes.data()), FreeLink::Size);
+    blocks.general = QByteArray(1, '\0') + general;
+    for (int channel = 1; channel <= ModeFile::OutputChannels; ++channel) {
+        QByteArray record = window.channelEqualiserRecord(channel).toBytes();
+        window.bottomBar()->readChannel(channel, reinterpret_cast<uint8_t*>(record.data()));
+        QByteArray row(ModeFile::RouteRowSize, '\0');
+        window.routeSetting()->readChannel(channel, reinterpret_cast<uint8_t*>(row.data()));
+        blocks.channels << QByteArray(1, char(channel)) + row + record;
+    }
+    return blocks;
+}
+
+// The same blocks from a unit with other values: links, delay unit and master level;
+// per channel the route row, gain, phase, seat delay, both crossover points and three bands.
+ModuleBlocks changedModuleBlocks(const ModuleBlocks& shown)
+{
+    ModuleBlocks blocks = shown;
+    QByteArray& general = blocks.general;
+    general[1 + 7] = char(shown.general[1 + 7] == 1 ? 2 : 1);
+    const float volume = -6.5f;
+    std::memcpy(general.data() + 1 + 8, &volume, sizeof volume);
+    FreeLink links = FreeLink::ownBits();
+    links.setMask(1, 0x0003); // 2 follows 1
+    links.setMask(5, 0x0030); // 6 follows 5
+    general.replace(1 + 36, FreeLink::Size, reinterpret_cast<const char*>(links.bytes.data()), FreeLink::Size);
+    for (QByteArray& block : blocks.channels) {
+        const int channel = block[0];
+        QByteArray row(ModeFile::RouteRowSize, char(3)); // as the routes row
+        ModeFile::ChannelRecord r = ModeFile::ChannelRecord::fromBytes(block.mid(1 + ModeFile::RouteRowSize));
+        r.gain = -3.0f - 0.5f * float(channel);
+        r.phase = uint8_t(r.phase ? 0 : 1);
+        r.delay = 1.0f + 0.25f * float(channel);
+        r.highPassFrequency = 60.0f + float(channel);
+        r.highPassSlope = uint8_t(r.highPassSlope == 2 ? 3 : 2);
+        r.lowPassFrequency = 12000.0f - 100.0f * float(channel);
+        for (int band : { 2, 9, 20 }) {
+            ModeFile::Band& b = r.bands[size_t(band)];
+            b.gain = uint8_t(b.gain + 25);
+            b.q = uint8_t(b.q + 4);
+            b.frequency = b.frequency * 1.12f;
+        }
+        block = QByteArray(1, char(channel)) + ModeFile::outputRecord(row, r);
+    }
+    return blocks;
+}
+
+RequestData* moduleReport(const QByteArray& block)
+{
+    auto* d = new RequestData;
+    d->id = RegisterId::ModuleBlock;
+    d->function = 0;
+    d->setBytes(0, reinterpret_cast<const uint8_t*>(block.constData()), block.size());
+    d->payloadLength = block.size();
+    return d;
+}
+
+void applyModuleBlocks(DR43_MainWindow& window, const ModuleBlocks& modules, const QByteArray& tag)
+{
+    // As the device layer reports them, general record first.
+    recordStep("readall-" + tag + "-general", [&] {
+        window.on_updateUi(moduleReport(modules.general));
+        QCoreApplication::processEvents();
+    });
+    for (const QByteArray& block : modules.channels)
+        recordStep("readall-" + tag + "-channel-" + QByteArray::number(int(block[0])), [&] {
+            window.on_updateUi(moduleReport(block));
+            QCoreApplication::processEvents();
+        });
+}
+
 // Every record of a read-all, one step each: the input and output page records, the
-// route rows and the channel delays.
-void applyReadAll(DR43_MainWindow& window, const QByteArray& store, const char* tag)
+// module blocks (general record and channel records), the route rows.
+void applyReadAll(DR43_MainWindow& window, const QByteArray& store, const ModuleBlocks& modules, const char* tag)
 {
     using namespace PageRecords;
     const auto* s = reinterpret_cast<const uint8_t*>(store.constData());
@@ -185,6 +285,9 @@ void applyReadAll(DR43_MainWindow& window, const QByteArray& store, const char* 
             window.on_updateUi(pageBlock(b.block, s + b.offset, b.size));
             QCoreApplication::processEvents();
         });
+    applyModuleBlocks(window, modules, tag);
+    // Not part of a read-all: the route rows come in the channel records above. Rows
+    // 1..12 here are those the channel records just gave.
     uint8_t row[InputRules::RouteRowBytes];
     // The rows as the records: changed, the same again, back to the window's defaults.
     std::memset(row, std::strcmp(tag, "back") == 0 ? 100 : 3, sizeof row);
@@ -264,8 +367,33 @@ int main(int argc, char** argv)
     window.m_SaveModeFile_Init();
     const QByteArray defaults(reinterpret_cast<const char*>(g_pageRecords.bytes), PageRecords::Size);
     const QByteArray changed = changedRecords(defaults);
-    applyReadAll(window, changed, "changed");
-    applyReadAll(window, changed, "same");
-    applyReadAll(window, defaults, "back");
+    auto printAreas = [&] {
+        int areas = 0;
+        int editors = 0;
+        for (int channel = 1; channel <= DR43_MainWindow::ChannelCount; ++channel)
+            if (WidgetTop_2* top = window.channelTop(channel)) {
+                ++areas;
+                editors += top->editorsBuilt() ? 1 : 0;
+            }
+        std::printf("channel-areas %d with-editors %d\n", areas, editors);
+    };
+    printAreas();
+    const ModuleBlocks shownModules = shownModuleBlocks(window);
+    const ModuleBlocks changedModules = changedModuleBlocks(shownModules);
+    applyReadAll(window, changed, changedModules, "changed");
+    applyReadAll(window, changed, changedModules, "same");
+    applyReadAll(window, defaults, shownModules, "back");
+
+    // A session whose user has had every channel's editors out (a band or crossover
+    // touched): the channel records again, every area with its editors.
+    for (int channel = 1; channel <= DR43_MainWindow::ChannelCount; ++channel)
+        if (WidgetTop_2* top = window.channelTop(channel))
+            top->ensureEditors();
+    for (int i = 0; i < 5; ++i)
+        settle();
+    printAreas();
+    applyModuleBlocks(window, changedModules, "editors-changed");
+    applyModuleBlocks(window, changedModules, "editors-same");
+    applyModuleBlocks(window, shownModules, "editors-back");
     return 0;
 }

@@ -9,6 +9,10 @@
 # The read-all rows apply one record each (every page's values changed, the same again,
 # back to the defaults) and count what the record leaves for later too (band selection,
 # focus tidying, coalesced repaints): their time is the GUI thread's processor time.
+# The module blocks come as the unit reports them: the general record, then each output
+# channel's record, and once more for every channel with its editors built (editors-*).
+# The summed rows add a variant's records (the routes row, which stands for the route
+# rows inside the channel records, is left out).
 # Targets: a first switch or channel click at most 40 M instructions and 16.7 ms median;
 # a whole read-all at most 30 M, no record over 8 ms; at most 120 MiB after every channel.
 set -euo pipefail
@@ -41,12 +45,31 @@ cat "$work"/run*.txt | awk -v irfile="$work/ir.txt" '
   /^step / { if (!($2 in n)) order[++k] = $2; t[$2, ++n[$2]] = $3 }
   /^memory / { m[$2] = m[$2] " " $3 }
   END {
-    printf "%-28s %10s %12s\n", "step", "median ms", "M instr"
+    printf "%-36s %10s %12s\n", "step", "median ms", "M instr"
     for (i = 1; i <= k; ++i) {
       s = order[i]; c = n[s]
       for (a = 1; a <= c; ++a) v[a] = t[s, a]
       for (a = 1; a <= c; ++a) for (b = a + 1; b <= c; ++b) if (v[b] < v[a]) { x = v[a]; v[a] = v[b]; v[b] = x }
-      printf "%-28s %10.2f %12s\n", s, v[int((c + 1) / 2)], (s in ir) ? sprintf("%.1f", ir[s] / 1e6) : "-"
+      med = v[int((c + 1) / 2)]
+      printf "%-36s %10.2f %12s\n", s, med, (s in ir) ? sprintf("%.1f", ir[s] / 1e6) : "-"
+      # A read-all: the page records and the module blocks; the routes row is not one.
+      if (s ~ /^readall-/ && s !~ /-routes$/) {
+        tag = s; sub(/^readall-/, "", tag); sub(/-(general|channel-[0-9]+|[a-z]+)$/, "", tag)
+        if (!(tag in sumMs)) tags[++nt] = tag
+        sumMs[tag] += med; sumIr[tag] += ir[s]
+        if (s ~ /-(general|channel-[0-9]+)$/) { chMs[tag] += med; chIr[tag] += ir[s] }
+        if (med > worst[tag]) { worst[tag] = med; worstName[tag] = s }
+      }
     }
-    for (w in m) printf "memory %-21s %s MiB\n", w, m[w]
+    for (i = 1; i <= nt; ++i) {
+      g = tags[i]
+      # The editors-* passes bring the module blocks only: their page records are those
+      # of the variant without editors.
+      base = (g ~ /^editors-/) ? substr(g, 9) : g
+      wMs = sumMs[base] - chMs[base] + chMs[g]; wIr = sumIr[base] - chIr[base] + chIr[g]
+      w = (worst[base] > worst[g]) ? worstName[base] : worstName[g]
+      printf "%-36s %10.2f %12.1f\n", "readall-" g "-channels", chMs[g], chIr[g] / 1e6
+      printf "%-36s %10.2f %12.1f  (worst %s)\n", "readall-" g "-whole", wMs, wIr / 1e6, w
+    }
+    for (w in m) printf "memory %-29s %s MiB\n", w, m[w]
   }'
