@@ -1,5 +1,6 @@
 #include "UI/Curve/PushButtonEQ.h"
 
+#include "UI/Kit/GlobalStyle.h"
 #include "UI/Model/EQPointInfo.h"
 
 #include <QMouseEvent>
@@ -37,19 +38,15 @@ void PushButtonEQ::setEQButtonStyleSheets(PushButtonEQ* button, const QString& n
 {
     if (!button)
         return;
-    // An unchanged sheet is not set again: every window resize restyles the handles.
-    if (button->styleSheet() != normalStyle)
-        button->setStyleSheet(normalStyle);
+    // Every window resize restyles the handles.
+    setSheet(button, normalStyle);
     button->m_normalStyle = normalStyle;
     button->m_onStyle = onStyle;
 }
 
 void PushButtonEQ::setHighlighted(bool on)
 {
-    // The same sheet again would only be polished again.
-    const QString& sheet = on ? m_onStyle : m_normalStyle;
-    if (sheet != styleSheet())
-        setStyleSheet(sheet);
+    setSheet(this, on ? m_onStyle : m_normalStyle);
 }
 
 bool PushButtonEQ::isHighlighted() const

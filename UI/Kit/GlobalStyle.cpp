@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QWidget>
 
 QMap<QString, QString> g_styleSheetMap;
 
@@ -63,4 +64,10 @@ void reloadGlobalStyle()
 QString globalStyle(const QString& name)
 {
     return g_styleSheetMap.value(name);
+}
+
+void setSheet(QWidget* widget, const QString& sheet)
+{
+    if (widget->styleSheet() != sheet)
+        widget->setStyleSheet(sheet);
 }

@@ -28,3 +28,9 @@ QString styleNameOf(const QString& fileName);
 
 // The text stored under name; empty for a name that has no file.
 QString globalStyle(const QString& name);
+
+class QWidget;
+
+// Sets widget's sheet unless it has that sheet already: the same sheet again would only
+// be parsed and polished again.
+void setSheet(QWidget* widget, const QString& sheet);

@@ -1,5 +1,6 @@
 #include "UI/Widgets/Slider.h"
 
+#include "UI/Kit/GlobalStyle.h"
 #include "UI/Widgets/StyleRescale.h"
 #include "UI/Model/ValueRules.h"
 
@@ -104,10 +105,7 @@ void Slider::setDeviceValue(float x)
 
 void Slider::setActivateStyle(bool active)
 {
-    // The same sheet again would only be polished again.
-    const QString& sheet = active ? m_activeStyle : m_normalStyle;
-    if (sheet != styleSheet())
-        setStyleSheet(sheet);
+    setSheet(this, active ? m_activeStyle : m_normalStyle);
 }
 
 void Slider::setAutoScale(bool on)

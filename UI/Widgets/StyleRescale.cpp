@@ -1,5 +1,7 @@
 #include "UI/Widgets/StyleRescale.h"
 
+#include "UI/Kit/GlobalStyle.h"
+
 #include <QCoreApplication>
 #include <QHash>
 #include <QPointer>
@@ -139,8 +141,7 @@ void applyRescaled(QWidget* widget, const QString& designStyle, int designHeight
     auto it = cache.constFind(key);
     if (it == cache.constEnd())
         it = cache.insert(key, rescale(designStyle, widget->height(), designHeight, withFontSize));
-    if (widget->styleSheet() != *it)
-        widget->setStyleSheet(*it);
+    setSheet(widget, *it);
 }
 
 } // namespace StyleRescale
