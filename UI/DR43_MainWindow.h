@@ -26,6 +26,7 @@
 #include <functional>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class ChannelFace;
 class DialogReset;
@@ -150,7 +151,8 @@ public:
     // Orders for every channel area, remembered for the areas built later.
     void setAreasBalance(bool flag);
     void setAreasInputAndOutput(bool flag);
-    WidgetWireless* wirelessPage() const;
+    // Built first if it is not yet.
+    WidgetWireless* wirelessPage();
     QWidget* currentWidget() const { return m_currentWidget; }
     int currentChannel() const { return m_currentChannel; }
     int currentPage() const { return m_currentPage; }
@@ -188,7 +190,8 @@ public:
     QTimer* bankLockTimer() const { return m_bankLockTimer; }
     bool isSendingAll() const { return m_sendAllRunning; }
     DeviceChangeNotifier* deviceNotifier() const { return m_deviceNotifier; }
-    WidgetSystem* systemPage() const;
+    // Built first if it is not yet.
+    WidgetSystem* systemPage();
     Label* backgroundLabel(int index) const { return m_backgroundLabels.at(static_cast<size_t>(index)); }
     // A page by navigation index (null while not built), built first if it is built on first
     // use; isPageBuilt asks without building. And the routing page.
@@ -432,10 +435,27 @@ private:
     void linkPassSwitches();
     // Strip item n takes the pass switch of channel n's area once its editors exist.
     void linkPassSwitch(int channel);
-    // The system page (DR43_MainWindowPagesSystem.cpp).
-    void buildSystemPage();
-    void connectSystemPage();
+    // A report for a page that shows values rather than records (system, wireless): the
+    // parameter, its function byte, its payload and, for a start volume, the limit it was
+    // shown under.
+    struct KeptValue
+    {
+        int id = 0;
+        int function = 0;
+        QByteArray payload;
+        int limit = 0;
+    };
+    static KeptValue keptValueOf(const RequestData& data, int limit = 0);
+    // Shown on page index now, or kept in its slot, in order, until it is built.
+    void showPageValue(int index, const KeptValue& value);
+    void applyPageValue(Page* page, const KeptValue& value);
+    // The system page (DR43_MainWindowPagesSystem.cpp), built on first use.
+    Page* buildSystemPage();
+    // What the system page does at start while it is not built yet: the unit's access
+    // point, and the backups listed then.
+    void keepSystemPageStart();
     void showSystemPageValue(int id, const RequestData& data);
+    void applySystemValue(WidgetSystem* page, const KeptValue& value);
     void systemPageShown();
     void retranslateStrip(LANGUAGE_NUM language);
     void retranslateRouting();
@@ -464,8 +484,12 @@ private:
     void buildOutputPages();
     // The surround, centre and subwoofer pages are built on first use (page(index)).
     Page* buildOutputPage(int index);
-    // The wireless microphone page (DR43_MainWindowWireless.cpp).
-    void buildWirelessPage();
+    // Stacks a page with a higher index than the main output page's where it stood when
+    // every page was built at start.
+    void stackAsAtStart(Page* page, int index);
+    // The wireless microphone page (DR43_MainWindowWireless.cpp), built on first use.
+    Page* buildWirelessPage();
+    void applyWirelessValue(WidgetWireless* page, const KeptValue& value);
     void requestWirelessChannels();
     void showWirelessReport(const RequestData& data);
 
@@ -526,6 +550,10 @@ private:
         int enabled = -1;
         int handles = -1;
         bool placed = false;
+        // The system and wireless pages: the unit's reports in the order they came, and
+        // the backups the system page lists (listed once, at start).
+        QList<KeptValue> values;
+        std::optional<QStringList> backupNames;
     };
     std::array<PageSlot, PageCount> m_slots;
     // The page of a slot as its own class (null while not built, or another class).

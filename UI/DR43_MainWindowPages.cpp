@@ -66,16 +66,17 @@ void DR43_MainWindow::buildPages()
 {
     for (PageSlot& slot : m_slots)
         slot.page = nullptr;
-    // The microphone, effect and sound-field pages and the surround, centre and subwoofer
-    // pages are built on first use.
+    // The microphone, effect and sound-field pages, the surround, centre and subwoofer
+    // pages, the system and the wireless page are built on first use.
     for (int index : { 1, 2, 7 })
         m_slots[size_t(index)].build = [this, index] { return buildInputPage(index); };
     for (int index : { 4, 5, 6 })
         m_slots[size_t(index)].build = [this, index] { return buildOutputPage(index); };
+    m_slots[8].build = [this] { return buildSystemPage(); };
+    m_slots[WirelessPageIndex].build = [this] { return buildWirelessPage(); };
     buildInputPages();
     buildOutputPages();
-    buildSystemPage();
-    buildWirelessPage();
+    keepSystemPageStart();
 }
 
 void DR43_MainWindow::connectPages()
@@ -87,7 +88,6 @@ void DR43_MainWindow::connectPages()
     // focus, the music page's evt_work_mode / evt_work_Select).
     connectInputPages();
     connectPage(builtPage(3));
-    connectSystemPage();
 }
 
 Widget* DR43_MainWindow::page(int index)
@@ -148,6 +148,11 @@ void DR43_MainWindow::replayKept(int index)
     for (int k = 0; k < int(slot.speakerDelays.size()); ++k)
         if (slot.speakerDelaySet[size_t(k)])
             page->followDelay(InputRules::speakers()[size_t(k)].num, slot.speakerDelays[size_t(k)]);
+    if (auto* system = qobject_cast<WidgetSystem*>(page); system && slot.backupNames)
+        system->showBackupNames(*slot.backupNames);
+    for (const KeptValue& value : slot.values)
+        applyPageValue(page, value);
+    m_slots[size_t(index)].values.clear();
     recordLatePage(page, placed);
 }
 
@@ -167,6 +172,47 @@ void DR43_MainWindow::connectPage(Page* page)
         connect(output, &OutputPageFace::evt_Sound_Delay, this, &DR43_MainWindow::on_Change_Delay);
         connect(output, &OutputPageFace::evt_Delay, this, &DR43_MainWindow::on_Sound_Delay);
     }
+    if (auto* system = qobject_cast<WidgetSystem*>(page)) {
+        connect(system, &WidgetSystem::evt_Music_Volume, this, &DR43_MainWindow::on_Music_Volume_Max);
+        connect(system, &WidgetSystem::evt_Mic_Volume, this, &DR43_MainWindow::on_Mic_Volume);
+        connect(system, &WidgetSystem::evt_Echo_Volume, this, &DR43_MainWindow::on_Echo_Volume);
+        connect(system, &WidgetSystem::evt_RealData, this, &DR43_MainWindow::evt_RealData);
+        connect(system, &WidgetSystem::evt_saveFile, this, &DR43_MainWindow::on_saveFile);
+        connect(system, &WidgetSystem::evt_loadFile, this, &DR43_MainWindow::on_loadFile);
+        connect(system, &WidgetSystem::evt_PC_Send_Data, this, &DR43_MainWindow::on_PC_Send_Data);
+        connect(system, &WidgetSystem::evt_ClearFocus, this, &DR43_MainWindow::on_ClearFocus);
+    }
+}
+
+DR43_MainWindow::KeptValue DR43_MainWindow::keptValueOf(const RequestData& data, int limit)
+{
+    // The pages read at most a form-1 wireless report (20 bytes) of a payload.
+    constexpr int Least = 32;
+    const int size = qBound(Least, data.payloadLength, int(RequestData::PayloadSize));
+    return KeptValue { data.id, data.function, QByteArray(reinterpret_cast<const char*>(data.payload), size), limit };
+}
+
+void DR43_MainWindow::showPageValue(int index, const KeptValue& value)
+{
+    PageSlot& slot = m_slots[size_t(index)];
+    if (!slot.page) {
+        slot.values.append(value);
+        // A window that never idles keeps no more than this: the page takes them built.
+        constexpr int MostKept = 256;
+        if (slot.values.size() < MostKept)
+            return;
+        page(index);
+        return;
+    }
+    applyPageValue(slot.page, value);
+}
+
+void DR43_MainWindow::applyPageValue(Page* page, const KeptValue& value)
+{
+    if (auto* system = qobject_cast<WidgetSystem*>(page))
+        applySystemValue(system, value);
+    else if (auto* wireless = qobject_cast<WidgetWireless*>(page))
+        applyWirelessValue(wireless, value);
 }
 
 void DR43_MainWindow::buildPagesWhenIdle()
@@ -246,14 +292,14 @@ WidgetMainOutPut* DR43_MainWindow::mainOutPut() const
     return pageAt<WidgetMainOutPut>(3);
 }
 
-WidgetSystem* DR43_MainWindow::systemPage() const
+WidgetSystem* DR43_MainWindow::systemPage()
 {
-    return pageAt<WidgetSystem>(8);
+    return qobject_cast<WidgetSystem*>(page(8));
 }
 
-WidgetWireless* DR43_MainWindow::wirelessPage() const
+WidgetWireless* DR43_MainWindow::wirelessPage()
 {
-    return pageAt<WidgetWireless>(WirelessPageIndex);
+    return qobject_cast<WidgetWireless*>(page(WirelessPageIndex));
 }
 
 int DR43_MainWindow::pageOfBlock(int block)

@@ -68,18 +68,23 @@ Page* DR43_MainWindow::buildOutputPage(int index)
         page = new WidgetCenter(this);
     else
         page = new WidgetSub(this);
-    // Where it stood at start: over the main output page and the output pages built
-    // before it, under everything else.
+    stackAsAtStart(page, index);
+    return page;
+}
+
+void DR43_MainWindow::stackAsAtStart(Page* page, int index)
+{
+    // Where a page after the main output page stood at start: over the main output page
+    // and the pages after it built before it, under everything else.
     const QObjectList& siblings = children();
     for (int i = siblings.indexOf(builtPage(MainOutPage)) + 1; i > 0 && i < siblings.size(); ++i) {
         auto* above = qobject_cast<QWidget*>(siblings.at(i));
         const int at = pageIndexOf(above);
-        if (above && above != page && !(at >= 4 && at < index)) {
+        if (above && above != page && !(at > MainOutPage && at < index)) {
             ShowPaint::stackUnder(page, above);
             break;
         }
     }
-    return page;
 }
 
 void DR43_MainWindow::linkPassSwitches()

@@ -4,30 +4,31 @@
 #include "CommunicationModule/SystemData.h"
 #include "UI/WidgetSystem.h"
 #include "VirtualDeviceModule/RegisterIds.h"
+#include "config/Environment.h"
+#include "config/GlobalState.h"
 
-// The system page's place in the window: built hidden with the pages, its signals
-// relayed, the unit's system values shown on it.
+#include <QCoreApplication>
+#include <QDebug>
 
-void DR43_MainWindow::buildSystemPage()
+// The system page's place in the window: built hidden on first use or while the window
+// idles, its signals relayed, the unit's system values shown on it (kept in its slot
+// until it is built).
+
+Page* DR43_MainWindow::buildSystemPage()
 {
+    qDebug() << "建立系统页面";
     auto* system = new WidgetSystem(this);
-    system->hide();
-    setPage(8, system);
+    stackAsAtStart(system, 8);
+    return system;
 }
 
-void DR43_MainWindow::connectSystemPage()
+void DR43_MainWindow::keepSystemPageStart()
 {
-    WidgetSystem* page = systemPage();
-    connect(page, &Widget::evt_dataChanged, this, &DR43_MainWindow::relayDataChanged);
-    connect(page, &Widget::evt_systemFunc, this, &DR43_MainWindow::relaySystemFunc);
-    connect(page, &WidgetSystem::evt_Music_Volume, this, &DR43_MainWindow::on_Music_Volume_Max);
-    connect(page, &WidgetSystem::evt_Mic_Volume, this, &DR43_MainWindow::on_Mic_Volume);
-    connect(page, &WidgetSystem::evt_Echo_Volume, this, &DR43_MainWindow::on_Echo_Volume);
-    connect(page, &WidgetSystem::evt_RealData, this, &DR43_MainWindow::evt_RealData);
-    connect(page, &WidgetSystem::evt_saveFile, this, &DR43_MainWindow::on_saveFile);
-    connect(page, &WidgetSystem::evt_loadFile, this, &DR43_MainWindow::on_loadFile);
-    connect(page, &WidgetSystem::evt_PC_Send_Data, this, &DR43_MainWindow::on_PC_Send_Data);
-    connect(page, &WidgetSystem::evt_ClearFocus, this, &DR43_MainWindow::on_ClearFocus);
+    // As the page would when built at start: the unit's access point from its entries, the
+    // table from the backups there are now.
+    setTcpIpAddress(Environment::unitAddress());
+    setTcpPort(Environment::unitPort());
+    m_slots[8].backupNames = WidgetSystem::backupNamesIn(QCoreApplication::applicationDirPath());
 }
 
 void DR43_MainWindow::systemPageShown()
@@ -37,37 +38,43 @@ void DR43_MainWindow::systemPageShown()
 
 void DR43_MainWindow::showSystemPageValue(int id, const RequestData& data)
 {
-    WidgetSystem* page = systemPage();
-    switch (id) {
+    const bool start
+        = id == RegisterId::MusicStartVolume || id == RegisterId::MicStartVolume || id == RegisterId::EffectStartVolume;
+    showPageValue(8, keptValueOf(data, start ? volumeLimit((id - RegisterId::MusicStartVolume) / 2) : 0));
+}
+
+void DR43_MainWindow::applySystemValue(WidgetSystem* page, const KeptValue& value)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(value.payload.constData());
+    const RecordView view(bytes, int(value.payload.size()));
+    switch (value.id) {
     case RegisterId::ModeName:
-        page->up_Mode_Name(data.function, data.payload);
+        page->up_Mode_Name(value.function, bytes);
         break;
     case RegisterId::DeviceModeLoad:
-        page->set_Current_Mode(data.i16(0));
+        page->set_Current_Mode(view.i16(0));
         break;
     case RegisterId::SystemPassword:
-        page->up_PassWord(data.payload);
+        page->up_PassWord(bytes);
         break;
     case RegisterId::KeyLockPassword:
-        page->up_Auto_Key_PassWord(data.payload);
+        page->up_Auto_Key_PassWord(bytes);
         break;
     case RegisterId::MusicStartVolume:
     case RegisterId::MicStartVolume:
-    case RegisterId::EffectStartVolume: {
-        const int group = (id - RegisterId::MusicStartVolume) / 2;
-        page->showStart(group, data.u16(0), volumeLimit(group));
+    case RegisterId::EffectStartVolume:
+        page->showStart((value.id - RegisterId::MusicStartVolume) / 2, view.u16(0), value.limit);
         break;
-    }
     case RegisterId::MusicVolumeLimit:
     case RegisterId::MicVolumeLimit:
     case RegisterId::EffectVolumeLimit:
-        page->showLimit((id - RegisterId::MusicVolumeLimit) / 2, data.u16(0));
+        page->showLimit((value.id - RegisterId::MusicVolumeLimit) / 2, view.u16(0));
         break;
     case RegisterId::UserAdmin:
-        page->set_User_Admin(data.u16(0));
+        page->set_User_Admin(view.u16(0));
         break;
     case RegisterId::KeyLock:
-        page->set_Auto_Key(data.u16(0));
+        page->set_Auto_Key(view.u16(0));
         break;
     default:
         break;

@@ -5,17 +5,19 @@
 #include "UI/WidgetWireless.h"
 #include "VirtualDeviceModule/RegisterIds.h"
 
-// The wireless microphone page: built hidden as page 9, its writes relayed like every
-// page's, asked for its four positions when it is shown, and handed the unit's
-// reports of parameter 650 (form 1: four records, form 2: one).
+#include <QDebug>
 
-void DR43_MainWindow::buildWirelessPage()
+// The wireless microphone page: page 9, built hidden on first use or while the window
+// idles, its writes relayed like every page's, asked for its four positions when it is
+// shown, and handed the unit's reports of parameter 650 (form 1: four records, form 2:
+// one), kept in its slot until it is built.
+
+Page* DR43_MainWindow::buildWirelessPage()
 {
+    qDebug() << "建立无线页面";
     auto* wireless = new WidgetWireless(this);
-    wireless->hide();
-    setPage(WirelessPageIndex, wireless);
-    connect(wireless, &Widget::evt_dataChanged, this, &DR43_MainWindow::relayDataChanged);
-    connect(wireless, &Widget::evt_systemFunc, this, &DR43_MainWindow::relaySystemFunc);
+    stackAsAtStart(wireless, WirelessPageIndex);
+    return wireless;
 }
 
 void DR43_MainWindow::requestWirelessChannels()
@@ -25,11 +27,15 @@ void DR43_MainWindow::requestWirelessChannels()
 
 void DR43_MainWindow::showWirelessReport(const RequestData& data)
 {
-    WidgetWireless* wireless = wirelessPage();
-    if (!wireless)
-        return;
-    if (data.function == 1)
-        wireless->set_Data(data.payload);
-    else if (data.function == 2)
-        wireless->set_Data_One(data.payload);
+    if (data.function == 1 || data.function == 2)
+        showPageValue(WirelessPageIndex, keptValueOf(data));
+}
+
+void DR43_MainWindow::applyWirelessValue(WidgetWireless* page, const KeptValue& value)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(value.payload.constData());
+    if (value.function == 1)
+        page->set_Data(bytes);
+    else if (value.function == 2)
+        page->set_Data_One(bytes);
 }

@@ -64,6 +64,9 @@ public:
     // The folder that holds the backup folder (the application's folder by default).
     void setApplicationFolder(const QString& folder);
     QString backupFolderPath() const;
+    // The backups the table lists for an application folder, and the table showing names.
+    static QStringList backupNamesIn(const QString& applicationFolder);
+    void showBackupNames(const QStringList& names);
 
     void setLanguage(int language) override;
     void clearAllFocus() override;

@@ -54,10 +54,19 @@ QString WidgetSystem::backupFolderPath() const
     return SystemPageRules::backupFolder(m_applicationFolder);
 }
 
+QStringList WidgetSystem::backupNamesIn(const QString& applicationFolder)
+{
+    return SystemPageRules::backupNames(SystemPageRules::backupFolder(applicationFolder));
+}
+
 void WidgetSystem::refreshBackupList()
 {
+    showBackupNames(backupNamesIn(m_applicationFolder));
+}
+
+void WidgetSystem::showBackupNames(const QStringList& names)
+{
     m_tabel_widget->setRowCount(0);
-    const QStringList names = SystemPageRules::backupNames(backupFolderPath());
     const float ratio = m_rectDesign.height() > 0 ? float(height()) / float(m_rectDesign.height()) : 1.0f;
     const int rowHeight = static_cast<int>(std::trunc(24 * ratio));
     for (int row = 0; row < names.size(); ++row) {
