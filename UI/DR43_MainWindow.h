@@ -487,6 +487,7 @@ private:
     // Stacks a page with a higher index than the main output page's where it stood when
     // every page was built at start.
     void stackAsAtStart(Page* page, int index);
+    void chainBefore(QWidget* page, QWidget* next);
     // The wireless microphone page (DR43_MainWindowWireless.cpp), built on first use.
     Page* buildWirelessPage();
     void applyWirelessValue(WidgetWireless* page, const KeptValue& value);

@@ -34,6 +34,7 @@
 #include <QDebug>
 #include <QTranslator>
 
+#include <algorithm>
 #include <cstring>
 
 // Where the four output pages, the channel strip and the seat page meet the window. The
@@ -82,8 +83,32 @@ void DR43_MainWindow::stackAsAtStart(Page* page, int index)
         const int at = pageIndexOf(above);
         if (above && above != page && !(at > MainOutPage && at < index)) {
             ShowPaint::stackUnder(page, above);
+            chainBefore(page, above);
             break;
         }
+    }
+}
+
+void DR43_MainWindow::chainBefore(QWidget* page, QWidget* next)
+{
+    // Tab reaches the page's controls where it did when the page was built at start: after
+    // the controls built before it, before those built after it (next and on).
+    QWidget* previous = next->previousInFocusChain();
+    while (previous != this && previous->focusPolicy() == Qt::NoFocus)
+        previous = previous->previousInFocusChain();
+    if (previous == this)
+        return;
+    QList<QWidget*> controls;
+    for (QWidget* w = page->nextInFocusChain(); w != page && page->isAncestorOf(w); w = w->nextInFocusChain()) {
+        if (w->focusPolicy() == Qt::NoFocus || w->isWindow())
+            continue;
+        // One that takes focus inside another moves with it.
+        if (std::none_of(controls.cbegin(), controls.cend(), [w](QWidget* c) { return c->isAncestorOf(w); }))
+            controls << w;
+    }
+    for (QWidget* control : qAsConst(controls)) {
+        QWidget::setTabOrder(previous, control);
+        previous = control;
     }
 }
 

@@ -484,6 +484,18 @@ void tst_MainWindowLazySystemPages::navigationBuildsThePageInItsPlace()
     const QObjectList& children = w->children();
     QVERIFY(children.indexOf(page) > children.indexOf(w->mainOutPut()));
     QVERIFY(children.indexOf(page) < children.indexOf(w->modeButton(0)));
+    // Tab walks its controls where it did then: one run, followed by the mode buttons.
+    QList<QWidget*> tabbing;
+    for (QWidget* at = w->nextInFocusChain(); at != w.get(); at = at->nextInFocusChain())
+        if (at->focusPolicy() != Qt::NoFocus)
+            tabbing << at;
+    QList<int> ofPage;
+    for (int i = 0; i < tabbing.size(); ++i)
+        if (page->isAncestorOf(tabbing.at(i)))
+            ofPage << i;
+    QVERIFY(!ofPage.isEmpty());
+    QCOMPARE(ofPage.last() - ofPage.first() + 1, ofPage.size());
+    QCOMPARE(tabbing.value(ofPage.last() + 1), static_cast<QWidget*>(w->modeButton(0)));
     if (index == 8) {
         QCOMPARE(w->systemPage()->currentMode(), 5);
         // Its signals reach the window: a limit lowers the window's.
