@@ -121,8 +121,6 @@ DR43_MainWindow::DR43_MainWindow(Widget* parent)
     connect(m_dspSwitch, &PushButtonSwitchText::evt_valueChanged, this, &DR43_MainWindow::on_buttonDSPSwitch_clicked);
 
     // 20.
-    if (m_bottomBar)
-        m_bottomBar->hide();
     m_dspSwitchLabel->hide();
     m_dspSwitch->hide();
     m_channelColumn->hide();
@@ -140,6 +138,7 @@ DR43_MainWindow::~DR43_MainWindow()
 {
     // The focus groups hold the editors of the channel areas, which go with us.
     UIFocusGroups* ui = UIFocusGroups::getInstance();
+    ui->dropStandInBuilder(this);
     for (int n = 1; n <= ChannelCount; ++n)
         ui->removeFocusGroup(n);
     ui->switchFocusGroup(1);
@@ -221,27 +220,20 @@ void DR43_MainWindow::buildBars()
     // 6. The routing page.
     buildRoutePage();
 
-    // 7. Bottom bar.
-    m_bottomBar = new WidgetBottom_2(this);
-    m_bottomBar->move(0, 463);
-    connect(m_bottomBar, &Widget::evt_dataChanged, this, &DR43_MainWindow::relayDataChanged);
-    connect(m_bottomBar, &Widget::evt_systemFunc, this, &DR43_MainWindow::relaySystemFunc);
-    connect(m_bottomBar, &WidgetBottom_2::evt_channelChecked, this, &DR43_MainWindow::on_channelChecked);
-    connect(m_titleBar, &WidgetTitle_2::evt_bridgeChanged, m_bottomBar, &WidgetBottom_2::evt_bridgeChanged);
-    m_channelFaces = { m_bottomBar, m_routeSetting };
+    // 7. The bottom bar is built on first use (bottomBar()); a bridge change needs it.
+    connect(m_titleBar, &WidgetTitle_2::evt_bridgeChanged, this, [this] { emit bottomBar()->evt_bridgeChanged(); });
+    m_channelFaces = { nullptr, m_routeSetting };
 
-    // 8. Keyboard focus: the bar's edits follow every channel's editors.
-    UIFocusGroups::getInstance()->appendToAllFocusGroups(m_bottomBar->getFocusWidgets());
-    UIFocusGroups::getInstance()->switchFocusGroup(1);
+    // 8. Keyboard focus: the bar's edits follow every channel's editors; a stand-in keeps
+    // their place until the bar is built.
+    UIFocusGroups* ui = UIFocusGroups::getInstance();
+    ui->setStandInBuilder(this, [this] { bottomBar(); });
+    ui->appendToAllFocusGroups(UIFocusGroups::standIn());
+    ui->switchFocusGroup(1);
     m_currentChannel = 1;
-
-    // 9. Speaker types reach every area. Each channel item of the strip takes its area's
-    // pass switch, and that switch reports to the strip (linkPassSwitches).
-    for (const AreaSlot& slot : m_areas)
-        if (slot.area)
-            connect(m_bottomBar, &WidgetBottom_2::evt_freqTypeChanged, slot.area, &WidgetTop_2::evt_freqTypeChanged);
-    connect(m_bottomBar, &WidgetBottom_2::evt_freqTypeChanged, this, &DR43_MainWindow::on_areaFreqTypeChanged);
-    linkPassSwitches();
+    // 9. Speaker types meet the areas when the bar is built; channel 1's pass switch
+    // builds it when it changes first.
+    linkPassSwitch(1);
 }
 
 void DR43_MainWindow::buildChannelAreas()

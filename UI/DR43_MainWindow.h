@@ -89,9 +89,11 @@ public:
     static constexpr int IdleRetryMs = 250;
     static constexpr int ReadAllWaitMs = 15000;
     // Every page slot, its page built while idling if it is built on first use, and the
-    // routing view (RoutingIdleStep), each drawn once while hidden.
-    static constexpr int IdlePageCount = PageCount + 1;
+    // routing view (RoutingIdleStep), each drawn once while hidden; then the bottom bar
+    // built (BottomBarIdleStep).
+    static constexpr int IdlePageCount = PageCount + 2;
     static constexpr int RoutingIdleStep = 100;
+    static constexpr int BottomBarIdleStep = 101;
     static constexpr int LinkEnableMs = 5000;
     static constexpr int TipShowMs = 7250;
     static constexpr int BankLockMs = 2000;
@@ -130,7 +132,10 @@ public:
     // Read-only views for the start-up code and the tests.
     WidgetTitle_2* titleBar() const { return m_titleBar; }
     WidgetTitle_3* captionBar() const { return m_captionBar; }
-    WidgetBottom_2* bottomBar() const { return m_bottomBar; }
+    // The bottom bar, built on first use (DR43_MainWindowBar.cpp); isBottomBarBuilt asks
+    // without building.
+    WidgetBottom_2* bottomBar();
+    bool isBottomBarBuilt() const { return m_bottomBar != nullptr; }
     WidgetMainOutPut* mainOutPut() const;
     // The area of a channel once it is built (null before); channelArea builds it on
     // first use (DR43_MainWindowAreas.cpp).
@@ -428,6 +433,13 @@ private:
     void fillPageRecords();
     void showRoutePage(bool visible);
 
+    // The bottom bar built after start (DR43_MainWindowBar.cpp): as at start, then what the
+    // window told it before replayed. Until then its fields stand in every focus group as
+    // one stand-in, and reads of its strip build it.
+    void buildBottomBar();
+    QList<QWidget*> barFocusWidgets();
+    ChannelFace* channelFace(ChannelPart part);
+    void setBarEnabled(bool enabled);
     // Output strip and seat delays (the bottom bar's channel strip and seat page).
     void linkPassSwitches();
     // Strip item n takes the pass switch of channel n's area once its editors exist.
@@ -548,6 +560,14 @@ private:
     int m_currentChannel = 1;
     QWidget* m_currentWidget = nullptr;
     WidgetBottom_2* m_bottomBar = nullptr;
+    // What the window told the bar before it was built: its last language and enabling
+    // (-1: none yet).
+    struct BarKept
+    {
+        int language = -1;
+        int enabled = -1;
+    };
+    BarKept m_barKept;
     WidgetRouteSetting* m_routeSetting = nullptr;
     std::array<ChannelFace*, 2> m_channelFaces {};
     // One slot per channel area (channel n at n - 1), in the shape of the page slots: how

@@ -50,7 +50,7 @@ void DR43_MainWindow::on_updateUi(RequestData* data)
         g_delayParams.inputSourceMode = d.u8(1);
         m_titleBar->setActiveSource(d.u8(0), d.u8(1), d.u8(2));
         on_soundSourceChanged(d.u8(2));
-        m_bottomBar->mainVolume()->setVolume(d.f32(3));
+        bottomBar()->mainVolume()->setVolume(d.f32(3));
         break;
     case RegisterId::NoiseDetect:
         m_titleBar->setNoiseAutoAnswered(1);

@@ -35,11 +35,11 @@ constexpr int CacheHeader = ModeFile::MagicSize;
 QByteArray DR43_MainWindow::channelRecord(int channel, bool outputView)
 {
     QByteArray bytes = channelEqualiserRecord(channel).toBytes();
-    m_channelFaces[size_t(ChannelPart::Strip)]->readChannel(channel, reinterpret_cast<uint8_t*>(bytes.data()));
+    channelFace(ChannelPart::Strip)->readChannel(channel, reinterpret_cast<uint8_t*>(bytes.data()));
     if (!outputView)
         return bytes;
     QByteArray row(ModeFile::RouteRowSize, '\0');
-    m_channelFaces[size_t(ChannelPart::Route)]->readChannel(channel, reinterpret_cast<uint8_t*>(row.data()));
+    channelFace(ChannelPart::Route)->readChannel(channel, reinterpret_cast<uint8_t*>(row.data()));
     return row + bytes;
 }
 
@@ -138,7 +138,7 @@ void DR43_MainWindow::on_inputAndOutputClicked(bool flag)
     g_isInputView = flag;
     hideOrShowChannel();
     setAreasInputAndOutput(flag);
-    m_bottomBar->setInputAndOutput(flag);
+    bottomBar()->setInputAndOutput(flag);
     for (PushButtonSwitch* button : qAsConst(m_channelButtons))
         button->setValue(0);
     On_chButsChanged();
