@@ -62,6 +62,8 @@ void DR43_MainWindow::on_updateUi(RequestData* data)
         // The configuration record travels in the payload after its first byte.
         if (d.payloadLength >= 1 + DspConfigRecord::Size) {
             g_dspConfig = DspConfigRecord::decode(RecordView(d.payload + 1, DspConfigRecord::Size));
+            // The seat page takes the delay steps in force when it is built.
+            bottomBar();
             applyDeviceTypeDelays(g_dspConfig.head[2], &g_delayParams);
         } else {
             qWarning() << "设备配置记录不完整" << d.payloadLength;

@@ -135,10 +135,12 @@ void DR43_MainWindow::on_inputAndOutputClicked(bool flag)
         QTimer::singleShot(ViewSwitchNoticeMs, this, [this] { m_viewLoadingDialog->hide(); });
     }
     qDebug() << "on_inputAndOutputClicked" << (flag ? "true" : "false");
+    // The bar is built in the view it would have been built in.
+    WidgetBottom_2* bar = bottomBar();
     g_isInputView = flag;
     hideOrShowChannel();
     setAreasInputAndOutput(flag);
-    bottomBar()->setInputAndOutput(flag);
+    bar->setInputAndOutput(flag);
     for (PushButtonSwitch* button : qAsConst(m_channelButtons))
         button->setValue(0);
     On_chButsChanged();

@@ -83,6 +83,8 @@ void UIFocusGroups::dropStandInBuilder(const void* owner)
         return;
     m_standInOwner = nullptr;
     m_standInBuilder = nullptr;
+    m_standInWidgets.clear();
+    m_standInFilled = false;
 }
 
 void UIFocusGroups::fillStandIn(const QList<QWidget*>& widgets)
@@ -90,7 +92,6 @@ void UIFocusGroups::fillStandIn(const QList<QWidget*>& widgets)
     m_standInWidgets = widgets;
     m_standInFilled = true;
     m_standInBuilder = nullptr;
-    m_standInOwner = nullptr;
     for (QList<QWidget*>& group : m_focusGroups)
         expand(group);
     expand(m_defaultFocusList);

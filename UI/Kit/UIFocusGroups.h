@@ -32,7 +32,7 @@ public:
     // reaches it first has them built (the builder calls fillStandIn), and fillStandIn
     // puts them in its place in every list, the walk's position kept.
     static QList<QWidget*> standIn() { return { nullptr }; }
-    // A new stand-in, its builder owned by owner (until it is filled or the owner drops it).
+    // A new stand-in, its builder and widgets owned by owner (until the owner drops them).
     void setStandInBuilder(const void* owner, std::function<void()> build);
     void dropStandInBuilder(const void* owner);
     void fillStandIn(const QList<QWidget*>& widgets);
