@@ -164,6 +164,15 @@ void DR43_MainWindow::applyWindowStyle()
     setStyleSheet(sheet);
 }
 
+QString DR43_MainWindow::drawingOf(const QString& file)
+{
+    const int dot = file.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0 || file.midRef(dot).compare(QLatin1String(".png"), Qt::CaseInsensitive) != 0)
+        return QString();
+    const QString drawing = file.left(dot) + QStringLiteral(".svg");
+    return QFileInfo::exists(drawing) ? drawing : QString();
+}
+
 QString DR43_MainWindow::pictureForRatio(const QString& file, qreal ratio)
 {
     if (ratio <= 1.0)
@@ -187,12 +196,13 @@ void DR43_MainWindow::paintEvent(QPaintEvent* event)
         Widget::paintEvent(event);
         return;
     }
-    // The skin's picture comes at the design size and at twice it: the one for the
-    // screen's pixel ratio is decoded once, at the design size, and stretched over the
-    // window when it is resized.
+    // The skin's picture is rendered from its drawing where it has one, or decoded from
+    // the picture for the screen's pixel ratio; either once, at the design size, and
+    // stretched over the window when it is resized.
     const qreal ratio = devicePixelRatioF();
     if (m_background.isNull() || !qFuzzyCompare(m_background.devicePixelRatio(), ratio)) {
-        QImageReader reader(pictureForRatio(m_backgroundFile, ratio));
+        const QString drawing = drawingOf(m_backgroundFile);
+        QImageReader reader(drawing.isEmpty() ? pictureForRatio(m_backgroundFile, ratio) : drawing);
         const QSize pixels = QSize(DesignWidth, DesignHeight) * ratio;
         if (reader.size() != pixels)
             reader.setScaledSize(pixels);

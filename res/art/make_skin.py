@@ -729,6 +729,9 @@ def pictures():
     # (Qt picks "@2x" by the device pixel ratio).
     png(T + "v9_backimg3.png", main_background(), 1)
     png(T + "v9_backimg3@2x.png", main_background(), 2)
+    # The window draws this one itself from the drawing, at the size it is shown: a few
+    # gradients render in a fraction of what decoding the picture costs.
+    keep(T + "v9_backimg3.svg", main_background())
 
     # Switch faces: off, hover and on.
     png(T + "Lan_But.png", dark_button(70, 26), 3)
@@ -888,12 +891,13 @@ def main():
         exe = build_renderer(work)
         env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
         subprocess.check_call([exe, job_file], env=env)
-        # Stored as 8-bit RGBA, each row filtered against its left neighbour: the same
-        # pixels, decoded in about two thirds of the instructions the other encodings take.
+        # Stored as 8-bit RGBA, each row filtered against its left neighbour, with zlib's
+        # fast matching (levels 1 to 3): the same pixels, decoded in about half the
+        # instructions of the default encoding; the files are larger but still small.
         for job in jobs:
             out = job.split("\t")[1]
             subprocess.check_call(["convert", out, "-strip", "-define", "png:compression-filter=1",
-                                   "-define", "png:compression-level=9", "PNG32:" + out])
+                                   "-define", "png:compression-level=1", "PNG32:" + out])
     print(f"{len(items)} pictures written under {IMG}")
 
 

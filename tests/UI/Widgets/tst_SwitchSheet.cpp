@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QImageReader>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -33,6 +34,9 @@ private slots:
     void rescalesRunOncePerPass();
     void rescaleSkipsDestroyedControls();
     void pictureForRatio();
+    void drawingOf();
+    void windowDrawingMatchesItsPicture_data();
+    void windowDrawingMatchesItsPicture();
 };
 
 void tst_SwitchSheet::initTestCase()
@@ -255,6 +259,46 @@ void tst_SwitchSheet::pictureForRatio()
     // The skin ships both sizes of the window's picture.
     QCOMPARE(QImage(QStringLiteral(":/res/img/T450_PC/v9_backimg3.png")).size(), QSize(1200, 730));
     QCOMPARE(QImage(QStringLiteral(":/res/img/T450_PC/v9_backimg3@2x.png")).size(), QSize(2400, 1460));
+}
+
+void tst_SwitchSheet::drawingOf()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString drawn = dir.filePath(QStringLiteral("skin.png"));
+    const QString lone = dir.filePath(QStringLiteral("lone.png"));
+    for (const QString& f : { drawn, lone, dir.filePath(QStringLiteral("skin.svg")) }) {
+        QFile file(f);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QCOMPARE(DR43_MainWindow::drawingOf(drawn), dir.filePath(QStringLiteral("skin.svg")));
+    QCOMPARE(DR43_MainWindow::drawingOf(lone), QString());
+    QCOMPARE(DR43_MainWindow::drawingOf(dir.filePath(QStringLiteral("skin.svg"))), QString());
+    QCOMPARE(DR43_MainWindow::drawingOf(dir.filePath(QStringLiteral("skin"))), QString());
+    QCOMPARE(DR43_MainWindow::drawingOf(QStringLiteral(":/res/img/T450_PC/v9_backimg3.png")),
+        QStringLiteral(":/res/img/T450_PC/v9_backimg3.svg"));
+}
+
+void tst_SwitchSheet::windowDrawingMatchesItsPicture_data()
+{
+    QTest::addColumn<int>("ratio");
+    QTest::addColumn<QString>("picture");
+    QTest::newRow("1x") << 1 << QStringLiteral(":/res/img/T450_PC/v9_backimg3.png");
+    QTest::newRow("2x") << 2 << QStringLiteral(":/res/img/T450_PC/v9_backimg3@2x.png");
+}
+
+// The window renders its background from the drawing: every pixel as the picture has it.
+void tst_SwitchSheet::windowDrawingMatchesItsPicture()
+{
+    QFETCH(int, ratio);
+    QFETCH(QString, picture);
+    QImageReader reader(DR43_MainWindow::drawingOf(QStringLiteral(":/res/img/T450_PC/v9_backimg3.png")));
+    reader.setScaledSize(QSize(DR43_MainWindow::DesignWidth, DR43_MainWindow::DesignHeight) * ratio);
+    const QImage drawn = reader.read();
+    QVERIFY2(!drawn.isNull(), qPrintable(reader.errorString()));
+    const QImage decoded = QImage(picture).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(drawn.size(), decoded.size());
+    QVERIFY(drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied) == decoded);
 }
 
 QTEST_MAIN(tst_SwitchSheet)
