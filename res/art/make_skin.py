@@ -702,6 +702,12 @@ def pictures():
     def keep(name, doc):
         p.append((name, doc, None))
 
+    # A picture our own paint code draws, with its drawing beside it: the program renders
+    # the drawing at the size shown, to the same pixels, in a fraction of the decoding.
+    def drawn_1x_2x(name, doc):
+        png_1x_2x(name, doc)
+        keep(name[:-4] + ".svg", doc)
+
     # A style sheet's border picture, declared at its design size and at twice that under
     # "@2x": it is rasterised at the size it is shown, never large and scaled down.
     def keep_1x_2x(name, doc):
@@ -727,11 +733,7 @@ def pictures():
 
     # Main window: the picture at its shown size, and twice that for high-DPI screens
     # (Qt picks "@2x" by the device pixel ratio).
-    png(T + "v9_backimg3.png", main_background(), 1)
-    png(T + "v9_backimg3@2x.png", main_background(), 2)
-    # The window draws this one itself from the drawing, at the size it is shown: a few
-    # gradients render in a fraction of what decoding the picture costs.
-    keep(T + "v9_backimg3.svg", main_background())
+    drawn_1x_2x(T + "v9_backimg3.png", main_background())
 
     # Switch faces: off, hover and on.
     png(T + "Lan_But.png", dark_button(70, 26), 3)
@@ -755,7 +757,7 @@ def pictures():
     png(T + "10_10.png", handle(True), 4)
 
     # Equaliser band editor.
-    png_1x_2x(T + "Music_bak_img2.png", panel(747, 325))
+    drawn_1x_2x(T + "Music_bak_img2.png", panel(747, 325))
     png_1x_2x(T + "Music_tran.png", band_strip(747, 326, 7))
     png_1x_2x(T + "Echo_tran.png", band_strip(347, 326, 3))
     png_1x_2x(T + "Main_tran.png", band_strip(547, 326, 5))
@@ -773,9 +775,8 @@ def pictures():
     png_1x_2x(T + "Mic_back_img4.png", panel(268, 325))
     png_1x_2x(T + "Effect_back_img2.png", panel(700, 326))
     png_1x_2x(T + "Center_back_img4.png", panel(700, 326))
-    png_1x_2x(T + "MainOut_back_img2.png", panel(507, 326))
-    png(T + "Sys_back_img.png", panel(1040, 608, r=8), 1)
-    png(T + "Sys_back_img@2x.png", panel(1040, 608, r=8), 2)
+    drawn_1x_2x(T + "MainOut_back_img2.png", panel(507, 326))
+    drawn_1x_2x(T + "Sys_back_img.png", panel(1040, 608, r=8))
     png(T + "labelbg1.png", stripe(False), 2)
     png(T + "labelbg2.png", stripe(True), 2)
     png(T + "Cent_lab5.png", merged_cell(), 2)

@@ -1,5 +1,6 @@
 #include "UI/DR43_MainWindow.h"
 #include "UI/Kit/GlobalStyle.h"
+#include "UI/Kit/SkinPicture.h"
 #include "UI/Widgets/PushButtonSwitch.h"
 #include "UI/Widgets/StyleRescale.h"
 #include "UI/Widgets/SwitchSheet.h"
@@ -35,8 +36,8 @@ private slots:
     void rescaleSkipsDestroyedControls();
     void pictureForRatio();
     void drawingOf();
-    void windowDrawingMatchesItsPicture_data();
-    void windowDrawingMatchesItsPicture();
+    void drawingsMatchTheirPictures_data();
+    void drawingsMatchTheirPictures();
 };
 
 void tst_SwitchSheet::initTestCase()
@@ -252,10 +253,10 @@ void tst_SwitchSheet::pictureForRatio()
         QFile file(f);
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
-    QCOMPARE(DR43_MainWindow::pictureForRatio(one, 1.0), one);
-    QCOMPARE(DR43_MainWindow::pictureForRatio(one, 1.5), two);
-    QCOMPARE(DR43_MainWindow::pictureForRatio(one, 2.0), two);
-    QCOMPARE(DR43_MainWindow::pictureForRatio(lone, 2.0), lone);
+    QCOMPARE(SkinPicture::forRatio(one, 1.0), one);
+    QCOMPARE(SkinPicture::forRatio(one, 1.5), two);
+    QCOMPARE(SkinPicture::forRatio(one, 2.0), two);
+    QCOMPARE(SkinPicture::forRatio(lone, 2.0), lone);
     // The skin ships both sizes of the window's picture.
     QCOMPARE(QImage(QStringLiteral(":/res/img/T450_PC/v9_backimg3.png")).size(), QSize(1200, 730));
     QCOMPARE(QImage(QStringLiteral(":/res/img/T450_PC/v9_backimg3@2x.png")).size(), QSize(2400, 1460));
@@ -271,34 +272,42 @@ void tst_SwitchSheet::drawingOf()
         QFile file(f);
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
-    QCOMPARE(DR43_MainWindow::drawingOf(drawn), dir.filePath(QStringLiteral("skin.svg")));
-    QCOMPARE(DR43_MainWindow::drawingOf(lone), QString());
-    QCOMPARE(DR43_MainWindow::drawingOf(dir.filePath(QStringLiteral("skin.svg"))), QString());
-    QCOMPARE(DR43_MainWindow::drawingOf(dir.filePath(QStringLiteral("skin"))), QString());
-    QCOMPARE(DR43_MainWindow::drawingOf(QStringLiteral(":/res/img/T450_PC/v9_backimg3.png")),
+    QCOMPARE(SkinPicture::drawingOf(drawn), dir.filePath(QStringLiteral("skin.svg")));
+    QCOMPARE(SkinPicture::drawingOf(lone), QString());
+    QCOMPARE(SkinPicture::drawingOf(dir.filePath(QStringLiteral("skin.svg"))), QString());
+    QCOMPARE(SkinPicture::drawingOf(dir.filePath(QStringLiteral("skin"))), QString());
+    QCOMPARE(SkinPicture::drawingOf(QStringLiteral(":/res/img/T450_PC/v9_backimg3.png")),
         QStringLiteral(":/res/img/T450_PC/v9_backimg3.svg"));
 }
 
-void tst_SwitchSheet::windowDrawingMatchesItsPicture_data()
+void tst_SwitchSheet::drawingsMatchTheirPictures_data()
 {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QSize>("size");
     QTest::addColumn<int>("ratio");
-    QTest::addColumn<QString>("picture");
-    QTest::newRow("1x") << 1 << QStringLiteral(":/res/img/T450_PC/v9_backimg3.png");
-    QTest::newRow("2x") << 2 << QStringLiteral(":/res/img/T450_PC/v9_backimg3@2x.png");
+    const QList<QPair<QString, QSize>> drawn { { QStringLiteral("v9_backimg3"), QSize(1200, 730) },
+        { QStringLiteral("Music_bak_img2"), QSize(747, 325) }, { QStringLiteral("MainOut_back_img2"), QSize(507, 326) },
+        { QStringLiteral("Sys_back_img"), QSize(1040, 608) } };
+    for (const auto& picture : drawn) {
+        const QString file = QStringLiteral(":/res/img/T450_PC/%1.png").arg(picture.first);
+        for (int ratio : { 1, 2 })
+            QTest::addRow("%s %dx", qPrintable(picture.first), ratio) << file << picture.second << ratio;
+    }
 }
 
-// The window renders its background from the drawing: every pixel as the picture has it.
-void tst_SwitchSheet::windowDrawingMatchesItsPicture()
+// A picture rendered from its drawing has every pixel the decoded picture has.
+void tst_SwitchSheet::drawingsMatchTheirPictures()
 {
+    QFETCH(QString, file);
+    QFETCH(QSize, size);
     QFETCH(int, ratio);
-    QFETCH(QString, picture);
-    QImageReader reader(DR43_MainWindow::drawingOf(QStringLiteral(":/res/img/T450_PC/v9_backimg3.png")));
-    reader.setScaledSize(QSize(DR43_MainWindow::DesignWidth, DR43_MainWindow::DesignHeight) * ratio);
-    const QImage drawn = reader.read();
-    QVERIFY2(!drawn.isNull(), qPrintable(reader.errorString()));
-    const QImage decoded = QImage(picture).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QCOMPARE(drawn.size(), decoded.size());
-    QVERIFY(drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied) == decoded);
+    QVERIFY(!SkinPicture::drawingOf(file).isEmpty());
+    const QPixmap pixmap = SkinPicture::read(file, size * ratio, ratio);
+    QCOMPARE(pixmap.devicePixelRatio(), qreal(ratio));
+    const QImage decoded
+        = QImage(SkinPicture::forRatio(file, ratio)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(decoded.size(), size * ratio);
+    QVERIFY(pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied) == decoded);
 }
 
 QTEST_MAIN(tst_SwitchSheet)
