@@ -26,8 +26,12 @@ QString drawingOf(const QString& file)
 
 QPixmap read(const QString& file, const QSize& pixels, qreal ratio)
 {
+    // The drawing only where the picture would be shown unscaled: it renders to the
+    // picture's very pixels there, and a scaled picture looks a little different.
+    const QString picture = forRatio(file, ratio);
     const QString drawing = drawingOf(file);
-    QImageReader reader(drawing.isEmpty() ? forRatio(file, ratio) : drawing);
+    const bool drawn = !drawing.isEmpty() && QImageReader(picture).size() == pixels;
+    QImageReader reader(drawn ? drawing : picture);
     if (reader.size() != pixels)
         reader.setScaledSize(pixels);
     QPixmap pixmap = QPixmap::fromImage(reader.read());

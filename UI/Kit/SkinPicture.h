@@ -5,10 +5,10 @@
 
 class QSize;
 
-// Skin pictures that our own paint code draws: rendered from the drawing compiled in beside
-// the picture where there is one (a few shapes render in a fraction of what decoding the
-// picture costs, to the same pixels), else decoded from the picture for the screen's pixel
-// ratio; either way at the pixel size asked.
+// Skin pictures that our own paint code draws, at the pixel size asked: decoded from the
+// picture for the screen's pixel ratio, or, where that picture would be shown unscaled and
+// its drawing is compiled in beside it, rendered from the drawing (a few shapes render to
+// the same pixels in a fraction of what decoding costs).
 namespace SkinPicture {
 
 // The picture to decode for a screen of this pixel ratio: file, or its "@2x" twin beside

@@ -757,7 +757,7 @@ def pictures():
     png(T + "10_10.png", handle(True), 4)
 
     # Equaliser band editor.
-    drawn_1x_2x(T + "Music_bak_img2.png", panel(747, 325))
+    png_1x_2x(T + "Music_bak_img2.png", panel(747, 325))
     png_1x_2x(T + "Music_tran.png", band_strip(747, 326, 7))
     png_1x_2x(T + "Echo_tran.png", band_strip(347, 326, 3))
     png_1x_2x(T + "Main_tran.png", band_strip(547, 326, 5))
@@ -776,7 +776,8 @@ def pictures():
     png_1x_2x(T + "Effect_back_img2.png", panel(700, 326))
     png_1x_2x(T + "Center_back_img4.png", panel(700, 326))
     drawn_1x_2x(T + "MainOut_back_img2.png", panel(507, 326))
-    drawn_1x_2x(T + "Sys_back_img.png", panel(1040, 608, r=8))
+    png(T + "Sys_back_img.png", panel(1040, 608, r=8), 1)
+    png(T + "Sys_back_img@2x.png", panel(1040, 608, r=8), 2)
     png(T + "labelbg1.png", stripe(False), 2)
     png(T + "labelbg2.png", stripe(True), 2)
     png(T + "Cent_lab5.png", merged_cell(), 2)

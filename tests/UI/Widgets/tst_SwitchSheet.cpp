@@ -38,6 +38,8 @@ private slots:
     void drawingOf();
     void drawingsMatchTheirPictures_data();
     void drawingsMatchTheirPictures();
+    void picturesShownScaledAreDecoded_data();
+    void picturesShownScaledAreDecoded();
 };
 
 void tst_SwitchSheet::initTestCase()
@@ -286,8 +288,7 @@ void tst_SwitchSheet::drawingsMatchTheirPictures_data()
     QTest::addColumn<QSize>("size");
     QTest::addColumn<int>("ratio");
     const QList<QPair<QString, QSize>> drawn { { QStringLiteral("v9_backimg3"), QSize(1200, 730) },
-        { QStringLiteral("Music_bak_img2"), QSize(747, 325) }, { QStringLiteral("MainOut_back_img2"), QSize(507, 326) },
-        { QStringLiteral("Sys_back_img"), QSize(1040, 608) } };
+        { QStringLiteral("MainOut_back_img2"), QSize(507, 326) } };
     for (const auto& picture : drawn) {
         const QString file = QStringLiteral(":/res/img/T450_PC/%1.png").arg(picture.first);
         for (int ratio : { 1, 2 })
@@ -308,6 +309,34 @@ void tst_SwitchSheet::drawingsMatchTheirPictures()
         = QImage(SkinPicture::forRatio(file, ratio)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QCOMPARE(decoded.size(), size * ratio);
     QVERIFY(pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied) == decoded);
+}
+
+void tst_SwitchSheet::picturesShownScaledAreDecoded_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QSize>("pixels");
+    QTest::addColumn<int>("ratio");
+    const QString window = QStringLiteral(":/res/img/T450_PC/v9_backimg3.png");
+    QTest::newRow("taller") << window << QSize(1200, 760) << 1;
+    QTest::newRow("narrower") << window << QSize(1100, 730) << 1;
+    QTest::newRow("2x, larger") << window << QSize(2500, 1500) << 2;
+    QTest::newRow("no drawing") << QStringLiteral(":/res/img/T450_PC/Sys_back_img.png") << QSize(1040, 632) << 1;
+}
+
+// Where the picture would be scaled, it is decoded and scaled as before: a drawing
+// rendered at another size differs from the scaled picture.
+void tst_SwitchSheet::picturesShownScaledAreDecoded()
+{
+    QFETCH(QString, file);
+    QFETCH(QSize, pixels);
+    QFETCH(int, ratio);
+    QImageReader reader(SkinPicture::forRatio(file, ratio));
+    reader.setScaledSize(pixels);
+    const QImage scaled = reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QPixmap pixmap = SkinPicture::read(file, pixels, ratio);
+    QCOMPARE(pixmap.size(), pixels);
+    QCOMPARE(pixmap.devicePixelRatio(), qreal(ratio));
+    QVERIFY(pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied) == scaled);
 }
 
 QTEST_MAIN(tst_SwitchSheet)
