@@ -7,6 +7,7 @@
 #include "UI/Kit/Dialog.h"
 #include "UI/Kit/GlobalStyle.h"
 #include "UI/Kit/SheetPolish.h"
+#include "UI/Kit/SkinPicture.h"
 #include "UI/Kit/UIFocusGroups.h"
 #include "UI/WidgetBottom_2.h"
 #include "UI/WidgetRouteSetting.h"
@@ -21,7 +22,6 @@
 #include "config/UIGlobalConfig.h"
 
 #include <QDebug>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 #include <QPushButton>
@@ -163,16 +163,6 @@ void DR43_MainWindow::applyWindowStyle()
     setStyleSheet(sheet);
 }
 
-QString DR43_MainWindow::pictureForRatio(const QString& file, qreal ratio)
-{
-    if (ratio <= 1.0)
-        return file;
-    const int dot = file.lastIndexOf(QLatin1Char('.'));
-    const QString twice
-        = dot < 0 ? file + QStringLiteral("@2x") : file.left(dot) + QStringLiteral("@2x") + file.mid(dot);
-    return QFileInfo::exists(twice) ? twice : file;
-}
-
 // The window draws no focus mark, so its focus coming or going repaints nothing (the
 // base class would repaint the whole window, every page control on it included).
 void DR43_MainWindow::focusInEvent(QFocusEvent*) { }
@@ -186,18 +176,11 @@ void DR43_MainWindow::paintEvent(QPaintEvent* event)
         Widget::paintEvent(event);
         return;
     }
-    // The skin's picture comes at the design size and at twice it: the one for the
-    // screen's pixel ratio is decoded once, at the design size, and stretched over the
-    // window when it is resized.
+    // The skin's picture, once, at the design size for the screen's pixel ratio; stretched
+    // over the window when it is resized.
     const qreal ratio = devicePixelRatioF();
-    if (m_background.isNull() || !qFuzzyCompare(m_background.devicePixelRatio(), ratio)) {
-        QImageReader reader(pictureForRatio(m_backgroundFile, ratio));
-        const QSize pixels = QSize(DesignWidth, DesignHeight) * ratio;
-        if (reader.size() != pixels)
-            reader.setScaledSize(pixels);
-        m_background = QPixmap::fromImage(reader.read());
-        m_background.setDevicePixelRatio(ratio);
-    }
+    if (m_background.isNull() || !qFuzzyCompare(m_background.devicePixelRatio(), ratio))
+        m_background = SkinPicture::read(m_backgroundFile, QSize(DesignWidth, DesignHeight) * ratio, ratio);
     QPainter painter(this);
     if (size() != QSize(DesignWidth, DesignHeight))
         painter.setRenderHint(QPainter::SmoothPixmapTransform);

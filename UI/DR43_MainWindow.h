@@ -115,9 +115,6 @@ public:
     // The picture of a "WidgetMain" sheet made only of the window's border-image rule;
     // empty for any other sheet (which is then set on the window as it is).
     static QString borderImageOf(const QString& sheet);
-    // The picture to decode for a screen of this pixel ratio: file, or its "@2x"
-    // twin beside it when the ratio is above 1 and the twin exists.
-    static QString pictureForRatio(const QString& file, qreal ratio);
     // Channel name table: "1".."17" -> {"0": input-view name, "1": output-view name}.
     static QVariantMap channelTextMap();
     // The port report's text: what the search did, port by port, then the TCP probe.
