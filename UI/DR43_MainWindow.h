@@ -431,8 +431,8 @@ private:
     void showRoutePage(bool visible);
 
     // The bottom bar built after start (DR43_MainWindowBar.cpp): as at start, then what the
-    // window told it before replayed. Until then its fields stand in every focus group as
-    // one stand-in, and reads of its strip build it.
+    // window told it before replayed. Until then one stand-in holds the place of its fields
+    // in the focus groups, and a read of its strip builds it.
     void buildBottomBar();
     QList<QWidget*> barFocusWidgets();
     ChannelFace* channelFace(ChannelPart part);
