@@ -202,7 +202,6 @@ QStringList tst_MainWindowLazyBar::observe(bool buildFirst, const Steps& steps, 
     if (!buildFirst && staysUnbuilt && w->isBottomBarBuilt())
         return { QStringLiteral("bar built before it was needed") };
     QStringList face = barFace(w.get());
-    QTest::qWait(100); // the strip's pass copies
     face << m_sent;
     m_sent.clear();
     w.reset();
@@ -261,7 +260,7 @@ void tst_MainWindowLazyBar::lateBarLooksAsIfBuiltAtStart_data()
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         w->resize(1400, 852);
-        QTest::qWait(50);
+        QTRY_COMPARE_WITH_TIMEOUT(w->size(), QSize(1400, 852), 10000);
     }) << true;
     QTest::newRow("channel records") << Steps([](DR43_MainWindow* w) {
         w->on_updateUi(MainWindowTest::report(RegisterId::ModuleBlock, 0, channelBlock(3, 2, 1, 1, -12.5f, 5.0f)));
@@ -289,7 +288,13 @@ void tst_MainWindowLazyBar::lateBarLooksAsIfBuiltAtStart_data()
     QTest::newRow("channel 1's pass with 3 and 5 linked") << Steps([](DR43_MainWindow* w) {
         w->on_updateUi(MainWindowTest::report(RegisterId::ModuleBlock, 0, generalBlock()));
         w->channelArea(3)->ensureEditors();
-        w->channelTop(1)->curveConfig()->passSwitch()->click();
+        PushButtonSwitch* pass = w->channelTop(1)->curveConfig()->passSwitch();
+        pass->click();
+        // The strip copies it to 3, then to 5 (whose editors it builds), a pause apart.
+        QTRY_VERIFY_WITH_TIMEOUT(w->isChannelAreaBuilt(5) && w->channelTop(5)->editorsBuilt()
+                && w->channelTop(5)->curveConfig()->passSwitch()->getValue() == pass->getValue(),
+            10000);
+        QCOMPARE(w->channelTop(3)->curveConfig()->passSwitch()->getValue(), pass->getValue());
     }) << false;
 }
 
@@ -348,7 +353,6 @@ void tst_MainWindowLazyBar::barIsBuiltWhileTheShownWindowIdles()
     QVERIFY(w->isBottomBarBuilt());
     QVERIFY(w->bottomBar()->isHidden());
     QCOMPARE(w->bottomBar()->delayDialog()->getTitleLabel()->text().trimmed(), QStringLiteral("Delay"));
-    QTest::qWait(100);
     QVERIFY(m_sent.isEmpty());
 }
 
