@@ -7,6 +7,7 @@
 #include "UI/Kit/Dialog.h"
 #include "UI/Kit/GlobalStyle.h"
 #include "UI/Kit/SheetPolish.h"
+#include "UI/Kit/SkinPicture.h"
 #include "UI/Kit/UIFocusGroups.h"
 #include "UI/WidgetBottom_2.h"
 #include "UI/WidgetRouteSetting.h"
@@ -21,7 +22,6 @@
 #include "config/UIGlobalConfig.h"
 
 #include <QDebug>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 #include <QPushButton>
@@ -121,8 +121,6 @@ DR43_MainWindow::DR43_MainWindow(Widget* parent)
     connect(m_dspSwitch, &PushButtonSwitchText::evt_valueChanged, this, &DR43_MainWindow::on_buttonDSPSwitch_clicked);
 
     // 20.
-    if (m_bottomBar)
-        m_bottomBar->hide();
     m_dspSwitchLabel->hide();
     m_dspSwitch->hide();
     m_channelColumn->hide();
@@ -140,6 +138,7 @@ DR43_MainWindow::~DR43_MainWindow()
 {
     // The focus groups hold the editors of the channel areas, which go with us.
     UIFocusGroups* ui = UIFocusGroups::getInstance();
+    ui->dropStandInBuilder(this);
     for (int n = 1; n <= ChannelCount; ++n)
         ui->removeFocusGroup(n);
     ui->switchFocusGroup(1);
@@ -164,16 +163,6 @@ void DR43_MainWindow::applyWindowStyle()
     setStyleSheet(sheet);
 }
 
-QString DR43_MainWindow::pictureForRatio(const QString& file, qreal ratio)
-{
-    if (ratio <= 1.0)
-        return file;
-    const int dot = file.lastIndexOf(QLatin1Char('.'));
-    const QString twice
-        = dot < 0 ? file + QStringLiteral("@2x") : file.left(dot) + QStringLiteral("@2x") + file.mid(dot);
-    return QFileInfo::exists(twice) ? twice : file;
-}
-
 // The window draws no focus mark, so its focus coming or going repaints nothing (the
 // base class would repaint the whole window, every page control on it included).
 void DR43_MainWindow::focusInEvent(QFocusEvent*) { }
@@ -187,18 +176,11 @@ void DR43_MainWindow::paintEvent(QPaintEvent* event)
         Widget::paintEvent(event);
         return;
     }
-    // The skin's picture comes at the design size and at twice it: the one for the
-    // screen's pixel ratio is decoded once, at the design size, and stretched over the
-    // window when it is resized.
+    // The skin's picture, once, at the design size for the screen's pixel ratio; stretched
+    // over the window when it is resized.
     const qreal ratio = devicePixelRatioF();
-    if (m_background.isNull() || !qFuzzyCompare(m_background.devicePixelRatio(), ratio)) {
-        QImageReader reader(pictureForRatio(m_backgroundFile, ratio));
-        const QSize pixels = QSize(DesignWidth, DesignHeight) * ratio;
-        if (reader.size() != pixels)
-            reader.setScaledSize(pixels);
-        m_background = QPixmap::fromImage(reader.read());
-        m_background.setDevicePixelRatio(ratio);
-    }
+    if (m_background.isNull() || !qFuzzyCompare(m_background.devicePixelRatio(), ratio))
+        m_background = SkinPicture::read(m_backgroundFile, QSize(DesignWidth, DesignHeight) * ratio, ratio);
     QPainter painter(this);
     if (size() != QSize(DesignWidth, DesignHeight))
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -221,27 +203,20 @@ void DR43_MainWindow::buildBars()
     // 6. The routing page.
     buildRoutePage();
 
-    // 7. Bottom bar.
-    m_bottomBar = new WidgetBottom_2(this);
-    m_bottomBar->move(0, 463);
-    connect(m_bottomBar, &Widget::evt_dataChanged, this, &DR43_MainWindow::relayDataChanged);
-    connect(m_bottomBar, &Widget::evt_systemFunc, this, &DR43_MainWindow::relaySystemFunc);
-    connect(m_bottomBar, &WidgetBottom_2::evt_channelChecked, this, &DR43_MainWindow::on_channelChecked);
-    connect(m_titleBar, &WidgetTitle_2::evt_bridgeChanged, m_bottomBar, &WidgetBottom_2::evt_bridgeChanged);
-    m_channelFaces = { m_bottomBar, m_routeSetting };
+    // 7. The bottom bar is built on first use (bottomBar()); a bridge change needs it.
+    connect(m_titleBar, &WidgetTitle_2::evt_bridgeChanged, this, [this] { emit bottomBar()->evt_bridgeChanged(); });
+    m_channelFaces = { nullptr, m_routeSetting };
 
-    // 8. Keyboard focus: the bar's edits follow every channel's editors.
-    UIFocusGroups::getInstance()->appendToAllFocusGroups(m_bottomBar->getFocusWidgets());
-    UIFocusGroups::getInstance()->switchFocusGroup(1);
+    // 8. Keyboard focus: the bar's edits follow every channel's editors; a stand-in keeps
+    // their place until the bar is built.
+    UIFocusGroups* ui = UIFocusGroups::getInstance();
+    ui->setStandInBuilder(this, [this] { bottomBar(); });
+    ui->appendToAllFocusGroups(UIFocusGroups::standIn());
+    ui->switchFocusGroup(1);
     m_currentChannel = 1;
-
-    // 9. Speaker types reach every area. Each channel item of the strip takes its area's
-    // pass switch, and that switch reports to the strip (linkPassSwitches).
-    for (const AreaSlot& slot : m_areas)
-        if (slot.area)
-            connect(m_bottomBar, &WidgetBottom_2::evt_freqTypeChanged, slot.area, &WidgetTop_2::evt_freqTypeChanged);
-    connect(m_bottomBar, &WidgetBottom_2::evt_freqTypeChanged, this, &DR43_MainWindow::on_areaFreqTypeChanged);
-    linkPassSwitches();
+    // 9. Speaker types meet the areas when the bar is built; channel 1's pass switch
+    // builds it when it changes first.
+    linkPassSwitch(1);
 }
 
 void DR43_MainWindow::buildChannelAreas()

@@ -90,9 +90,11 @@ public:
     static constexpr int IdleRetryMs = 250;
     static constexpr int ReadAllWaitMs = 15000;
     // Every page slot, its page built while idling if it is built on first use, and the
-    // routing view (RoutingIdleStep), each drawn once while hidden.
-    static constexpr int IdlePageCount = PageCount + 1;
+    // routing view (RoutingIdleStep), each drawn once while hidden; then the bottom bar
+    // built (BottomBarIdleStep).
+    static constexpr int IdlePageCount = PageCount + 2;
     static constexpr int RoutingIdleStep = 100;
+    static constexpr int BottomBarIdleStep = 101;
     static constexpr int LinkEnableMs = 5000;
     static constexpr int TipShowMs = 7250;
     static constexpr int BankLockMs = 2000;
@@ -114,9 +116,6 @@ public:
     // The picture of a "WidgetMain" sheet made only of the window's border-image rule;
     // empty for any other sheet (which is then set on the window as it is).
     static QString borderImageOf(const QString& sheet);
-    // The picture to decode for a screen of this pixel ratio: file, or its "@2x"
-    // twin beside it when the ratio is above 1 and the twin exists.
-    static QString pictureForRatio(const QString& file, qreal ratio);
     // Channel name table: "1".."17" -> {"0": input-view name, "1": output-view name}.
     static QVariantMap channelTextMap();
     // The port report's text: what the search did, port by port, then the TCP probe.
@@ -131,7 +130,10 @@ public:
     // Read-only views for the start-up code and the tests.
     WidgetTitle_2* titleBar() const { return m_titleBar; }
     WidgetTitle_3* captionBar() const { return m_captionBar; }
-    WidgetBottom_2* bottomBar() const { return m_bottomBar; }
+    // The bottom bar, built on first use (DR43_MainWindowBar.cpp); isBottomBarBuilt asks
+    // without building.
+    WidgetBottom_2* bottomBar();
+    bool isBottomBarBuilt() const { return m_bottomBar != nullptr; }
     WidgetMainOutPut* mainOutPut() const;
     // The area of a channel once it is built (null before); channelArea builds it on
     // first use (DR43_MainWindowAreas.cpp).
@@ -431,6 +433,13 @@ private:
     void fillPageRecords();
     void showRoutePage(bool visible);
 
+    // The bottom bar built after start (DR43_MainWindowBar.cpp): as at start, then what the
+    // window told it before replayed. Until then one stand-in holds the place of its fields
+    // in the focus groups, and a read of its strip builds it.
+    void buildBottomBar();
+    QList<QWidget*> barFocusWidgets();
+    ChannelFace* channelFace(ChannelPart part);
+    void setBarEnabled(bool enabled);
     // Output strip and seat delays (the bottom bar's channel strip and seat page).
     void linkPassSwitches();
     // Strip item n takes the pass switch of channel n's area once its editors exist.
@@ -577,6 +586,14 @@ private:
     int m_currentChannel = 1;
     QWidget* m_currentWidget = nullptr;
     WidgetBottom_2* m_bottomBar = nullptr;
+    // What the window told the bar before it was built: its last language and enabling
+    // (-1: none yet).
+    struct BarKept
+    {
+        int language = -1;
+        int enabled = -1;
+    };
+    BarKept m_barKept;
     WidgetRouteSetting* m_routeSetting = nullptr;
     std::array<ChannelFace*, 2> m_channelFaces {};
     // One slot per channel area (channel n at n - 1), in the shape of the page slots: how

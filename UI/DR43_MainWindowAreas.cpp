@@ -126,8 +126,8 @@ WidgetTop_2* DR43_MainWindow::buildChannelArea(int channel)
     constructAsAtStart([&] { top = makeChannelArea(channel); });
     // Until its editors join, the area's own group holds the bottom bar's fields, as
     // every group had them at start.
-    if (!hadGroup && m_bottomBar)
-        ui->setFocusGroup(channel, m_bottomBar->getFocusWidgets());
+    if (!hadGroup)
+        ui->setFocusGroup(channel, barFocusWidgets());
 
     if (m_bottomBar)
         connect(m_bottomBar, &WidgetBottom_2::evt_freqTypeChanged, top, &WidgetTop_2::evt_freqTypeChanged);
@@ -158,7 +158,7 @@ void DR43_MainWindow::buildAreaEditors(WidgetTop_2* top)
     const QList<QWidget*> oldGroup = ui->focusGroup(channel);
     // The area's own group (absent or still the bar's fields alone) becomes the editors'
     // group followed by the bar's fields; a group a page registered for the channel stays.
-    const QList<QWidget*> bar = m_bottomBar ? m_bottomBar->getFocusWidgets() : QList<QWidget*>();
+    const QList<QWidget*> bar = barFocusWidgets();
     const bool ownGroup = !ui->hasFocusGroup(channel) || oldGroup == bar;
     constructAsAtStart([top] { top->buildEditors(); });
     // What a show did to them comes before what reached the channel since.
@@ -168,8 +168,7 @@ void DR43_MainWindow::buildAreaEditors(WidgetTop_2* top)
     else
         ui->appendToFocusGroup(channel, bar);
 
-    if (m_bottomBar)
-        linkPassSwitch(channel);
+    linkPassSwitch(channel);
     applyAreaState(top);
 }
 

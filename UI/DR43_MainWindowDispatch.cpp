@@ -50,7 +50,7 @@ void DR43_MainWindow::on_updateUi(RequestData* data)
         g_delayParams.inputSourceMode = d.u8(1);
         m_titleBar->setActiveSource(d.u8(0), d.u8(1), d.u8(2));
         on_soundSourceChanged(d.u8(2));
-        m_bottomBar->mainVolume()->setVolume(d.f32(3));
+        bottomBar()->mainVolume()->setVolume(d.f32(3));
         break;
     case RegisterId::NoiseDetect:
         m_titleBar->setNoiseAutoAnswered(1);
@@ -62,6 +62,8 @@ void DR43_MainWindow::on_updateUi(RequestData* data)
         // The configuration record travels in the payload after its first byte.
         if (d.payloadLength >= 1 + DspConfigRecord::Size) {
             g_dspConfig = DspConfigRecord::decode(RecordView(d.payload + 1, DspConfigRecord::Size));
+            // The seat page takes the delay steps in force when it is built.
+            bottomBar();
             applyDeviceTypeDelays(g_dspConfig.head[2], &g_delayParams);
         } else {
             qWarning() << "设备配置记录不完整" << d.payloadLength;

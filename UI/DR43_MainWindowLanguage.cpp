@@ -108,11 +108,8 @@ void DR43_MainWindow::on_languageChanged(LANGUAGE_NUM language)
     const bool chinese = language != LANGUAGE_ENGLISH;
     setWindowTitleFor(chinese);
     m_titleBar->retranslateUi(language);
-    m_bottomBar->setLanguage(language);
     retranslateStrip(language);
-    m_bottomBar->mainVolume()->setLanguage(language);
     retranslateRouting();
-    m_bottomBar->setLanguage(language);
     retranslateAreas();
 
     // The view box follows g_language in Chinese, the loading box does not.

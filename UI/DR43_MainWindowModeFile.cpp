@@ -35,11 +35,11 @@ constexpr int CacheHeader = ModeFile::MagicSize;
 QByteArray DR43_MainWindow::channelRecord(int channel, bool outputView)
 {
     QByteArray bytes = channelEqualiserRecord(channel).toBytes();
-    m_channelFaces[size_t(ChannelPart::Strip)]->readChannel(channel, reinterpret_cast<uint8_t*>(bytes.data()));
+    channelFace(ChannelPart::Strip)->readChannel(channel, reinterpret_cast<uint8_t*>(bytes.data()));
     if (!outputView)
         return bytes;
     QByteArray row(ModeFile::RouteRowSize, '\0');
-    m_channelFaces[size_t(ChannelPart::Route)]->readChannel(channel, reinterpret_cast<uint8_t*>(row.data()));
+    channelFace(ChannelPart::Route)->readChannel(channel, reinterpret_cast<uint8_t*>(row.data()));
     return row + bytes;
 }
 
@@ -135,10 +135,12 @@ void DR43_MainWindow::on_inputAndOutputClicked(bool flag)
         QTimer::singleShot(ViewSwitchNoticeMs, this, [this] { m_viewLoadingDialog->hide(); });
     }
     qDebug() << "on_inputAndOutputClicked" << (flag ? "true" : "false");
+    // The bar is built in the view it would have been built in.
+    WidgetBottom_2* bar = bottomBar();
     g_isInputView = flag;
     hideOrShowChannel();
     setAreasInputAndOutput(flag);
-    m_bottomBar->setInputAndOutput(flag);
+    bar->setInputAndOutput(flag);
     for (PushButtonSwitch* button : qAsConst(m_channelButtons))
         button->setValue(0);
     On_chButsChanged();

@@ -227,12 +227,15 @@ void DR43_MainWindow::buildPagesWhenIdle()
     // The slots in navigation order, then the routing view: one step per turn of the
     // event loop, a page built on first use built, then every page drawn off screen while
     // hidden, which lays it out, polishes it and decodes its pictures so that its first
-    // switch costs what a later one does.
-    for (int index = 0; index <= PageCount; ++index) {
-        const int step = index < PageCount ? index : RoutingIdleStep;
+    // switch costs what a later one does. Last the bottom bar is built (never on show).
+    for (int index = 0; index <= PageCount + 1; ++index) {
+        const int step = index < PageCount ? index : index == PageCount ? RoutingIdleStep : BottomBarIdleStep;
         if (m_pagesWarmed.contains(step))
             continue;
-        if (step == RoutingIdleStep && m_routeSetting && !m_routeSetting->routeInput()->isBuilt()) {
+        if (step == BottomBarIdleStep) {
+            bottomBar();
+            m_pagesWarmed.insert(step);
+        } else if (step == RoutingIdleStep && m_routeSetting && !m_routeSetting->routeInput()->isBuilt()) {
             // The user's focus walk stays as it is until the view is shown.
             UIFocusGroups* ui = UIFocusGroups::getInstance();
             const UIFocusGroups::FocusState focus = ui->saveFocusState();
@@ -473,8 +476,9 @@ void DR43_MainWindow::on_soundSourceChanged(int value)
 void DR43_MainWindow::on_resetUI()
 {
     qDebug() << "on_resetUI";
-    m_bottomBar->channelStrip()->clearChannelLink();
-    m_bottomBar->channelStrip()->sendChannelLink();
+    WidgetChannel_2* strip = bottomBar()->channelStrip();
+    strip->clearChannelLink();
+    strip->sendChannelLink();
 }
 
 void DR43_MainWindow::on_ClearFocus()

@@ -126,9 +126,20 @@ void DR43_MainWindow::linkPassSwitches()
 
 void DR43_MainWindow::linkPassSwitch(int channel)
 {
-    WidgetChannelItem_2* item = m_bottomBar->channelStrip()->item(channel);
     WidgetTop_2* top = channelTop(channel);
-    if (!item || !top || !top->editorsBuilt() || item->m_passSwitch)
+    if (!top || !top->editorsBuilt())
+        return;
+    if (!m_bottomBar) {
+        // The strip copies a pass to the linked channels: the first change builds it.
+        PushButtonSwitch* pass = top->curveConfig()->passSwitch();
+        connect(pass, &PushButtonSwitch::evt_valueChanged, this, [this, pass] {
+            if (!m_bottomBar)
+                bottomBar()->channelStrip()->copyPassFrom(pass);
+        });
+        return;
+    }
+    WidgetChannelItem_2* item = m_bottomBar->channelStrip()->item(channel);
+    if (!item || item->m_passSwitch)
         return;
     item->m_passSwitch = top->curveConfig()->passSwitch();
     connect(item->m_passSwitch, &PushButtonSwitch::evt_valueChanged, m_bottomBar->channelStrip(),
@@ -137,7 +148,8 @@ void DR43_MainWindow::linkPassSwitch(int channel)
 
 void DR43_MainWindow::applyLinkRecord(const uint8_t* record, int length)
 {
-    WidgetChannel_2* strip = m_bottomBar->channelStrip();
+    WidgetBottom_2* bar = bottomBar();
+    WidgetChannel_2* strip = bar->channelStrip();
     strip->clearChannelLink();
     if (g_isInputView) {
         if (length >= GeneralRecordHead::InputLinks + InputFreeLink::Size) {
@@ -150,9 +162,9 @@ void DR43_MainWindow::applyLinkRecord(const uint8_t* record, int length)
     }
     if (length >= GeneralRecordHead::Size) {
         const GeneralRecordHead head = GeneralRecordHead::decode(RecordView(record, length));
-        m_bottomBar->carPage()->setDelayUnit(head.delayUnit);
-        m_bottomBar->mainVolume()->setMute(head.mute);
-        m_bottomBar->mainVolume()->setVolume(head.volume);
+        bar->carPage()->setDelayUnit(head.delayUnit);
+        bar->mainVolume()->setMute(head.mute);
+        bar->mainVolume()->setVolume(head.volume);
     } else {
         qWarning() << "通用记录过短" << length;
     }
@@ -161,6 +173,12 @@ void DR43_MainWindow::applyLinkRecord(const uint8_t* record, int length)
 
 void DR43_MainWindow::retranslateStrip(LANGUAGE_NUM language)
 {
+    if (!m_bottomBar) {
+        m_barKept.language = language;
+        return;
+    }
+    m_bottomBar->setLanguage(language);
     m_bottomBar->carPage()->setLanguage(language);
     m_bottomBar->channelStrip()->setLanguage(language);
+    m_bottomBar->mainVolume()->setLanguage(language);
 }

@@ -178,8 +178,8 @@ void DR43_MainWindow::applyChannelRecord(int channel, const QByteArray& record, 
     // the bank in force.
     applyAreaBands(channel, c + 24, c[22]);
     if (!inputView)
-        m_channelFaces[size_t(ChannelPart::Route)]->applyChannel(channel, r);
-    m_channelFaces[size_t(ChannelPart::Strip)]->applyChannel(channel, c);
+        channelFace(ChannelPart::Route)->applyChannel(channel, r);
+    channelFace(ChannelPart::Strip)->applyChannel(channel, c);
     const ModeFile::ChannelRecord fields = ModeFile::ChannelRecord::fromBytes(record.mid(base));
     DR41ModeFilePFInfo crossover { fields.highPassFrequency, fields.highPassSlope, fields.highPassFamily,
         fields.lowPassFrequency, fields.lowPassSlope, fields.lowPassFamily };

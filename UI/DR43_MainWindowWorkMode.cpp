@@ -193,14 +193,14 @@ void DR43_MainWindow::on_DSPSwitch(int value)
         m_titleBar->setDspDependentEnabled(true);
         m_titleBar->setDspSwitchValue(1);
         m_titleBar->showTip(3000, tr("DSP音效已开启"));
-        m_bottomBar->setControlsEnabled(true);
+        setBarEnabled(true);
     } else if (value == 0) {
         if (m_currentWidget)
             m_currentWidget->setEnabled(false);
         m_titleBar->showTip(0, tr("DSP音效已关闭"));
         m_titleBar->setDspDependentEnabled(false);
         m_titleBar->setDspSwitchValue(0);
-        m_bottomBar->setControlsEnabled(false);
+        setBarEnabled(false);
     }
 }
 

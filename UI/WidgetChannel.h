@@ -54,6 +54,9 @@ public:
     void sendChannelLink();
     void sendChannelBridge(const BridgeData* bridge);
     void sendChannelDB(int channel, float dB);
+    // A pass switch's value copied to the channels linked with the current one (what
+    // on_passChanged does for the switch that sent it).
+    void copyPassFrom(const PushButtonSwitch* source);
 
     WidgetChannelItem_2* item(int channel) const { return m_items.value(channel, nullptr); }
     WidgetChannelItem_2* currentItem() const { return m_currentItem; }

@@ -164,6 +164,11 @@ void WidgetChannel_2::on_passChanged()
         qDebug() << "on_passChanged: 没有发送的开关";
         return;
     }
+    copyPassFrom(source);
+}
+
+void WidgetChannel_2::copyPassFrom(const PushButtonSwitch* source)
+{
     const int value = uint8_t(source->getValue());
     const int c = currentChannel();
     for (int m : CurveDataManager::getInstance()->getLinkedChannels(c)) {

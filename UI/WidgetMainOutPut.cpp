@@ -6,6 +6,7 @@
 #include "UI/Curve/WidgetCurveConfig.h"
 #include "UI/Curve/WidgetPass_2.h"
 #include "UI/Kit/GlobalStyle.h"
+#include "UI/Kit/SkinPicture.h"
 #include "UI/Model/LimiterTexts.h"
 #include "UI/Model/MainOutputRules.h"
 #include "UI/Model/OutputRules.h"
@@ -16,8 +17,6 @@
 #include "UI/Widgets/ValueAttributes.h"
 #include "UI/Widgets/mSlider.h"
 
-#include <QFile>
-#include <QImageReader>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -258,20 +257,8 @@ void WidgetMainOutPut::paintEvent(QPaintEvent* event)
         if (!target.intersects(event->rect()) || target.isEmpty())
             continue;
         const QSize pixels = target.size() * ratio;
-        if (picture.pixmap.isNull() || picture.pixmap.size() != pixels) {
-            // The twice-as-large file, where there is one, for a high-DPI screen.
-            QString file = picture.file;
-            if (ratio > 1.0) {
-                QString twice = file;
-                twice.insert(twice.lastIndexOf(QLatin1Char('.')), QLatin1String("@2x"));
-                if (QFile::exists(twice))
-                    file = twice;
-            }
-            QImageReader reader(file);
-            reader.setScaledSize(pixels);
-            picture.pixmap = QPixmap::fromImage(reader.read());
-            picture.pixmap.setDevicePixelRatio(ratio);
-        }
+        if (picture.pixmap.isNull() || picture.pixmap.size() != pixels)
+            picture.pixmap = SkinPicture::read(picture.file, pixels, ratio);
         painter.drawPixmap(target, picture.pixmap);
     }
 }

@@ -1,6 +1,6 @@
 #include "UI/WidgetSystem.h"
 
-#include "UI/DR43_MainWindow.h"
+#include "UI/Kit/SkinPicture.h"
 #include "UI/Widgets/Combobox.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/LineEdit.h"
@@ -10,7 +10,6 @@
 
 #include <QEvent>
 #include <QHeaderView>
-#include <QImageReader>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -177,13 +176,8 @@ void WidgetSystem::paintBackground()
 {
     const qreal ratio = m_widget_Background->devicePixelRatioF();
     const QSize pixels = m_widget_Background->size() * ratio;
-    if (m_backgroundPicture.isNull() || m_backgroundPicture.size() != pixels) {
-        QImageReader reader(DR43_MainWindow::pictureForRatio(QLatin1String(kBackground), ratio));
-        if (reader.size() != pixels)
-            reader.setScaledSize(pixels);
-        m_backgroundPicture = QPixmap::fromImage(reader.read());
-        m_backgroundPicture.setDevicePixelRatio(ratio);
-    }
+    if (m_backgroundPicture.isNull() || m_backgroundPicture.size() != pixels)
+        m_backgroundPicture = SkinPicture::read(QLatin1String(kBackground), pixels, ratio);
     QPainter painter(m_widget_Background);
     painter.drawPixmap(0, 0, m_backgroundPicture);
 }

@@ -3,6 +3,8 @@
 #include <QDebug>
 #include <QWidget>
 
+#include <utility>
+
 UIFocusGroups* UIFocusGroups::getInstance()
 {
     // Lives until the process ends.
@@ -25,7 +27,7 @@ void UIFocusGroups::focusNext()
         ++m_focusIndex;
     else
         m_focusIndex = 0; // past the last one, or no longer a valid position
-    giveFocus(m_currentFocusList.at(m_focusIndex));
+    focusCurrent(false);
 }
 
 void UIFocusGroups::focusPrevious()
@@ -38,7 +40,71 @@ void UIFocusGroups::focusPrevious()
     else
         --m_focusIndex;
     if (m_focusIndex < n)
+        focusCurrent(true);
+}
+
+void UIFocusGroups::focusCurrent(bool backward)
+{
+    if (!m_currentFocusList.at(m_focusIndex) && !m_standInFilled && m_standInBuilder) {
+        const int at = m_focusIndex;
+        const std::function<void()> build = m_standInBuilder;
+        build();
+        if (backward && m_standInFilled && !m_standInWidgets.isEmpty())
+            m_focusIndex = at + m_standInWidgets.size() - 1;
+    }
+    if (m_focusIndex < m_currentFocusList.size())
         giveFocus(m_currentFocusList.at(m_focusIndex));
+}
+
+int UIFocusGroups::expand(QList<QWidget*>& list) const
+{
+    const int at = list.indexOf(nullptr);
+    if (at < 0 || !m_standInFilled)
+        return -1;
+    list.removeAt(at);
+    for (int i = 0; i < m_standInWidgets.size(); ++i)
+        list.insert(at + i, m_standInWidgets.at(i));
+    // A list that took the stand-in twice.
+    expand(list);
+    return at;
+}
+
+void UIFocusGroups::setStandInBuilder(const void* owner, std::function<void()> build)
+{
+    m_standInOwner = owner;
+    m_standInBuilder = std::move(build);
+    m_standInWidgets.clear();
+    m_standInFilled = false;
+}
+
+void UIFocusGroups::dropStandInBuilder(const void* owner)
+{
+    if (owner != m_standInOwner)
+        return;
+    m_standInOwner = nullptr;
+    m_standInBuilder = nullptr;
+    m_standInWidgets.clear();
+    m_standInFilled = false;
+}
+
+void UIFocusGroups::fillStandIn(const QList<QWidget*>& widgets)
+{
+    m_standInWidgets = widgets;
+    m_standInFilled = true;
+    m_standInBuilder = nullptr;
+    for (QList<QWidget*>& group : m_focusGroups)
+        expand(group);
+    expand(m_defaultFocusList);
+    expandWorkingLists();
+}
+
+void UIFocusGroups::expandWorkingLists()
+{
+    for (QList<QWidget*>& column : m_focusColumns)
+        expand(column);
+    const int at = expand(m_currentFocusList);
+    if (at >= 0 && m_focusIndex > at)
+        m_focusIndex += int(m_standInWidgets.size()) - 1;
 }
 
 void UIFocusGroups::switchFocusGroup(int id)
@@ -52,7 +118,7 @@ void UIFocusGroups::switchFocusGroup(int id)
     }
     m_focusIndex = 0;
     if (!m_currentFocusList.isEmpty())
-        giveFocus(m_currentFocusList.first());
+        focusCurrent(false);
 }
 
 void UIFocusGroups::setCurrentFocus(QWidget* widget)
@@ -90,6 +156,8 @@ void UIFocusGroups::restoreFocusState(const FocusState& state)
     m_focusIndex = state.index;
     m_focusColumns = state.columns;
     m_defaultGroupActive = state.defaultActive;
+    // A state saved before the stand-in was filled.
+    expandWorkingLists();
 }
 
 void UIFocusGroups::setFocusGroup(int id, const QList<QWidget*>& widgets)

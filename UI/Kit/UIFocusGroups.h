@@ -4,6 +4,7 @@
 #include <QMap>
 
 #include <array>
+#include <functional>
 
 class QWidget;
 
@@ -27,6 +28,14 @@ public:
     void setFocusGroup(int id, const QList<QWidget*>& widgets);
     void appendToFocusGroup(int id, const QList<QWidget*>& widgets);
     void appendToAllFocusGroups(const QList<QWidget*>& widgets);
+    // A run of widgets built later stands in the lists as one null entry. A walk that
+    // reaches it first has them built (the builder calls fillStandIn), and fillStandIn
+    // puts them in its place in every list, the walk's position kept.
+    static QList<QWidget*> standIn() { return { nullptr }; }
+    // A new stand-in, its builder and widgets owned by owner (until the owner drops them).
+    void setStandInBuilder(const void* owner, std::function<void()> build);
+    void dropStandInBuilder(const void* owner);
+    void fillStandIn(const QList<QWidget*>& widgets);
     void switchFocusGroup(int id);
     void selectDefaultFocusGroup(int variant);
 
@@ -52,6 +61,13 @@ public:
 
 private:
     UIFocusGroups() = default;
+    // Gives focus to the entry at the walk's position, the stand-in's widgets built first
+    // when it stands there (backward: the last of them).
+    void focusCurrent(bool backward);
+    // The stand-in of a list replaced by the widgets it stands for; returns where it stood
+    // (-1: none).
+    int expand(QList<QWidget*>& list) const;
+    void expandWorkingLists();
 
     QList<QWidget*> m_defaultFocusList;
     bool m_defaultGroupActive = false;
@@ -59,4 +75,8 @@ private:
     QMap<int, QList<QWidget*>> m_focusGroups;
     QList<QWidget*> m_currentFocusList;
     std::array<QList<QWidget*>, 3> m_focusColumns;
+    std::function<void()> m_standInBuilder;
+    const void* m_standInOwner = nullptr;
+    QList<QWidget*> m_standInWidgets;
+    bool m_standInFilled = false;
 };

@@ -702,6 +702,12 @@ def pictures():
     def keep(name, doc):
         p.append((name, doc, None))
 
+    # A picture our own paint code draws, with its drawing beside it: the program renders
+    # the drawing at the size shown, to the same pixels, in a fraction of the decoding.
+    def drawn_1x_2x(name, doc):
+        png_1x_2x(name, doc)
+        keep(name[:-4] + ".svg", doc)
+
     # A style sheet's border picture, declared at its design size and at twice that under
     # "@2x": it is rasterised at the size it is shown, never large and scaled down.
     def keep_1x_2x(name, doc):
@@ -727,8 +733,7 @@ def pictures():
 
     # Main window: the picture at its shown size, and twice that for high-DPI screens
     # (Qt picks "@2x" by the device pixel ratio).
-    png(T + "v9_backimg3.png", main_background(), 1)
-    png(T + "v9_backimg3@2x.png", main_background(), 2)
+    drawn_1x_2x(T + "v9_backimg3.png", main_background())
 
     # Switch faces: off, hover and on.
     png(T + "Lan_But.png", dark_button(70, 26), 3)
@@ -770,7 +775,7 @@ def pictures():
     png_1x_2x(T + "Mic_back_img4.png", panel(268, 325))
     png_1x_2x(T + "Effect_back_img2.png", panel(700, 326))
     png_1x_2x(T + "Center_back_img4.png", panel(700, 326))
-    png_1x_2x(T + "MainOut_back_img2.png", panel(507, 326))
+    drawn_1x_2x(T + "MainOut_back_img2.png", panel(507, 326))
     png(T + "Sys_back_img.png", panel(1040, 608, r=8), 1)
     png(T + "Sys_back_img@2x.png", panel(1040, 608, r=8), 2)
     png(T + "labelbg1.png", stripe(False), 2)
@@ -888,12 +893,13 @@ def main():
         exe = build_renderer(work)
         env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
         subprocess.check_call([exe, job_file], env=env)
-        # Stored as 8-bit RGBA, each row filtered against its left neighbour: the same
-        # pixels, decoded in about two thirds of the instructions the other encodings take.
+        # Stored as 8-bit RGBA, each row filtered against its left neighbour, with zlib's
+        # fast matching (levels 1 to 3): the same pixels, decoded in about half the
+        # instructions of the default encoding; the files are larger but still small.
         for job in jobs:
             out = job.split("\t")[1]
             subprocess.check_call(["convert", out, "-strip", "-define", "png:compression-filter=1",
-                                   "-define", "png:compression-level=9", "PNG32:" + out])
+                                   "-define", "png:compression-level=1", "PNG32:" + out])
     print(f"{len(items)} pictures written under {IMG}")
 
 

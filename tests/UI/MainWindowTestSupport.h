@@ -16,6 +16,8 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <cstring>
+
 // Shared set-up of the main-window tests: resources, configuration and styles as
 // start-up loads them, and a watcher that answers modal dialogs.
 namespace MainWindowTest {
@@ -36,6 +38,25 @@ inline RequestData* report(int id, int function, const QByteArray& payload)
     data->setBytes(0, payload.constData(), payload.size());
     data->payloadLength = payload.size();
     return data;
+}
+
+inline QByteArray floatBytes(float v)
+{
+    QByteArray b(4, '\0');
+    std::memcpy(b.data(), &v, 4);
+    return b;
+}
+
+// A module block of the output view: channel byte, route row, then the channel record.
+inline QByteArray channelBlock(int channel, int freqType, int mute, int phase, float gain, float delay)
+{
+    QByteArray record(238, '\0');
+    record[28] = char(mute);
+    record[29] = char(phase);
+    record.replace(30, 4, floatBytes(gain));
+    record.replace(34, 4, floatBytes(delay));
+    record[51] = char(freqType);
+    return QByteArray(1, char(channel)) + record;
 }
 
 inline void removeLanguageFile()

@@ -50,24 +50,8 @@ RequestData* report(int id, int function, const QByteArray& payload)
     return data;
 }
 
-QByteArray floatBytes(float v)
-{
-    QByteArray b(4, '\0');
-    std::memcpy(b.data(), &v, 4);
-    return b;
-}
-
-// A module block of the output view: channel byte, route row, then the channel record.
-QByteArray channelBlock(int channel, int freqType, int mute, int phase, float gain, float delay)
-{
-    QByteArray record(238, '\0');
-    record[28] = char(mute);
-    record[29] = char(phase);
-    record.replace(30, 4, floatBytes(gain));
-    record.replace(34, 4, floatBytes(delay));
-    record[51] = char(freqType);
-    return QByteArray(1, char(channel)) + record;
-}
+using MainWindowTest::channelBlock;
+using MainWindowTest::floatBytes;
 
 QByteArray mainOutRecord(int singMusic, int discoMusic, int singLimit)
 {

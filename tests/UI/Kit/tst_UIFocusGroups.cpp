@@ -48,6 +48,10 @@ private slots:
     void defaultGroup();
     void defaultGroupOtherVariant();
     void nullEntryIsSkipped();
+    void standInBuiltWhereTheWalkReachesIt_data();
+    void standInBuiltWhereTheWalkReachesIt();
+    void filledStandInKeepsThePlaceOfTheWalk();
+    void droppedBuilderIsNotCalled();
 
 private:
     QWidget* focused() const { return QApplication::focusWidget(); }
@@ -103,6 +107,7 @@ void tst_UIFocusGroups::init()
 
 void tst_UIFocusGroups::cleanup()
 {
+    m_config->dropStandInBuilder(this);
     m_window.reset();
     m_edits.clear();
 }
@@ -389,6 +394,80 @@ void tst_UIFocusGroups::nullEntryIsSkipped()
     QCOMPARE(focused(), m_outside);
     m_config->focusNext();
     QCOMPARE(focused(), m_edits.at(0));
+    m_config->focusNext();
+    QCOMPARE(focused(), m_edits.at(0));
+}
+
+void tst_UIFocusGroups::standInBuiltWhereTheWalkReachesIt_data()
+{
+    QTest::addColumn<int>("step"); // 0 next, 1 previous, 2 switch
+    QTest::addColumn<QList<QWidget*>>("group"); // null: the stand-in
+    QTest::addColumn<int>("expected"); // edit index
+    QTest::newRow("next onto it: its first") << 0 << QList<QWidget*> { nullptr } << 4;
+    QTest::newRow("previous onto it: its last") << 1 << QList<QWidget*> { nullptr } << 6;
+    QTest::newRow("a group of only the stand-in") << 2 << QList<QWidget*> {} << 4;
+}
+
+void tst_UIFocusGroups::standInBuiltWhereTheWalkReachesIt()
+{
+    QFETCH(int, step);
+    QFETCH(QList<QWidget*>, group);
+    QFETCH(int, expected);
+    int built = 0;
+    m_config->setStandInBuilder(this, [&] {
+        ++built;
+        m_config->fillStandIn(edits(4, 3));
+    });
+    const QList<QWidget*> own = step == 2 ? QList<QWidget*>() : edits(0, 2);
+    m_config->setFocusGroup(130, own);
+    m_config->appendToAllFocusGroups(UIFocusGroups::standIn());
+    m_config->switchFocusGroup(130);
+    QCOMPARE(built, step == 2 ? 1 : 0);
+    if (step == 0) {
+        m_config->focusNext();
+        QCOMPARE(built, 0);
+        m_config->focusNext();
+    } else if (step == 1) {
+        m_config->focusPrevious();
+    }
+    QCOMPARE(built, 1);
+    QCOMPARE(focused(), m_edits.at(expected));
+    QCOMPARE(m_config->focusGroup(130), own + edits(4, 3));
+    // The walk goes on over the filled list.
+    m_config->focusNext();
+    QCOMPARE(focused(), expected == 6 ? m_edits.at(own.isEmpty() ? 4 : 0) : m_edits.at(expected + 1));
+    QCOMPARE(built, 1);
+}
+
+void tst_UIFocusGroups::filledStandInKeepsThePlaceOfTheWalk()
+{
+    m_config->setStandInBuilder(this, [] {});
+    m_config->setFocusGroup(131, QList<QWidget*> { m_edits.at(0), nullptr, m_edits.at(3) });
+    m_config->switchFocusGroup(131);
+    m_config->setCurrentFocus(m_edits.at(3));
+    // A state saved before the fill comes back filled too.
+    const UIFocusGroups::FocusState saved = m_config->saveFocusState();
+    m_config->fillStandIn(edits(1, 2));
+    QCOMPARE(m_config->focusGroup(131), edits(0, 4));
+    m_config->focusPrevious();
+    QCOMPARE(focused(), m_edits.at(2));
+    m_config->restoreFocusState(saved);
+    QCOMPARE(m_config->saveFocusState().current, edits(0, 4));
+    QCOMPARE(m_config->saveFocusState().index, 3);
+}
+
+void tst_UIFocusGroups::droppedBuilderIsNotCalled()
+{
+    int built = 0;
+    int other = 0;
+    m_config->setStandInBuilder(this, [&] { ++built; });
+    m_config->dropStandInBuilder(&other); // not its owner
+    m_config->setFocusGroup(132, QList<QWidget*> { nullptr, m_edits.at(0) });
+    m_config->switchFocusGroup(132);
+    QCOMPARE(built, 1);
+    m_config->dropStandInBuilder(this);
+    m_config->switchFocusGroup(132);
+    QCOMPARE(built, 1);
     m_config->focusNext();
     QCOMPARE(focused(), m_edits.at(0));
 }

@@ -1,5 +1,6 @@
 #include "UI/DR43_MainWindow.h"
 #include "UI/Kit/GlobalStyle.h"
+#include "UI/Kit/SkinPicture.h"
 #include "UI/Widgets/PushButtonSwitch.h"
 #include "UI/Widgets/StyleRescale.h"
 #include "UI/Widgets/SwitchSheet.h"
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QImageReader>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -33,6 +35,11 @@ private slots:
     void rescalesRunOncePerPass();
     void rescaleSkipsDestroyedControls();
     void pictureForRatio();
+    void drawingOf();
+    void drawingsMatchTheirPictures_data();
+    void drawingsMatchTheirPictures();
+    void picturesShownScaledAreDecoded_data();
+    void picturesShownScaledAreDecoded();
 };
 
 void tst_SwitchSheet::initTestCase()
@@ -248,13 +255,88 @@ void tst_SwitchSheet::pictureForRatio()
         QFile file(f);
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
-    QCOMPARE(DR43_MainWindow::pictureForRatio(one, 1.0), one);
-    QCOMPARE(DR43_MainWindow::pictureForRatio(one, 1.5), two);
-    QCOMPARE(DR43_MainWindow::pictureForRatio(one, 2.0), two);
-    QCOMPARE(DR43_MainWindow::pictureForRatio(lone, 2.0), lone);
+    QCOMPARE(SkinPicture::forRatio(one, 1.0), one);
+    QCOMPARE(SkinPicture::forRatio(one, 1.5), two);
+    QCOMPARE(SkinPicture::forRatio(one, 2.0), two);
+    QCOMPARE(SkinPicture::forRatio(lone, 2.0), lone);
     // The skin ships both sizes of the window's picture.
     QCOMPARE(QImage(QStringLiteral(":/res/img/T450_PC/v9_backimg3.png")).size(), QSize(1200, 730));
     QCOMPARE(QImage(QStringLiteral(":/res/img/T450_PC/v9_backimg3@2x.png")).size(), QSize(2400, 1460));
+}
+
+void tst_SwitchSheet::drawingOf()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString drawn = dir.filePath(QStringLiteral("skin.png"));
+    const QString lone = dir.filePath(QStringLiteral("lone.png"));
+    for (const QString& f : { drawn, lone, dir.filePath(QStringLiteral("skin.svg")) }) {
+        QFile file(f);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QCOMPARE(SkinPicture::drawingOf(drawn), dir.filePath(QStringLiteral("skin.svg")));
+    QCOMPARE(SkinPicture::drawingOf(lone), QString());
+    QCOMPARE(SkinPicture::drawingOf(dir.filePath(QStringLiteral("skin.svg"))), QString());
+    QCOMPARE(SkinPicture::drawingOf(dir.filePath(QStringLiteral("skin"))), QString());
+    QCOMPARE(SkinPicture::drawingOf(QStringLiteral(":/res/img/T450_PC/v9_backimg3.png")),
+        QStringLiteral(":/res/img/T450_PC/v9_backimg3.svg"));
+}
+
+void tst_SwitchSheet::drawingsMatchTheirPictures_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("ratio");
+    const QList<QPair<QString, QSize>> drawn { { QStringLiteral("v9_backimg3"), QSize(1200, 730) },
+        { QStringLiteral("MainOut_back_img2"), QSize(507, 326) } };
+    for (const auto& picture : drawn) {
+        const QString file = QStringLiteral(":/res/img/T450_PC/%1.png").arg(picture.first);
+        for (int ratio : { 1, 2 })
+            QTest::addRow("%s %dx", qPrintable(picture.first), ratio) << file << picture.second << ratio;
+    }
+}
+
+// A picture rendered from its drawing has every pixel the decoded picture has.
+void tst_SwitchSheet::drawingsMatchTheirPictures()
+{
+    QFETCH(QString, file);
+    QFETCH(QSize, size);
+    QFETCH(int, ratio);
+    QVERIFY(!SkinPicture::drawingOf(file).isEmpty());
+    const QPixmap pixmap = SkinPicture::read(file, size * ratio, ratio);
+    QCOMPARE(pixmap.devicePixelRatio(), qreal(ratio));
+    const QImage decoded
+        = QImage(SkinPicture::forRatio(file, ratio)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(decoded.size(), size * ratio);
+    QVERIFY(pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied) == decoded);
+}
+
+void tst_SwitchSheet::picturesShownScaledAreDecoded_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QSize>("pixels");
+    QTest::addColumn<int>("ratio");
+    const QString window = QStringLiteral(":/res/img/T450_PC/v9_backimg3.png");
+    QTest::newRow("taller") << window << QSize(1200, 760) << 1;
+    QTest::newRow("narrower") << window << QSize(1100, 730) << 1;
+    QTest::newRow("2x, larger") << window << QSize(2500, 1500) << 2;
+    QTest::newRow("no drawing") << QStringLiteral(":/res/img/T450_PC/Sys_back_img.png") << QSize(1040, 632) << 1;
+}
+
+// Where the picture would be scaled, it is decoded and scaled as before: a drawing
+// rendered at another size differs from the scaled picture.
+void tst_SwitchSheet::picturesShownScaledAreDecoded()
+{
+    QFETCH(QString, file);
+    QFETCH(QSize, pixels);
+    QFETCH(int, ratio);
+    QImageReader reader(SkinPicture::forRatio(file, ratio));
+    reader.setScaledSize(pixels);
+    const QImage scaled = reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QPixmap pixmap = SkinPicture::read(file, pixels, ratio);
+    QCOMPARE(pixmap.size(), pixels);
+    QCOMPARE(pixmap.devicePixelRatio(), qreal(ratio));
+    QVERIFY(pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied) == scaled);
 }
 
 QTEST_MAIN(tst_SwitchSheet)
