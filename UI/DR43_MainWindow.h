@@ -494,7 +494,7 @@ private:
     // The surround, centre and subwoofer pages are built on first use (page(index)).
     Page* buildOutputPage(int index);
     // Stacks a page with a higher index than the main output page's where it stood when
-    // every page was built at start.
+    // every page was built at start, its controls in the Tab order there (before next's).
     void stackAsAtStart(Page* page, int index);
     void chainBefore(QWidget* page, QWidget* next);
     // The wireless microphone page (DR43_MainWindowWireless.cpp), built on first use.

@@ -53,9 +53,10 @@ constexpr int kFocusOrder[] = { 3, 5, 4, 6 };
 // window's own logic (page store, bank switch, backups, send-all, mode-file cache) is
 // built on these hooks and needs nothing more from a page.
 //
-// Page list, in navigation order (index: page, built in buildPages in the order
-// music, sound field, microphone, effect, main output, surround, centre, subwoofer,
-// system, wireless; all hidden but the music page; each placed with setPage):
+// Page list, in navigation order (index: page; the music and main output pages built in
+// buildPages, the others on first use or while the shown window idles, stacked as
+// when all were built there; all hidden but the music page; each
+// placed with setPage):
 //   0 WidgetMusic, 1 WidgetMic, 2 WidgetEffect, 3 WidgetMainOutPut, 4 WidgetSurround,
 //   5 WidgetCenter, 6 WidgetSub, 7 WidgetSound, 8 WidgetSystem, 9 WidgetWireless.
 // Page records by block: 0 music, 1 microphone, 3 echo, 4 reverb (both the effect page),

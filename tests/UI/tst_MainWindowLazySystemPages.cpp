@@ -180,21 +180,25 @@ QStringList controlsFace(QWidget* page)
 QStringList passwordProbes(WidgetSystem* page)
 {
     using SystemPageTest::child;
+    struct Probe
+    {
+        const char* what;
+        const char* entry;
+        void (WidgetSystem::*login)();
+        const char* opened; // enabled once the password is taken
+    };
+    const Probe probes[] = { { "system", "m_le_Sys_Password", &WidgetSystem::on_Login_System, "m_radbtn_User" },
+        { "lock", "m_le_Old_Lock_Password", &WidgetSystem::on_Login, "m_le_New_Lock_Password" } };
     QStringList face;
-    for (const char* text : { "135246", "9753" }) {
-        child<LineEdit>(page, "m_le_Sys_Password")->setText(QLatin1String(text));
-        page->on_Login_System();
-        face << QStringLiteral("system login %1: %2 %3")
-                    .arg(QLatin1String(text))
-                    .arg(child<PushButtonSwitch>(page, "m_radbtn_User")->isEnabled())
-                    .arg(SystemPageTest::answerPrompt(page));
-        child<LineEdit>(page, "m_le_Old_Lock_Password")->setText(QLatin1String(text));
-        page->on_Login();
-        face << QStringLiteral("lock login %1: %2 %3")
-                    .arg(QLatin1String(text))
-                    .arg(child<LineEdit>(page, "m_le_New_Lock_Password")->isEnabled())
-                    .arg(SystemPageTest::answerPrompt(page));
-    }
+    for (const char* text : { "135246", "9753" })
+        for (const Probe& probe : probes) {
+            child<LineEdit>(page, probe.entry)->setText(QLatin1String(text));
+            (page->*probe.login)();
+            face << QStringLiteral("%1 login %2: %3 %4")
+                        .arg(QLatin1String(probe.what), QLatin1String(text))
+                        .arg(child<QWidget>(page, probe.opened)->isEnabled())
+                        .arg(SystemPageTest::answerPrompt(page));
+        }
     return face;
 }
 
