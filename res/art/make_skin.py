@@ -13,9 +13,11 @@ Needs g++, pkg-config, the Qt 5 Svg development files and ImageMagick (scripts/d
 import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
+import zlib
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 IMG = os.path.join(ROOT, "res", "img")
@@ -858,6 +860,77 @@ def pictures():
     return p
 
 
+# ---------------------------------------------------------------- PNG storage
+
+
+def read_png(path):
+    """Width, height and the 8-bit RGBA pixels of a non-interlaced RGBA PNG."""
+    data = open(path, "rb").read()
+    pos, idat, header = 8, b"", None
+    while pos < len(data):
+        (n,) = struct.unpack(">I", data[pos:pos + 4])
+        kind, body = data[pos + 4:pos + 8], data[pos + 8:pos + 8 + n]
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + n
+    w, h, depth, colour, _, _, interlace = header
+    assert depth == 8 and colour == 6 and interlace == 0, (path, header)
+    raw = zlib.decompress(idat)
+    bpp, stride = 4, w * 4
+    out, prev, pos = bytearray(), bytearray(stride), 0
+    for _ in range(h):
+        kind, line = raw[pos], bytearray(raw[pos + 1:pos + 1 + stride])
+        pos += 1 + stride
+        for x in range(stride):
+            a = line[x - bpp] if x >= bpp else 0
+            b = prev[x]
+            c = prev[x - bpp] if x >= bpp else 0
+            if kind == 1:
+                line[x] = (line[x] + a) & 255
+            elif kind == 2:
+                line[x] = (line[x] + b) & 255
+            elif kind == 3:
+                line[x] = (line[x] + ((a + b) >> 1)) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        out += line
+        prev = line
+    return w, h, bytes(out)
+
+
+def chunk(kind, body):
+    return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+
+
+def write_palette(path, w, h, rgba, level=1):
+    """The picture as an 8-bit palette PNG, alpha in tRNS; False when it has over 256 colours."""
+    pixels = [rgba[i:i + 4] for i in range(0, len(rgba), 4)]
+    # Translucent colours first, so that tRNS stops at the last of them.
+    colours = sorted(set(pixels), key=lambda c: (c[3] == 255, c))
+    if len(colours) > 256:
+        return False
+    index = {c: i for i, c in enumerate(colours)}
+    rows = b"".join(b"\0" + bytes(index[pixels[y * w + x]] for x in range(w)) for y in range(h))
+    alpha = bytes(c[3] for c in colours).rstrip(b"\xff")
+    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 3, 0, 0, 0))
+    data += chunk(b"PLTE", b"".join(c[:3] for c in colours))
+    if alpha:
+        data += chunk(b"tRNS", alpha)
+    data += chunk(b"IDAT", zlib.compress(rows, level)) + chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(data)
+    return True
+
+
+# Pictures the program reads scaled (QImageReader::setScaledSize): a palette picture is
+# scaled by another path there, to slightly other pixels, so these stay RGBA.
+READ_SCALED = {"v9_backimg3", "MainOut_back_img2", "Music_bak_img2", "Sys_back_img"}
+
+
 def build_renderer(workdir):
     src = os.path.join(ROOT, "res", "art", "svg2png.cpp")
     exe = os.path.join(workdir, "svg2png")
@@ -893,13 +966,18 @@ def main():
         exe = build_renderer(work)
         env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
         subprocess.check_call([exe, job_file], env=env)
-        # Stored as 8-bit RGBA, each row filtered against its left neighbour, with zlib's
-        # fast matching (levels 1 to 3): the same pixels, decoded in about half the
-        # instructions of the default encoding; the files are larger but still small.
+        # Stored with zlib's fast matching (levels 1 to 3), which decodes in about half the
+        # instructions of the default: as an 8-bit palette where the picture has at most 256
+        # colours, else as 8-bit RGBA with each row filtered against its left neighbour.
+        # The same pixels either way; the files are larger but still small.
         for job in jobs:
             out = job.split("\t")[1]
             subprocess.check_call(["convert", out, "-strip", "-define", "png:compression-filter=1",
                                    "-define", "png:compression-level=1", "PNG32:" + out])
+            base = os.path.basename(out)[:-4].replace("@2x", "")
+            if base not in READ_SCALED:
+                w, h, rgba = read_png(out)
+                write_palette(out, w, h, rgba)
     print(f"{len(items)} pictures written under {IMG}")
 
 
