@@ -44,6 +44,10 @@ bool CommunicationExecutor::changeCommunicationMode(CommunicationMode mode)
             Qt::QueuedConnection);
         connect(this, &CommunicationExecutor::evt_sendPacket, worker, &CommunicationWorker::on_sendPacket,
             Qt::QueuedConnection);
+        // Runs in the worker's thread right after its on_sendPacket.
+        connect(
+            this, &CommunicationExecutor::evt_sendPacket, worker, [this] { emit evt_packetTaken(); },
+            Qt::QueuedConnection);
         connect(this, &CommunicationExecutor::evt_changeCommunicationInfo, worker,
             &CommunicationWorker::on_changeCommunicationInfo, Qt::QueuedConnection);
         connect(this, &CommunicationExecutor::evt_closeCommunication, worker,
@@ -124,11 +128,14 @@ void CommunicationExecutor::clearQueuedData()
 
 void CommunicationExecutor::on_sendPacket(void* requestData)
 {
-    if (!requestData)
+    if (!requestData) {
+        emit evt_packetTaken();
         return;
+    }
     if (!m_worker) {
         qWarning() << "没有通信线程, 请求被丢弃";
         delete static_cast<SystemRequest*>(requestData);
+        emit evt_packetTaken();
         return;
     }
     emit evt_sendPacket(requestData);

@@ -47,6 +47,9 @@ signals:
     void evt_recvMessage(SystemRequest* request);
     void evt_startWorkThread();
     void evt_sendPacket(void* requestData);
+    // A packet sent on has been taken by the worker's thread (or dropped, with no worker).
+    // Emitted from that thread.
+    void evt_packetTaken();
     void evt_changeCommunicationInfo(void* info);
     void evt_closeCommunication();
     void evt_clearQueuedData();

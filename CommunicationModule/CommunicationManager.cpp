@@ -16,6 +16,8 @@ CommunicationManager::CommunicationManager()
         Qt::QueuedConnection);
     connect(this, &CommunicationManager::evt_sendPacket, m_executor, &CommunicationExecutor::on_sendPacket,
         Qt::QueuedConnection);
+    connect(m_executor, &CommunicationExecutor::evt_packetTaken, this, &CommunicationManager::evt_packetTaken,
+        Qt::QueuedConnection);
 }
 
 CommunicationManager::~CommunicationManager()

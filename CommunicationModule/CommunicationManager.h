@@ -44,6 +44,8 @@ public slots:
 signals:
     void evt_recvMessage(SystemRequest* request);
     void evt_sendPacket(void* requestData);
+    // The transport's thread has taken a packet (CommunicationExecutor::evt_packetTaken).
+    void evt_packetTaken();
 
 private:
     CommunicationExecutor* m_executor = nullptr;

@@ -128,10 +128,11 @@ void connectMainWindow(DR43_MainWindow* window, const DeviceLink& link)
             });
         });
     QObject::connect(device, &VirtualDeviceManager::evt_sendMsg, gate, &PaintAfterSend::on_requestRelayed);
-    // Connected after the relay of startDeviceLink: the request's last hop is posted first.
+    // Only once the transport's thread has taken the request: a repaint started before
+    // then holds that thread off the CPU it was woken on, and the frame leaves later.
     if (link.communication)
         QObject::connect(
-            link.communication, &CommunicationManager::evt_sendPacket, gate, &PaintAfterSend::on_requestHandedOn);
+            link.communication, &CommunicationManager::evt_packetTaken, gate, &PaintAfterSend::on_requestHandedOn);
 }
 
 void stopDeviceLink(DeviceLink& link)

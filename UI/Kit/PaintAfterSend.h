@@ -8,9 +8,9 @@ class QWidget;
 // Holds a window's repaint while a change it sent is on its way to the transport: the
 // change's request passes the GUI thread once more after the device thread has packed
 // it, and a repaint posted by the change would otherwise run first and keep it waiting.
-// The repaint runs once the device thread has taken the change and every request it
-// relayed meanwhile has been handed on to the transport, and at the latest HoldMaxMs
-// after the change.
+// The repaint runs once the device thread has taken the change and the transport's thread
+// has taken every request relayed meanwhile (a repaint started earlier would also keep
+// that thread waiting for the CPU), and at the latest HoldMaxMs after the change.
 class PaintAfterSend : public QObject
 {
     Q_OBJECT
@@ -26,7 +26,8 @@ public slots:
     void on_changeSent();
     // The device thread has taken the changes sent so far.
     void on_changeTaken();
-    // A request from the device thread entered the GUI thread, and left it for the transport.
+    // A request from the device thread entered the GUI thread, and the transport's thread
+    // has taken it.
     void on_requestRelayed();
     void on_requestHandedOn();
 

@@ -65,6 +65,8 @@ private slots:
     void requestRightAfterModeChangeReachesNewWorker();
     void requestsPostedToOldWorkerDieWithIt();
     void noWorkerDropsRecords();
+    void everyPacketIsReportedTaken_data();
+    void everyPacketIsReportedTaken();
     void statusAndInitFlagFollowTheWorker();
     void callsFromAnotherThreadDuringSwitches();
 
@@ -240,6 +242,55 @@ void tst_CommunicationManager::noWorkerDropsRecords()
     manager.closeCommunication();
     manager.clearQueuedData();
     QCOMPARE(int(manager.getCommunicationStatus()), 0);
+}
+
+void tst_CommunicationManager::everyPacketIsReportedTaken_data()
+{
+    QTest::addColumn<bool>("worker");
+    QTest::addColumn<bool>("null");
+    QTest::newRow("serial worker") << true << false;
+    QTest::newRow("no worker") << false << false;
+    QTest::newRow("no packet") << true << true;
+}
+
+// Each packet handed to the transport is reported taken once: from the worker's thread
+// after its send when there is a worker, at once when the packet is dropped.
+void tst_CommunicationManager::everyPacketIsReportedTaken()
+{
+    QFETCH(bool, worker);
+    QFETCH(bool, null);
+    CommunicationManager manager;
+    Returned returned(&manager);
+    if (worker) {
+        QVERIFY(manager.changeCommunicationMode(CommunicationModeCom));
+        manager.changeCommunicationInfo(QString(), ConnectionInfo::serial(m_sim.serialPath()));
+    }
+    std::atomic<int> taken { 0 };
+    std::atomic<bool> onMainThread { false };
+    QThread* main = QThread::currentThread();
+    // Gone before the counters it writes.
+    struct Connection
+    {
+        QMetaObject::Connection c;
+        ~Connection() { QObject::disconnect(c); }
+    } counting { connect(
+        manager.executor(), &CommunicationExecutor::evt_packetTaken, this,
+        [&] {
+            onMainThread = QThread::currentThread() == main;
+            ++taken;
+        },
+        Qt::DirectConnection) };
+    QSignalSpy relayed(&manager, &CommunicationManager::evt_packetTaken);
+    if (!worker)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("请求被丢弃"));
+    emit manager.evt_sendPacket(null ? nullptr : makeRequest(0xB7, 0x01, 0x02, QByteArray::fromHex("0102")));
+    QTRY_COMPARE_WITH_TIMEOUT(relayed.size(), 1, 10000);
+    QCOMPARE(taken.load(), 1);
+    QCOMPARE(onMainThread.load(), !worker || null);
+    if (worker && !null)
+        QTRY_COMPARE_WITH_TIMEOUT(returned.list.size(), 1, 10000); // and it was sent
+    QTest::qWait(0);
+    QCOMPARE(relayed.size(), 1);
 }
 
 void tst_CommunicationManager::statusAndInitFlagFollowTheWorker()
