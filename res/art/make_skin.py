@@ -704,8 +704,9 @@ def pictures():
     def keep(name, doc):
         p.append((name, doc, None))
 
-    # A picture our own paint code draws, with its drawing beside it: the program renders
-    # the drawing at the size shown, to the same pixels, in a fraction of the decoding.
+    # A picture our own paint code draws, with its drawing beside it: where the picture
+    # would be shown unscaled, the program renders the drawing instead (the same pixels,
+    # in a fraction of the decoding).
     def drawn_1x_2x(name, doc):
         png_1x_2x(name, doc)
         keep(name[:-4] + ".svg", doc)
