@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -196,23 +197,28 @@ float CurveData::gainToY(float g) const
 void CurveData::initGrid()
 {
     const float step = float(m_width) / float(kGridSize - 1);
+    // The grid hangs on the layout only: worked out once for every point still without one.
+    std::vector<GridPoint> grid;
     for (EQPointInfo* p : qAsConst(m_points)) {
         if (p->isGridBuilt())
             continue;
-        for (int i = 0; i < kGridSize; ++i) {
-            GridPoint g;
-            g.x = float(m_left) + float(i) * step;
-            g.freq = offsetToFreq(int(float(i) * step));
-            p->appendGridPoint(g);
+        if (grid.empty()) {
+            grid.resize(kGridSize);
+            for (int i = 0; i < kGridSize; ++i) {
+                grid[size_t(i)].x = float(m_left) + float(i) * step;
+                grid[size_t(i)].freq = offsetToFreq(int(float(i) * step));
+            }
         }
+        for (const GridPoint& g : grid)
+            p->appendGridPoint(g);
         // Values written before the grid existed are drawn from the start.
         p->updateResponse();
     }
     for (EQPointInfo* p : qAsConst(m_points)) {
         const int n = p->gridSize();
+        GridPoint* g = n > 0 ? p->getGridPoint(0) : nullptr;
         bool moved = false;
-        for (int i = 0; i < n; ++i) {
-            GridPoint* g = p->getGridPoint(i);
+        for (int i = 0; i < n; ++i, ++g) {
             const float x = step * float(i) + float(m_left);
             moved = moved || g->x != x || g->y != 0.0f;
             g->x = x;

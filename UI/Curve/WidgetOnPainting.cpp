@@ -6,6 +6,7 @@
 #include "UI/Curve/CurveLayout.h"
 #include "UI/Curve/InfoShowGroup.h"
 #include "UI/Curve/PushButtonEQ.h"
+#include "UI/Kit/SheetPolish.h"
 
 #include <QPainter>
 #include <QTimer>
@@ -21,6 +22,13 @@ struct HiddenHandles
     bool lowPass;
     bool highPass;
 };
+
+// A handle this canvas never shows is polished only if it is ever shown.
+void hideHandle(PushButtonEQ* button)
+{
+    button->hide();
+    SheetPolish::polishWhenShown(button);
+}
 
 HiddenHandles hiddenHandles(int channel)
 {
@@ -72,13 +80,13 @@ WidgetOnPainting::WidgetOnPainting(int channel, QWidget* parent)
     if (hidden.firstHiddenBand > 0)
         for (int i = hidden.firstHiddenBand; i <= 31; ++i)
             if (PushButtonEQ* b = m_buttons.value(i))
-                b->hide();
+                hideHandle(b);
     if (hidden.lowPass)
         if (PushButtonEQ* b = m_buttons.value(kLowPassPointId))
-            b->hide();
+            hideHandle(b);
     if (hidden.highPass)
         if (PushButtonEQ* b = m_buttons.value(kHighPassPointId))
-            b->hide();
+            hideHandle(b);
     if (channel == 2 && m_infoShowGroup)
         m_infoShowGroup->setUseChannel2(true);
 
