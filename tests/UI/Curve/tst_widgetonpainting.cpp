@@ -62,6 +62,7 @@ private slots:
     void handlesPerChannel();
     void handleTextsAndSizes();
     void inputAndOutput();
+    void handlesNeverShownArePolishedWhenShown();
     void handlesSitOnTheirPoints();
     void everyCanvasRangesItsOwnHandles();
     void passRangesDifferByOnePixel();
@@ -157,6 +158,32 @@ void TestWidgetOnPainting::inputAndOutput()
     QCOMPARE(visibleHandles(curve->m_painting), range(1, 31) << kHighPassPointId << kLowPassPointId);
     curve->setInputAndOutput(true);
     QCOMPARE(visibleHandles(curve->m_painting), range(1, 10) << kHighPassPointId << kLowPassPointId);
+}
+
+void TestWidgetOnPainting::handlesNeverShownArePolishedWhenShown()
+{
+    // Channel 1 never shows bands 8 to 31 and L; channel 9 shows every handle from the start.
+    auto hiding = make(1);
+    auto showing = make(9);
+    hiding->show();
+    showing->show();
+    QVERIFY(QTest::qWaitForWindowExposed(hiding.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(showing.get()));
+    const WidgetOnPainting* h = hiding->m_painting;
+    QVERIFY(h->button(1)->testAttribute(Qt::WA_WState_Polished));
+    for (int id : { 8, 20, 31, kLowPassPointId })
+        QVERIFY2(!h->button(id)->testAttribute(Qt::WA_WState_Polished), qPrintable(QString::number(id)));
+
+    hiding->setInputAndOutput(false);
+    for (int id : { 8, 20, 31, kLowPassPointId }) {
+        const PushButtonEQ* late = h->button(id);
+        const PushButtonEQ* early = showing->m_painting->button(id);
+        QVERIFY(late->isVisible());
+        QVERIFY(late->testAttribute(Qt::WA_WState_Polished));
+        QCOMPARE(late->font(), early->font());
+        QCOMPARE(late->size(), early->size());
+        QCOMPARE(const_cast<PushButtonEQ*>(late)->grab().toImage(), const_cast<PushButtonEQ*>(early)->grab().toImage());
+    }
 }
 
 void TestWidgetOnPainting::handlesSitOnTheirPoints()
