@@ -78,6 +78,7 @@ void InputPage::wireCurve(WidgetPass_2* pass, WidgetCurveConfig* config, WidgetC
     connect(curve, &WidgetCurve::evt_EQButtonQ_Move, config, &WidgetCurveConfig::on_EQButtonQMove);
     connect(curve, &WidgetCurve::evt_CurvePFChanged, pass, &WidgetPass_2::on_CurvePFChanged);
     connect(config, &WidgetCurveConfig::evt_ConfigChanged, curve, &WidgetCurve::evt_ConfigChanged);
+    connect(config, &WidgetCurveConfig::evt_bandsReloading, curve, &WidgetCurve::evt_bandsReloading);
     connect(config, &WidgetCurveConfig::evt_ConfigLightChanged, curve, &WidgetCurve::evt_ConfigLightChanged);
     connect(config, &WidgetCurveConfig::evt_PEQPASSChanged, curve, &WidgetCurve::evt_PEQPASSChanged);
     connect(pass, &WidgetPass_2::evt_ConfigPFChanged, curve, &WidgetCurve::evt_ConfigPFChanged);

@@ -212,6 +212,7 @@ void OutputPage::buildCurveWidgets(const QString& editorStyle)
     connect(curve, &WidgetCurve::evt_EQButtonQ_Move, editor, &WidgetCurveConfig::on_EQButtonQMove);
     connect(curve, &WidgetCurve::evt_CurvePFChanged, pass, &WidgetPass_2::on_CurvePFChanged);
     connect(editor, &WidgetCurveConfig::evt_ConfigChanged, curve, &WidgetCurve::evt_ConfigChanged);
+    connect(editor, &WidgetCurveConfig::evt_bandsReloading, curve, &WidgetCurve::evt_bandsReloading);
     connect(editor, &WidgetCurveConfig::evt_ConfigLightChanged, curve, &WidgetCurve::evt_ConfigLightChanged);
     connect(editor, &WidgetCurveConfig::evt_PEQPASSChanged, curve, &WidgetCurve::evt_PEQPASSChanged);
     connect(pass, &WidgetPass_2::evt_ConfigPFChanged, curve, &WidgetCurve::evt_ConfigPFChanged);

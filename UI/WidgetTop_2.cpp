@@ -158,6 +158,7 @@ void WidgetTop_2::connectEditors()
     connect(m_curve, &WidgetCurve::evt_EQButtonClick, m_passWidget, &WidgetPass_2::on_EQButtonClick);
 
     connect(m_curveConfig, &WidgetCurveConfig::evt_ConfigChanged, m_curve, &WidgetCurve::evt_ConfigChanged);
+    connect(m_curveConfig, &WidgetCurveConfig::evt_bandsReloading, m_curve, &WidgetCurve::evt_bandsReloading);
     connect(m_curveConfig, &WidgetCurveConfig::evt_ConfigLightChanged, m_curve, &WidgetCurve::evt_ConfigLightChanged);
     connect(m_curveConfig, &WidgetCurveConfig::evt_PEQPASSChanged, m_curve, &WidgetCurve::evt_PEQPASSChanged);
     connect(m_passWidget, &WidgetPass_2::evt_ConfigPFChanged, m_curve, &WidgetCurve::evt_ConfigPFChanged);

@@ -37,6 +37,12 @@ WidgetCurve::WidgetCurve(int channel, QWidget* parent)
     connect(m_painting, &WidgetOnPainting::evt_EQButtonQ_Move, this, &WidgetCurve::evt_EQButtonQ_Move);
     connect(m_painting, &WidgetOnPainting::evt_CurvePFChanged, this, &WidgetCurve::evt_CurvePFChanged);
     connect(this, &WidgetCurve::evt_ConfigChanged, m_painting, &WidgetOnPainting::on_ConfigChanged);
+    connect(this, &WidgetCurve::evt_bandsReloading, m_painting, [this](bool reloading) {
+        if (reloading)
+            m_painting->holdInfoBox();
+        else
+            m_painting->releaseInfoBox();
+    });
     connect(this, &WidgetCurve::evt_ConfigPFChanged, m_painting, &WidgetOnPainting::on_ConfigPFChanged);
     connect(this, &WidgetCurve::evt_PEQPASSChanged, m_painting, &WidgetOnPainting::on_PEQPASSChanged);
     connect(this, &WidgetCurve::evt_ConfigLightChanged, m_painting, &WidgetOnPainting::on_ConfigLightChanged);

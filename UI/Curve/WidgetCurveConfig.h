@@ -110,6 +110,8 @@ signals:
     void evt_EQPass(int num, int val);
     void evt_drawOnPainting();
     void evt_ConfigChanged(int num);
+    // Around a pass that reports every band's change in turn.
+    void evt_bandsReloading(bool reloading);
     void evt_ConfigLightChanged(int num, bool flag);
     void evt_PEQPASSChanged(int value);
     void evt_ShowLoadingDialog(bool value);

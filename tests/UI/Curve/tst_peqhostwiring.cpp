@@ -1,11 +1,15 @@
 #include "PeqTestSupport.h"
 
 #include "UI/Curve/CurveDataManager.h"
+#include "UI/Curve/InfoShowGroup.h"
+#include "UI/Curve/PushButtonQ.h"
 #include "UI/Curve/WidgetCurve.h"
 #include "UI/Curve/WidgetCurveConfig.h"
 #include "UI/Curve/WidgetCurveConfigItem.h"
+#include "UI/Curve/WidgetOnPainting.h"
 #include "UI/Curve/WidgetPass_2.h"
 #include "UI/Model/MainWindowState.h"
+#include "UI/Widgets/Label.h"
 #include "UI/Widgets/LineEditNum.h"
 #include "UI/Widgets/PushButton.h"
 #include "UI/Widgets/PushButtonSwitch.h"
@@ -13,6 +17,8 @@
 
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <memory>
 
 using peqtest::Recorder;
 
@@ -35,6 +41,7 @@ struct Page : Widget
         panel->move(18, 300);
         connect(panel, &WidgetCurveConfig::evt_drawOnPainting, curve, &WidgetCurve::on_drawOnPainting);
         connect(panel, &WidgetCurveConfig::evt_ConfigChanged, curve, &WidgetCurve::evt_ConfigChanged);
+        connect(panel, &WidgetCurveConfig::evt_bandsReloading, curve, &WidgetCurve::evt_bandsReloading);
         connect(panel, &WidgetCurveConfig::evt_ConfigLightChanged, curve, &WidgetCurve::evt_ConfigLightChanged);
         connect(panel, &WidgetCurveConfig::evt_PEQPASSChanged, curve, &WidgetCurve::evt_PEQPASSChanged);
         connect(curve, &WidgetCurve::evt_CurveChanged, panel, &WidgetCurveConfig::on_CurveChanged);
@@ -65,6 +72,7 @@ private slots:
     void dragOnTheCurveIsSentByTheTick();
     void qStepFromTheCurve();
     void renderPage();
+    void reloadPassesMoveTheInfoBoxOnce();
 };
 
 void tst_PEQHostWiring::initTestCase()
@@ -137,6 +145,49 @@ void tst_PEQHostWiring::renderPage()
     QVERIFY(image.save(QDir::temp().filePath("peq_page_ch1.png")));
     QVERIFY(!image.isNull());
     page.panel->item(1)->grab().scaled(300, 900).save(QDir::temp().filePath("peq_item1.png"));
+}
+
+void tst_PEQHostWiring::reloadPassesMoveTheInfoBoxOnce()
+{
+    CurveDataManager* m = CurveDataManager::getInstance();
+    Page held(1);
+    Page followed(1);
+    // The reference follows every band, as a canvas not told of the passes does.
+    disconnect(followed.panel, &WidgetCurveConfig::evt_bandsReloading, followed.curve, &WidgetCurve::evt_bandsReloading);
+    for (int band = 1; band <= 7; ++band) {
+        EQPointParam p = *m->getEQParam(1, band);
+        p.freq = 50.0f * float(band * band);
+        p.gain = float(band % 5) - 2.0f;
+        m->setEQParam(1, band, p);
+    }
+    auto texts = [](Page& page) {
+        auto* seen = new QStringList;
+        const Label* label = page.curve->m_painting->infoShowGroup()->label();
+        QObject::connect(page.panel, &WidgetCurveConfig::evt_ConfigChanged, page.panel,
+            [seen, label](int) { seen->append(label->text()); });
+        return std::unique_ptr<QStringList>(seen);
+    };
+    const auto heldTexts = texts(held);
+    const auto followedTexts = texts(followed);
+    for (const auto& pass : { &WidgetCurveConfig::syncWidgetData, &WidgetCurveConfig::refreshBands }) {
+        heldTexts->clear();
+        followedTexts->clear();
+        const QString before = held.curve->m_painting->infoShowGroup()->label()->text();
+        (held.panel->*pass)();
+        (followed.panel->*pass)();
+        // Held through the pass: the box stood still, then went where following it ends.
+        QVERIFY(!heldTexts->isEmpty());
+        QCOMPARE(heldTexts->count(before), heldTexts->size());
+        QVERIFY(QSet<QString>(followedTexts->begin(), followedTexts->end()).size() > 1);
+        const InfoShowGroup* a = followed.curve->m_painting->infoShowGroup();
+        const InfoShowGroup* b = held.curve->m_painting->infoShowGroup();
+        QCOMPARE(b->label()->text(), a->label()->text());
+        QCOMPARE(b->label()->geometry(), a->label()->geometry());
+        QCOMPARE(b->label()->isHidden(), a->label()->isHidden());
+        QCOMPARE(b->selectedPointId(), a->selectedPointId());
+        QCOMPARE(b->leftQButton()->geometry(), a->leftQButton()->geometry());
+        QCOMPARE(b->rightQButton()->geometry(), a->rightQButton()->geometry());
+    }
 }
 
 QTEST_MAIN(tst_PEQHostWiring)
