@@ -276,7 +276,7 @@ void DR43_MainWindow::buildChannelColumn()
     // 12. One button per configured channel, at most one per colour.
     const int count = channelButtonCount(static_cast<int>(GlobalXMLConfiguration::GetDevAttributes("450").Channels));
     for (int n = 1; n <= count; ++n) {
-        auto* button = new PushButtonSwitch(m_channelScroll);
+        auto* button = new PushButtonSwitch(m_channelScroll->content());
         const QString colour = QLatin1String(ChannelColours[static_cast<size_t>(n - 1)]);
         PushButtonSwitch::init(button, QStringLiteral("CH%1").arg(n), 0, 14 * (n - 1), 35, 13,
             QString::fromLatin1(kChannelOnStyle).arg(colour), QLatin1String(kChannelOffStyle), 1, 0,

@@ -16,12 +16,15 @@ void WidgetScroll2::addButton(int num, QWidget* button)
 {
     if (!button)
         return;
-    // A new parent hides the button; it keeps the visibility it had.
-    const bool shown = !button->isHidden();
-    button->setParent(m_content);
+    // A new parent hides the button; it keeps the visibility it had. A button built in the
+    // content stays where it is: taking it out and back would restyle it.
+    if (button->parentWidget() != m_content) {
+        const bool shown = !button->isHidden();
+        button->setParent(m_content);
+        if (shown)
+            button->show();
+    }
     button->move(0, 14 * (num - 1));
-    if (shown)
-        button->show();
     m_buttons.append(button);
 }
 

@@ -4,7 +4,6 @@
 #include "UI/Widgets/PushButton.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QMenu>
 #include <QVariant>
 
@@ -93,12 +92,5 @@ void WidgetTitle_2::updateMaximize()
     QWidget* window = this->window();
     if (!window || !window->isWindow())
         return;
-    if (window->isMaximized()) {
-        m_maximizeButton->setToolTip(QStringLiteral("Restore"));
-        m_maximizeButton->setProperty("maximizeProperty", QStringLiteral("restore"));
-    } else {
-        m_maximizeButton->setProperty("maximizeProperty", QStringLiteral("maximize"));
-        m_maximizeButton->setToolTip(QStringLiteral("Maximize"));
-    }
-    m_maximizeButton->setStyle(QApplication::style());
+    PushButtonTitle::showWindowState(m_maximizeButton, window->isMaximized());
 }

@@ -3,7 +3,6 @@
 #include "UI/Kit/GlobalStyle.h"
 #include "UI/Widgets/PushButton.h"
 
-#include <QApplication>
 #include <QDebug>
 #include <QEvent>
 #include <QMouseEvent>
@@ -87,14 +86,7 @@ void WidgetTitle_3::updateMaximize()
     QWidget* window = this->window();
     if (!window || !window->isWindow())
         return;
-    if (window->isMaximized()) {
-        m_maximizeButton->setToolTip(QStringLiteral("Restore"));
-        m_maximizeButton->setProperty("maximizeProperty", QStringLiteral("restore"));
-    } else {
-        m_maximizeButton->setProperty("maximizeProperty", QStringLiteral("maximize"));
-        m_maximizeButton->setToolTip(QStringLiteral("Maximize"));
-    }
-    m_maximizeButton->setStyle(QApplication::style());
+    PushButtonTitle::showWindowState(m_maximizeButton, window->isMaximized());
 }
 
 bool WidgetTitle_3::eventFilter(QObject* watched, QEvent* event)

@@ -1,7 +1,9 @@
 #include "UI/Widgets/PushButton.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QVariant>
 
 PushButton::PushButton(QWidget* parent)
     : QPushButton(parent)
@@ -94,6 +96,16 @@ void PushButtonSystem::init(QPushButton* button, const QString& text, int x, int
 PushButtonTitle::PushButtonTitle(QWidget* parent)
     : PushButton(parent)
 {
+}
+
+void PushButtonTitle::showWindowState(QPushButton* button, bool maximized)
+{
+    const QString state = maximized ? QStringLiteral("restore") : QStringLiteral("maximize");
+    button->setToolTip(maximized ? QStringLiteral("Restore") : QStringLiteral("Maximize"));
+    if (button->testAttribute(Qt::WA_SetStyle) && button->property("maximizeProperty").toString() == state)
+        return;
+    button->setProperty("maximizeProperty", state);
+    button->setStyle(QApplication::style());
 }
 
 void PushButtonTitle::init(QPushButton* button, const QString& text, int x, int y, int w, int h, const QString& style)

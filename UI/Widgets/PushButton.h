@@ -52,4 +52,8 @@ public:
 
     // Text, move, resize, style sheet.
     static void init(QPushButton* button, const QString& text, int x, int y, int w, int h, const QString& style);
+
+    // The maximise button's tooltip and "maximizeProperty" ("restore" while the window is
+    // maximised, else "maximize"); the button is restyled for the property when it changes.
+    static void showWindowState(QPushButton* button, bool maximized);
 };

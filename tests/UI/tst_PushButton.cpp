@@ -65,6 +65,7 @@ private slots:
     void switchTextInitialOnShowsOnText();
     void switchTextEnglishFile_data();
     void switchTextEnglishFile();
+    void titleButtonShowsWindowState();
     void chooseClickTwice();
     void chooseSelectIsSilent();
 };
@@ -327,6 +328,29 @@ void TestPushButton::chooseSelectIsSilent()
     b.unselect();
     QCOMPARE(b.styleSheet(), QString("NORM{}"));
     QCOMPARE(spy.count(), 0);
+}
+
+void TestPushButton::titleButtonShowsWindowState()
+{
+    PushButtonTitle button;
+    button.resize(27, 22);
+    button.setStyleSheet("PushButtonTitle{background:#102030;border:none;}"
+                         "PushButtonTitle[maximizeProperty=\"restore\"]{background:#C02010;}");
+    auto centre = [&button] { return button.grab().toImage().pixelColor(13, 11); };
+    PushButtonTitle::showWindowState(&button, false);
+    QCOMPARE(button.property("maximizeProperty").toString(), QString("maximize"));
+    QCOMPARE(button.toolTip(), QString("Maximize"));
+    QCOMPARE(centre(), QColor("#102030"));
+    // The same state again leaves the button's style as it is.
+    const QStyle* styled = button.style();
+    PushButtonTitle::showWindowState(&button, false);
+    QCOMPARE(button.style(), styled);
+    PushButtonTitle::showWindowState(&button, true);
+    QCOMPARE(button.property("maximizeProperty").toString(), QString("restore"));
+    QCOMPARE(button.toolTip(), QString("Restore"));
+    QCOMPARE(centre(), QColor("#C02010"));
+    PushButtonTitle::showWindowState(&button, false);
+    QCOMPARE(centre(), QColor("#102030"));
 }
 
 QTEST_MAIN(TestPushButton)

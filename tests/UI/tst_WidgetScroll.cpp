@@ -27,6 +27,20 @@ void tst_WidgetScroll::buttonsStandFourteenApart()
     QCOMPARE(button->pos(), QPoint(0, 28));
     QCOMPARE(scroll.buttons().size(), 1);
     QCOMPARE(scroll.content()->geometry(), QRect(0, 0, 35, 300));
+
+    // Built in the content already: placed, and as shown or hidden as it was.
+    auto* inside = new QPushButton(scroll.content());
+    inside->move(7, 7);
+    auto* hidden = new QPushButton(scroll.content());
+    hidden->hide();
+    scroll.addButton(1, inside);
+    scroll.addButton(2, hidden);
+    QCOMPARE(inside->parentWidget(), static_cast<QWidget*>(scroll.content()));
+    QCOMPARE(inside->pos(), QPoint(0, 0));
+    QVERIFY(!inside->isHidden());
+    QCOMPARE(hidden->pos(), QPoint(0, 14));
+    QVERIFY(hidden->isHidden());
+    QCOMPARE(scroll.buttons().size(), 3);
 }
 
 void tst_WidgetScroll::bounds()
