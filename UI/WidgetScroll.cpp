@@ -18,13 +18,13 @@ void WidgetScroll2::addButton(int num, QWidget* button)
         return;
     // A new parent hides the button; it keeps the visibility it had. A button built in the
     // content stays where it is: taking it out and back would restyle it.
-    if (button->parentWidget() != m_content) {
-        const bool shown = !button->isHidden();
+    const bool joining = button->parentWidget() != m_content;
+    const bool shown = !button->isHidden();
+    if (joining)
         button->setParent(m_content);
-        if (shown)
-            button->show();
-    }
     button->move(0, 14 * (num - 1));
+    if (joining && shown)
+        button->show();
     m_buttons.append(button);
 }
 
