@@ -193,9 +193,9 @@ void OutputPage::buildCurveWidgets(const QString& editorStyle)
     m_crossover->move(1025, 0);
     m_crossover->hide();
 
-    m_curveConfig = new WidgetCurveConfig(1, m_channel, EditorBands, this);
+    m_curveConfig
+        = new WidgetCurveConfig(1, m_channel, EditorBands, this, WidgetCurveConfig::Bands::Shown, editorStyle);
     m_curveConfig->move(18, 0);
-    m_curveConfig->setStyleSheet(editorStyle);
 
     m_curve = new WidgetCurve(m_channel, this);
     m_curve->move(43, 340);

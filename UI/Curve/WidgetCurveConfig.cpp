@@ -6,6 +6,7 @@
 #include "UI/Curve/CurveDataManager.h"
 #include "UI/Curve/WidgetCurveConfigItem.h"
 #include "UI/Kit/GlobalStyle.h"
+#include "UI/Kit/SharedSheet.h"
 #include "UI/Kit/UIFocusGroups.h"
 #include "UI/Model/PEQBandRules.h"
 #include "UI/Widgets/Label.h"
@@ -79,25 +80,32 @@ float WidgetCurveConfig::defaultBandQ()
     return q > 0.0f ? q : 1.0f;
 }
 
-WidgetCurveConfig::WidgetCurveConfig(int firstIndex, int channel, int bandCount, QWidget* parent, Bands bands)
+WidgetCurveConfig::WidgetCurveConfig(
+    int firstIndex, int channel, int bandCount, QWidget* parent, Bands bands, const QString& sheet)
     : Widget(parent)
 {
-    // The panel's own sheet (none in the skin) comes before its children, so that setting
-    // it never restyles them.
-    setStyleSheet(globalStyle(QStringLiteral("WidgetCurveConfig")));
     resize(1006, 300);
     m_channel = channel;
     m_firstIndex = firstIndex;
     m_bandCount = bandCount;
     m_bandEditStyle = QString::fromUtf8(kBandEditStyle);
+    m_sliderStyle = globalStyle(QStringLiteral("WidgetNQGFSlider"));
+    m_sliderActiveStyle = globalStyle(QStringLiteral("WidgetNQGFSlider_ON"));
+    // The panel's own sheet (none in the skin) comes before its children, so that setting
+    // it never restyles them. The band editors' many equal controls take their sheets
+    // from it: each parsed once. The microphone's editors have a sheet of their own,
+    // which keeps theirs apart.
+    const QString own = sheet.isEmpty() ? globalStyle(QStringLiteral("WidgetCurveConfig")) : sheet;
+    if (m_channel >= 1 && m_channel <= 7 && m_channel != 2)
+        SharedSheet::hold(this, own, WidgetCurveConfigItem::sheets(m_sliderStyle, m_bandEditStyle));
+    else
+        setStyleSheet(own);
 
     m_background = new Label(this);
     m_backgroundStyle = backgroundStyle(channel);
 
     m_sinceBuilt.start();
     m_bandQ = defaultBandQ();
-    m_sliderStyle = globalStyle(QStringLiteral("WidgetNQGFSlider"));
-    m_sliderActiveStyle = globalStyle(QStringLiteral("WidgetNQGFSlider_ON"));
     for (int b = 1; b <= m_bandCount; ++b)
         buildBand(b, bands == Bands::Shown && b <= PEQBandRules::visibleBands(m_channel));
     if (m_bandCount > 0) {
@@ -204,6 +212,7 @@ WidgetCurveConfigItem* WidgetCurveConfig::makeItem(int b)
             kBandX + kBandPitch * (b - 1), 8, 100, 300, m_sliderStyle, m_bandEditStyle, m_sliderActiveStyle);
         if (b > PEQBandRules::visibleBands(m_channel))
             item->hide();
+        SharedSheet::adopt(this, item);
         if (pageSize(m_channel).isValid())
             item->finishItem();
     }

@@ -37,8 +37,9 @@ class WidgetCurveConfig : public Widget
 public:
     enum class Bands { Shown, OnFirstUse };
 
-    WidgetCurveConfig(
-        int firstIndex, int channel, int bandCount, QWidget* parent = nullptr, Bands bands = Bands::Shown);
+    // sheet: the panel's own, when it has one (its rules for WidgetCurveConfig only).
+    WidgetCurveConfig(int firstIndex, int channel, int bandCount, QWidget* parent = nullptr, Bands bands = Bands::Shown,
+        const QString& sheet = QString());
     ~WidgetCurveConfig() override;
 
     void Init_UI1();

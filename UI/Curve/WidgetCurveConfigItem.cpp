@@ -11,6 +11,7 @@
 #include "UI/Widgets/PushButton.h"
 #include "UI/Widgets/PushButtonSwitch.h"
 #include "UI/Widgets/Slider.h"
+#include "UI/Widgets/SwitchSheet.h"
 #include "UI/Widgets/ValueAttributes.h"
 
 #include <QTimer>
@@ -94,6 +95,15 @@ WidgetCurveConfigItem::~WidgetCurveConfigItem()
     // Children losing focus while they go must not call into a half-destroyed item.
     for (QObject* child : children())
         disconnect(child, nullptr, this, nullptr);
+}
+
+QStringList WidgetCurveConfigItem::sheets(const QString& sliderStyle, const QString& editStyle)
+{
+    return { sliderStyle, editStyle, QString::fromUtf8(kLabelStyle), QString::fromUtf8(kFreqEditStyle),
+        globalStyle(QStringLiteral("WidgetTopButtonQL")), globalStyle(QStringLiteral("WidgetTopButtonQR")),
+        SwitchSheet::combine(QString::fromUtf8(kTypeOnStyle), QString::fromUtf8(kTypeOffStyle)),
+        SwitchSheet::combine(
+            globalStyle(QStringLiteral("WidgetNQGFDot_OFF")), globalStyle(QStringLiteral("WidgetNQGFDot_ON"))) };
 }
 
 void WidgetCurveConfigItem::initItem(WidgetCurveConfigItem* item, int pointId, float Hz, float Q, int x, int y, int w,

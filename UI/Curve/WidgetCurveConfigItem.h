@@ -6,6 +6,7 @@
 #include <QList>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 class CurveDataManager;
 struct EQPointParam;
@@ -35,6 +36,8 @@ public:
     WidgetCurveConfigItem(int band, int channel, QWidget* parent = nullptr);
     ~WidgetCurveConfigItem() override;
 
+    // The sheets initItem gives the controls of an editor, with these two.
+    static QStringList sheets(const QString& sliderStyle, const QString& editStyle);
     static void initItem(WidgetCurveConfigItem* item, int pointId, float Hz, float Q, int x, int y, int w, int h,
         QString sliderStyle, QString editStyle, QString sliderActiveStyle);
     void finishItem();

@@ -2,6 +2,7 @@
 
 #include "CommunicationModule/RequestData.h"
 #include "UI/Curve/CurveDataManager.h"
+#include "UI/Kit/SharedSheet.h"
 #include "UI/Model/EQScales.h"
 #include "UI/Model/PEQBandRules.h"
 #include "UI/Widgets/Label.h"
@@ -67,7 +68,7 @@ void WidgetCurveConfigItem::resizeEvent(QResizeEvent* event)
     const QString style = QString::fromUtf8(sx == 1.0f ? kLabelStyle : kLabelStyleScaled);
     if (style != m_labelStyle) {
         m_labelStyle = style;
-        m_label->setStyleSheet(m_labelStyle);
+        giveSheet(m_label, m_labelStyle);
     }
     const QFont typeFont = arial(int(7.0f * sx));
     for (PushButtonSwitch* b : qAsConst(m_typeButtons))

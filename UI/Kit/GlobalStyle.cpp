@@ -1,5 +1,7 @@
 #include "UI/Kit/GlobalStyle.h"
 
+#include "UI/Kit/SharedSheet.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -68,6 +70,6 @@ QString globalStyle(const QString& name)
 
 void setSheet(QWidget* widget, const QString& sheet)
 {
-    if (widget->styleSheet() != sheet)
-        widget->setStyleSheet(sheet);
+    if (SharedSheet::sheetOf(widget) != sheet)
+        giveSheet(widget, sheet);
 }

@@ -1,5 +1,7 @@
 #include "UI/Widgets/Label.h"
 
+#include "UI/Kit/SharedSheet.h"
+
 Label::Label(QWidget* parent)
     : QLabel(parent)
 {
@@ -7,7 +9,7 @@ Label::Label(QWidget* parent)
 
 void Label::init(QLabel* label, const QString& text, int x, int y, int w, int h, const QString& style)
 {
-    label->setStyleSheet(style);
+    giveSheet(label, style);
     label->setText(text);
     label->move(x, y);
     label->resize(w, h);
@@ -15,7 +17,7 @@ void Label::init(QLabel* label, const QString& text, int x, int y, int w, int h,
 
 void Label::initRect(QLabel* label, const QString& text, const QRect& rect, const QString& style)
 {
-    label->setStyleSheet(style);
+    giveSheet(label, style);
     label->setText(text);
     label->setGeometry(rect);
 }

@@ -1,5 +1,7 @@
 #include "UI/Widgets/LineEdit.h"
 
+#include "UI/Kit/SharedSheet.h"
+
 #include <QTimer>
 
 LineEdit::LineEdit(QWidget* parent)
@@ -10,7 +12,7 @@ LineEdit::LineEdit(QWidget* parent)
 
 void LineEdit::init(QLineEdit* edit, int x, int y, int w, int h, QString style)
 {
-    edit->setStyleSheet(style);
+    giveSheet(edit, style);
     edit->resize(w, h);
     edit->move(x, y);
 }

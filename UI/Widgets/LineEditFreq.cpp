@@ -1,5 +1,6 @@
 #include "UI/Widgets/LineEditFreq.h"
 
+#include "UI/Kit/SharedSheet.h"
 #include "UI/Kit/UIFocusGroups.h"
 #include "UI/Model/EQScales.h"
 #include "UI/Model/ValueRules.h"
@@ -23,7 +24,7 @@ void LineEditFreq::initGeometry(LineEditFreq* edit, int x, int y, int w, int h, 
 {
     if (!edit)
         return;
-    edit->setStyleSheet(style);
+    giveSheet(edit, style);
     edit->resize(w, h);
     edit->move(x, y);
 }

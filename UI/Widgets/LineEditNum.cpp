@@ -1,5 +1,6 @@
 #include "UI/Widgets/LineEditNum.h"
 
+#include "UI/Kit/SharedSheet.h"
 #include "UI/Kit/UIFocusGroups.h"
 #include "UI/Model/ValueRules.h"
 
@@ -20,7 +21,7 @@ LineEditNum::LineEditNum(QWidget* parent)
 
 void LineEditNum::initGeometry(LineEditNum* edit, int x, int y, int w, int h, QString style)
 {
-    edit->setStyleSheet(style);
+    giveSheet(edit, style);
     edit->resize(w, h);
     edit->move(x, y);
 }

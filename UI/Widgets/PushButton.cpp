@@ -1,5 +1,7 @@
 #include "UI/Widgets/PushButton.h"
 
+#include "UI/Kit/SharedSheet.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -80,7 +82,7 @@ static void setUp(QPushButton* button, const QString& text, int x, int y, int w,
     button->setText(text);
     button->move(x, y);
     button->resize(w, h);
-    button->setStyleSheet(style);
+    giveSheet(button, style);
 }
 
 PushButtonSystem::PushButtonSystem(QWidget* parent)

@@ -1,5 +1,6 @@
 #include "UI/Widgets/PushButtonSwitch.h"
 
+#include "UI/Kit/SharedSheet.h"
 #include "UI/Widgets/SwitchSheet.h"
 
 #include <QCoreApplication>
@@ -53,7 +54,7 @@ void PushButtonSwitch::showLook(bool on)
 {
     m_lookOn = on;
     if (m_sheet.isEmpty())
-        setStyleSheet(on ? m_onStyle : m_offStyle);
+        giveSheet(this, on ? m_onStyle : m_offStyle);
     else
         SwitchSheet::apply(this, m_sheet, on);
 }
@@ -128,7 +129,7 @@ void PushButtonSwitchText::applyState(bool on)
     m_state = on ? 1 : 0;
     m_lookOn = on;
     if (m_sheet.isEmpty())
-        setStyleSheet(on ? m_onStyle : m_offStyle);
+        giveSheet(this, on ? m_onStyle : m_offStyle);
     else
         SwitchSheet::apply(this, m_sheet, on);
     const QByteArray source = (on ? m_onText : m_offText).toUtf8();

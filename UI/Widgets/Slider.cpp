@@ -1,8 +1,9 @@
 #include "UI/Widgets/Slider.h"
 
 #include "UI/Kit/GlobalStyle.h"
-#include "UI/Widgets/StyleRescale.h"
+#include "UI/Kit/SharedSheet.h"
 #include "UI/Model/ValueRules.h"
+#include "UI/Widgets/StyleRescale.h"
 
 #include <QDebug>
 #include <QKeyEvent>
@@ -29,7 +30,7 @@ void Slider::init(
 {
     slider->move(x, y);
     slider->resize(w, h);
-    slider->setStyleSheet(style);
+    giveSheet(slider, style);
 
     slider->m_activeStyle = activeStyle;
     slider->m_normalStyle = style;

@@ -1,5 +1,7 @@
 #include "UI/Widgets/SwitchSheet.h"
 
+#include "UI/Kit/SharedSheet.h"
+
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
@@ -62,12 +64,12 @@ QString combine(const QString& onSheet, const QString& offSheet)
 void apply(QWidget* widget, const QString& combined, bool on)
 {
     const QVariant state(on);
-    const bool sheetChanged = widget->styleSheet() != combined;
+    const bool sheetChanged = SharedSheet::sheetOf(widget) != combined;
     if (!sheetChanged && widget->property(StateProperty) == state)
         return;
     widget->setProperty(StateProperty, state);
     if (sheetChanged) {
-        widget->setStyleSheet(combined);
+        giveSheet(widget, combined);
         return;
     }
     // Not polished yet: its polish, at its first show or drawing, reads the state.
