@@ -1,5 +1,7 @@
 #include "UI/Kit/SharedSheet.h"
 
+#include "UI/Kit/SheetRules.h"
+
 #include <QHash>
 #include <QObject>
 #include <QRegularExpression>
@@ -77,36 +79,24 @@ bool adoptable(const QWidget* control, const QWidget* host, const QString& ownCl
 // reaches a control the host holds a sheet for.
 bool ruledForClassOnly(const QString& sheet, const QString& className)
 {
-    const QString text = sheet.trimmed();
-    if (text.isEmpty())
-        return true;
-    if (text.contains(QLatin1String("/*")))
+    if (sheet.contains(QLatin1String("/*")))
         return false;
     static const QRegularExpression subject(QStringLiteral("^([A-Za-z_][A-Za-z0-9_-]*)[^\\s>+~*]*$"));
-    int pos = 0;
-    while (pos < text.size()) {
-        const int open = text.indexOf(QLatin1Char('{'), pos);
-        if (open < 0)
-            return text.mid(pos).trimmed().isEmpty();
-        const int close = text.indexOf(QLatin1Char('}'), open);
-        if (close < 0)
-            return false;
-        for (const QString& selector : text.mid(pos, open - pos).split(QLatin1Char(','))) {
-            const QRegularExpressionMatch m = subject.match(selector.trimmed());
-            if (!m.hasMatch() || m.captured(1) != className)
-                return false;
-        }
-        pos = close + 1;
-    }
-    return true;
+    QString rules;
+    return SheetRules::mapSelectors(
+        sheet,
+        [&](const QString& selector) {
+            const QRegularExpressionMatch m = subject.match(selector);
+            return m.hasMatch() && m.captured(1) == className ? selector : QString();
+        },
+        &rules);
 }
 
 } // namespace
 
 QString limitToTag(const QString& sheet, int id)
 {
-    const QString text = sheet.trimmed();
-    if (text.isEmpty() || text.contains(QLatin1String("/*")))
+    if (sheet.contains(QLatin1String("/*")))
         return QString();
     // One compound selector: a type (or *), ids and classes, attributes, then pseudo-states
     // and sub-controls.
@@ -114,21 +104,10 @@ QString limitToTag(const QString& sheet, int id)
         QStringLiteral("^(\\*|[A-Za-z_][A-Za-z0-9_-]*)?([#.][A-Za-z0-9_-]+)*(\\[[^\\]\\s]*\\])*(::?!?[A-Za-z-]+)*$"));
     const QString tag = QStringLiteral("[%1=\"%2\"]").arg(QLatin1String(TagProperty)).arg(id);
     QString out;
-    int pos = 0;
-    while (pos < text.size()) {
-        const int open = text.indexOf(QLatin1Char('{'), pos);
-        if (open < 0) {
-            if (!text.mid(pos).trimmed().isEmpty())
-                return QString();
-            break;
-        }
-        const int close = text.indexOf(QLatin1Char('}'), open);
-        if (close < 0 || text.mid(open + 1, close - open - 1).contains(QLatin1Char('{')))
-            return QString();
-        QStringList selectors;
-        for (QString selector : text.mid(pos, open - pos).split(QLatin1Char(','))) {
-            selector = selector.trimmed();
-            if (selector.isEmpty() || !compound.match(selector).hasMatch())
+    const bool limited = SheetRules::mapSelectors(
+        sheet,
+        [&](QString selector) {
+            if (!compound.match(selector).hasMatch())
                 return QString();
             int at = selector.size();
             for (const QChar c : { QLatin1Char('['), QLatin1Char(':') }) {
@@ -136,13 +115,10 @@ QString limitToTag(const QString& sheet, int id)
                 if (i >= 0 && i < at)
                     at = i;
             }
-            selector.insert(at, tag);
-            selectors << selector;
-        }
-        out += selectors.join(QLatin1Char(',')) + text.mid(open, close - open + 1);
-        pos = close + 1;
-    }
-    return out;
+            return selector.insert(at, tag);
+        },
+        &out);
+    return limited ? out : QString();
 }
 
 void hold(QWidget* host, const QString& own, const QStringList& sheets)

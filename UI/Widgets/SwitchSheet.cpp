@@ -1,6 +1,7 @@
 #include "UI/Widgets/SwitchSheet.h"
 
 #include "UI/Kit/SharedSheet.h"
+#include "UI/Kit/SheetRules.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -16,32 +17,17 @@ namespace {
 // Each selector of the rules of sheet limited to the state; false when one cannot be.
 bool limitToState(const QString& sheet, const QString& state, QString* out)
 {
-    const QString text = sheet.trimmed();
-    if (text.isEmpty())
-        return true;
-    int pos = 0;
-    while (pos < text.size()) {
-        const int open = text.indexOf(QLatin1Char('{'), pos);
-        if (open < 0)
-            return text.mid(pos).trimmed().isEmpty();
-        const int close = text.indexOf(QLatin1Char('}'), open);
-        if (close < 0)
-            return false;
-        QStringList selectors;
-        for (QString selector : text.mid(pos, open - pos).split(QLatin1Char(','))) {
-            selector = selector.trimmed();
-            static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_#.-]*(::?!?[A-Za-z-]+)*$"));
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_#.-]*(::?!?[A-Za-z-]+)*$"));
+    const QString attribute = QStringLiteral("[%1=\"%2\"]").arg(QLatin1String(StateProperty), state);
+    return SheetRules::mapSelectors(
+        sheet,
+        [&](QString selector) {
             if (!plain.match(selector).hasMatch())
-                return false;
+                return QString();
             const int colon = selector.indexOf(QLatin1Char(':'));
-            const QString attribute = QStringLiteral("[%1=\"%2\"]").arg(QLatin1String(StateProperty), state);
-            selector.insert(colon < 0 ? selector.size() : colon, attribute);
-            selectors << selector;
-        }
-        *out += selectors.join(QLatin1Char(',')) + text.mid(open, close - open + 1);
-        pos = close + 1;
-    }
-    return true;
+            return selector.insert(colon < 0 ? selector.size() : colon, attribute);
+        },
+        out);
 }
 
 } // namespace

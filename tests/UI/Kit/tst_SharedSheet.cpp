@@ -183,6 +183,8 @@ void tst_SharedSheet::limitToTag_data()
                                << "";
     QTest::newRow("an unclosed rule") << "A{x:1;"
                                       << "";
+    QTest::newRow("a brace inside a rule") << "A{x:{1;}"
+                                           << "";
     QTest::newRow("text after the last rule") << "A{x:1;} y:2;"
                                               << "";
 }
