@@ -5,7 +5,6 @@
 
 #include <QHash>
 #include <QRegularExpression>
-#include <QStringList>
 #include <QStyle>
 #include <QVariant>
 #include <QWidget>
