@@ -25,6 +25,10 @@ struct Registry
         QString ownClass; // the class the host's own rules are for; empty without any
     };
     QHash<const QWidget*, Host> hosts;
+    QHash<int, QString> limited; // limitToTag's result by id, once worked out
+    // Controls given a tag. Only a quick refusal: it may still name controls since
+    // destroyed, so the property has the last word.
+    QSet<const QWidget*> tagged;
 };
 
 Registry& registry()
@@ -47,6 +51,8 @@ int idOf(const QString& sheet)
 
 int tagOf(const QWidget* widget)
 {
+    if (!registry().tagged.contains(widget))
+        return 0;
     const QVariant tag = widget->property(TagProperty);
     return tag.isValid() ? tag.toInt() : 0;
 }
@@ -136,11 +142,13 @@ void hold(QWidget* host, const QString& own, const QStringList& sheets)
         const int id = idOf(sheet);
         if (held.contains(id))
             continue;
-        const QString limited = limitToTag(sheet, id);
-        if (limited.isEmpty())
+        auto limited = r.limited.constFind(id);
+        if (limited == r.limited.constEnd())
+            limited = r.limited.insert(id, limitToTag(sheet, id));
+        if (limited->isEmpty())
             continue;
         held.insert(id);
-        combined += limited;
+        combined += *limited;
     }
     if (!held.isEmpty()) {
         r.hosts.insert(
@@ -164,6 +172,7 @@ void adopt(QWidget* host, QWidget* root)
         if (id == registry().ids.constEnd() || !held->held.contains(*id))
             continue;
         control->setProperty(TagProperty, *id);
+        registry().tagged.insert(control);
         control->setStyleSheet(QString());
     }
 }
@@ -182,6 +191,7 @@ bool release(QWidget* widget)
     if (tagOf(widget) == 0)
         return false;
     widget->setProperty(TagProperty, QVariant());
+    registry().tagged.remove(widget);
     return true;
 }
 
