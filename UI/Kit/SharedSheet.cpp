@@ -22,7 +22,7 @@ struct Registry
     struct Host
     {
         QSet<int> held;
-        QString ownClass; // the class the host's own rules are for; empty without any
+        QByteArray ownClass; // the class the host's own rules are for; empty without any
     };
     QHash<const QWidget*, Host> hosts;
     QHash<int, QString> limited; // limitToTag's result by id, once worked out
@@ -74,10 +74,10 @@ bool hasChildWidgets(const QWidget* widget)
 }
 
 // A control that may give its own sheet up to host, whose own rules are for ownClass.
-bool adoptable(const QWidget* control, const QWidget* host, const QString& ownClass)
+bool adoptable(const QWidget* control, const QWidget* host, const QByteArray& ownClass)
 {
     return control != host && !control->styleSheet().isEmpty() && !control->testAttribute(Qt::WA_WState_Polished)
-        && !hasChildWidgets(control) && (ownClass.isEmpty() || !control->inherits(qPrintable(ownClass)))
+        && !hasChildWidgets(control) && (ownClass.isEmpty() || !control->inherits(ownClass.constData()))
         && !sheetBetween(control, host);
 }
 
@@ -88,14 +88,13 @@ bool ruledForClassOnly(const QString& sheet, const QString& className)
     if (sheet.contains(QLatin1String("/*")))
         return false;
     static const QRegularExpression subject(QStringLiteral("^([A-Za-z_][A-Za-z0-9_-]*)[^\\s>+~*]*$"));
-    QString rules;
     return SheetRules::mapSelectors(
         sheet,
         [&](const QString& selector) {
             const QRegularExpressionMatch m = subject.match(selector);
             return m.hasMatch() && m.captured(1) == className ? selector : QString();
         },
-        &rules);
+        nullptr);
 }
 
 } // namespace
@@ -152,7 +151,7 @@ void hold(QWidget* host, const QString& own, const QStringList& sheets)
     }
     if (!held.isEmpty()) {
         r.hosts.insert(
-            host, { held, own.trimmed().isEmpty() ? QString() : QString::fromLatin1(host->metaObject()->className()) });
+            host, { held, own.trimmed().isEmpty() ? QByteArray() : QByteArray(host->metaObject()->className()) });
         QObject::connect(host, &QObject::destroyed, [host] { registry().hosts.remove(host); });
     }
     host->setStyleSheet(combined);

@@ -22,7 +22,8 @@ bool mapSelectors(const QString& sheet, const std::function<QString(const QStrin
                 return false;
             selectors << mapped;
         }
-        *out += selectors.join(QLatin1Char(',')) + text.mid(open, close - open + 1);
+        if (out)
+            *out += selectors.join(QLatin1Char(',')) + text.mid(open, close - open + 1);
         pos = close + 1;
     }
     return true;
