@@ -49,6 +49,7 @@ count() { # label, command...
   awk '/Collected :/ {print $NF}' "$work/cg.log"
 }
 warm=$(count warm "$exe")
+[[ -f "$work/cg.out" ]] && mv "$work/cg.out" "$work/warm.out"
 # Under valgrind the idle page builder's timer may fire before the first paint: the
 # yardstick gets the widget count of this same run.
 widgets=$(awk '/^widgets/ {print $2}' "$work/cg.stdout")
@@ -56,6 +57,7 @@ shown=$(awk '/^shown/ {print $2}' "$work/cg.stdout")
 rm -rf "$work/settings"
 first=$(count first "$exe")
 yard_all=$( [[ -x "$yard" ]] && count yardstick "$yard" "$widgets" || echo 0)
+[[ -x "$yard" && -f "$work/cg.out" ]] && mv "$work/cg.out" "$work/yard.out"
 yard_shown=$( [[ -x "$yard" ]] && count yardstick "$yard" "$widgets" "$shown" || echo 0)
 printf 'instructions to first paint (callgrind Ir, millions; ratio to the first yardstick)\n'
 printf '  yardstick, %s plain widgets all shown      %8.1f\n' "$widgets" "$(bc -l <<<"$yard_all / 1000000")"
@@ -68,3 +70,29 @@ for pair in "warm start:$warm" "first start:$first"; do
     printf '  %-40s %8.1f\n' "${pair%%:*}" "$(bc -l <<<"$ir / 1000000")"
   fi
 done
+
+# What the warm start spends on work the plain widgets never do (fontconfig's start-up
+# aside, which both pay), from the same runs. Each figure is one Qt function's inclusive
+# count; none of them runs inside another. Their sum is set against the whole yardstick.
+command -v callgrind_annotate >/dev/null && [[ -f "$work/warm.out" ]] || exit 0
+inclusive() { # profile, function name as callgrind_annotate prints it
+  callgrind_annotate --inclusive=yes --threshold=100 "$1" 2>/dev/null |
+    awk -v f="$2" 'index($0, ":" f " [") {gsub(",", "", $1); s += $1} END {printf "%.1f", s / 1000000}'
+}
+printf 'of the warm start (callgrind Ir, millions)\n'
+printf '  fontconfig start-up, paid by both           %8s  (yardstick %s)\n' \
+  "$(inclusive "$work/warm.out" 'FcInitLoadConfigAndFonts')" \
+  "$( [[ -f "$work/yard.out" ]] && inclusive "$work/yard.out" 'FcInitLoadConfigAndFonts' || echo -)"
+faces=$(inclusive "$work/warm.out" 'QFontDatabase::load(QFontPrivate const*, int)')
+printf '  font faces loaded for the skin texts        %8s\n' "$faces"
+pictures=$(bc -l <<<"$(inclusive "$work/warm.out" 'QImageReader::read(QImage*)') + \
+  $(inclusive "$work/warm.out" 'QRasterPlatformPixmap::fromImage(QImage const&, QFlags<Qt::ImageConversionFlag>)')")
+printf '  pictures decoded                            %8.1f\n' "$pictures"
+sheets=$(inclusive "$work/warm.out" 'QCss::Parser::parse(QCss::StyleSheet*, Qt::CaseSensitivity)')
+printf '  style sheets parsed                         %8s\n' "$sheets"
+floor=$(bc -l <<<"$faces + $pictures + $sheets")
+if [[ $yard_all -gt 0 ]]; then
+  printf '  these three                                 %8.1f  %.2fx\n' "$floor" "$(bc -l <<<"$floor * 1000000 / $yard_all")"
+else
+  printf '  these three                                 %8.1f\n' "$floor"
+fi
