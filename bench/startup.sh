@@ -75,9 +75,13 @@ done
 # aside, which both pay), from the same runs. Each figure is one Qt function's inclusive
 # count; none of them runs inside another. Their sum is set against the whole yardstick.
 command -v callgrind_annotate >/dev/null && [[ -f "$work/warm.out" ]] || exit 0
+for profile in warm yard; do # each annotated once
+  [[ -f "$work/$profile.out" ]] && callgrind_annotate --inclusive=yes --threshold=100 "$work/$profile.out" \
+    >"$work/$profile.txt" 2>/dev/null
+done
 inclusive() { # profile, function name as callgrind_annotate prints it
-  callgrind_annotate --inclusive=yes --threshold=100 "$1" 2>/dev/null |
-    awk -v f="$2" 'index($0, ":" f " [") {gsub(",", "", $1); s += $1} END {printf "%.1f", s / 1000000}'
+  awk -v f="$2" 'index($0, ":" f " [") {gsub(",", "", $1); s += $1} END {printf "%.1f", s / 1000000}' \
+    "${1%.out}.txt"
 }
 printf 'of the warm start (callgrind Ir, millions)\n'
 printf '  fontconfig start-up, paid by both           %8s  (yardstick %s)\n' \
