@@ -118,7 +118,10 @@ void tst_ProgramSettings::firstStartMakesNoDigestOnTheCallersThread()
     // The file still comes, with digests only.
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(ProgramSettings::filePath()), 20000);
     QVERIFY(passwordsAreDigests());
-    QVERIFY(!fileText().contains("5739"));
+    // Compared as values: a random salt's hex may well hold the digits "5739".
+    const QSettings written(ProgramSettings::filePath(), QSettings::IniFormat);
+    for (const QString& key : written.allKeys())
+        QVERIFY2(written.value(key).toString() != QLatin1String("5739"), qPrintable(key));
     ProgramSettings::reload();
     QVERIFY(ProgramSettings::lockPassword().isDigest());
     QVERIFY(ProgramSettings::lockPassword().matches(QStringLiteral("5739")));
