@@ -1,7 +1,7 @@
 #include "UI/Curve/CurveLayout.h"
 
-#include "UI/Model/CoordinatePointInfo.h"
 #include "UI/Curve/CurveData.h"
+#include "UI/Model/CoordinatePointInfo.h"
 
 namespace {
 
@@ -35,6 +35,12 @@ CurveLayout curveLayout(int width, int height)
     l.leftMargin = int(width * kLeftMarginRatio);
     l.rightMargin = int(width * kRightMarginRatio);
     return l;
+}
+
+QRect curvePlotRect(int width, int height)
+{
+    const CurveLayout l = curveLayout(width, height);
+    return QRect(l.leftMargin, l.topMargin, l.plotWidth, l.plotHeight);
 }
 
 void applyCurveLayout(CurveData* data, int width, int height)

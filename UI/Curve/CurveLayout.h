@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QRect>
+
 class CurveData;
 
 // Plot area of a curve canvas of a given size, from its fixed layout ratios.
@@ -22,6 +24,8 @@ constexpr double kLeftMarginRatio = 45.0 / 996.0;
 constexpr double kRightMarginRatio = 0.0;
 
 CurveLayout curveLayout(int width, int height);
+// The plot area (grid and curve) of a canvas of that size.
+QRect curvePlotRect(int width, int height);
 
 // Gives the curve data the plot area and the axis ticks of a canvas of that size:
 // 0..21000 Hz on 30 frequency ticks, -24..+12 dB on 13 gain ticks.

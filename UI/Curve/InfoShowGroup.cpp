@@ -1,6 +1,7 @@
 #include "UI/Curve/InfoShowGroup.h"
 
 #include "UI/Curve/CurveDataManager.h"
+#include "UI/Curve/CurveLayout.h"
 #include "UI/Curve/PushButtonEQ.h"
 #include "UI/Curve/PushButtonQ.h"
 #include "UI/Kit/GlobalStyle.h"
@@ -132,8 +133,14 @@ void InfoShowGroup::updateLabel()
     m_label->adjustSize();
     const int bx = m_button->x();
     const int by = m_button->y();
-    const int x = bx + m_button->width() / 2 - m_label->width() / 2;
-    const int y = g > 0.0f ? by + m_button->height() : by - m_label->height();
+    int x = bx + m_button->width() / 2 - m_label->width() / 2;
+    int y = g > 0.0f ? by + m_button->height() : by - m_label->height();
+    // Beside the handle, but whole inside the plot: near its edges it slides in.
+    if (const QWidget* canvas = m_label->parentWidget()) {
+        const QRect plot = curvePlotRect(canvas->width(), canvas->height());
+        x = qMax(plot.left(), qMin(x, plot.right() + 1 - m_label->width()));
+        y = qMax(plot.top(), qMin(y, plot.bottom() + 1 - m_label->height()));
+    }
     m_label->move(x, y);
     m_label->show();
 }

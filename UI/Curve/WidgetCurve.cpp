@@ -37,8 +37,12 @@ WidgetCurve::WidgetCurve(int channel, QWidget* parent)
     connect(m_painting, &WidgetOnPainting::evt_EQButtonQ_Move, this, &WidgetCurve::evt_EQButtonQ_Move);
     connect(m_painting, &WidgetOnPainting::evt_CurvePFChanged, this, &WidgetCurve::evt_CurvePFChanged);
     connect(this, &WidgetCurve::evt_ConfigChanged, m_painting, &WidgetOnPainting::on_ConfigChanged);
-    connect(this, &WidgetCurve::evt_bandsReloading, m_painting, [this](bool reloading) {
-        if (reloading)
+    connect(this, &WidgetCurve::evt_bandsReloading, m_painting, [this](bool reloading, bool keepInfoBox) {
+        if (keepInfoBox && reloading)
+            m_painting->keepInfoBox();
+        else if (keepInfoBox)
+            m_painting->releaseKeptInfoBox();
+        else if (reloading)
             m_painting->holdInfoBox();
         else
             m_painting->releaseInfoBox();

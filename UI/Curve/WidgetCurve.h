@@ -24,8 +24,9 @@ signals:
     void evt_CurveChanged(int num);
     void evt_CurvePFChanged(int num);
     void evt_ConfigChanged(int num);
-    // While true, the canvas's information box waits (WidgetOnPainting::holdInfoBox).
-    void evt_bandsReloading(bool reloading);
+    // While true, the canvas's information box waits (WidgetOnPainting::holdInfoBox), or,
+    // with keepInfoBox, stays on its band (WidgetOnPainting::keepInfoBox).
+    void evt_bandsReloading(bool reloading, bool keepInfoBox);
     void evt_ConfigPFChanged(int num);
     void evt_PEQPASSChanged(int value);
     void evt_ConfigLightChanged(int num, bool flag);

@@ -111,8 +111,9 @@ signals:
     void evt_EQPass(int num, int val);
     void evt_drawOnPainting();
     void evt_ConfigChanged(int num);
-    // Around a pass that reports every band's change in turn.
-    void evt_bandsReloading(bool reloading);
+    // Around a pass that reports every band's change in turn; keepInfoBox when it only
+    // announces them again for a new size (the curve's information box keeps its band).
+    void evt_bandsReloading(bool reloading, bool keepInfoBox);
     void evt_ConfigLightChanged(int num, bool flag);
     void evt_PEQPASSChanged(int value);
     void evt_ShowLoadingDialog(bool value);

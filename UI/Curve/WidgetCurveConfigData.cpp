@@ -144,26 +144,26 @@ uint32_t WidgetCurveConfig::syncedPassMask(int channel, uint32_t passMask)
 
 void WidgetCurveConfig::syncWidgetData()
 {
-    emit evt_bandsReloading(true);
+    emit evt_bandsReloading(true, false);
     for (int n = 1; n <= m_bandCount; ++n) {
         reloadBand(n);
         emit evt_ConfigChanged(n);
     }
-    emit evt_bandsReloading(false);
+    emit evt_bandsReloading(false, false);
     emit evt_drawOnPainting();
 }
 
 void WidgetCurveConfig::refreshBands()
 {
     const int bands = loadBands(m_channel);
-    emit evt_bandsReloading(true);
+    emit evt_bandsReloading(true, true);
     for (int n = 1; n <= bands; ++n) {
         emit evt_ConfigChanged(n);
         emit evt_drawOnPainting();
         if (m_channel == 4 && n == 6 && m_clickNum5)
             emit evt_click_Num_5();
     }
-    emit evt_bandsReloading(false);
+    emit evt_bandsReloading(false, true);
 }
 
 void WidgetCurveConfig::on_CurveChanged(int num)

@@ -197,6 +197,13 @@ void WidgetOnPainting::paintEvent(QPaintEvent*)
     }
 }
 
+void WidgetOnPainting::resizeEvent(QResizeEvent* event)
+{
+    Widget::resizeEvent(event);
+    // The relayout above moved a shown box to where it stood at the first size.
+    placeShownInfoBox();
+}
+
 void WidgetOnPainting::setInputAndOutput(bool flag)
 {
     if (!flag) {

@@ -57,6 +57,11 @@ public:
     // followed every change.
     void holdInfoBox();
     void releaseInfoBox();
+    // While kept (the bands announced again after a resize), a band that changes only
+    // moves its handle: the box stays on the band it was given, shown or hidden, and
+    // follows that band's handle. A box given no band yet is held instead.
+    void keepInfoBox();
+    void releaseKeptInfoBox();
 
 signals:
     void evt_EQButtonQ_Move(int num, int data);
@@ -82,6 +87,7 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void registerButton(PushButtonEQ* button, bool crossover);
@@ -90,6 +96,8 @@ private:
     void selectInBox(PushButtonEQ* button);
     // The box as if it had followed every band change so far, then hidden.
     void hideInfoBox();
+    // A shown box placed again beside its band's handle, for the present size.
+    void placeShownInfoBox();
     void limitCrossoverRange(PushButtonEQ* button);
     QList<PushButtonEQ*> ownButtons() const { return m_buttons.values(); }
 
@@ -110,8 +118,11 @@ private:
     int m_lastHeight = 0;
     int m_layoutCount = 0;
     int m_infoHolds = 0;
+    int m_infoKeeps = 0;
     // The band the box waits to go to while held.
     QPointer<PushButtonEQ> m_heldInfo;
+    // The band the box stays on while kept.
+    QPointer<PushButtonEQ> m_keptInfo;
 };
 
 // Holds a canvas's information box while a record's bands load (see

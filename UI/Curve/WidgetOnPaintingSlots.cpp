@@ -5,9 +5,10 @@
 #include "UI/Curve/CurveData.h"
 #include "UI/Curve/CurveDataManager.h"
 #include "UI/Curve/CurveGlobals.h"
-#include "UI/Model/CurveSnap.h"
 #include "UI/Curve/InfoShowGroup.h"
 #include "UI/Curve/PushButtonEQ.h"
+#include "UI/Model/CurveSnap.h"
+#include "UI/Widgets/Label.h"
 
 #include <QDebug>
 
@@ -194,10 +195,14 @@ void WidgetOnPainting::on_ConfigChanged(int num)
         return;
     ensureLayout();
     placeButton(h);
-    if (m_infoHolds > 0 && m_infoShowGroup)
+    if (m_infoKeeps > 0 && m_keptInfo) {
+        if (h == m_keptInfo)
+            placeShownInfoBox();
+    } else if ((m_infoHolds > 0 || m_infoKeeps > 0) && m_infoShowGroup) {
         m_heldInfo = h;
-    else
+    } else {
         selectInBox(h);
+    }
 }
 
 void WidgetOnPainting::hideInfoBox()
@@ -218,6 +223,29 @@ void WidgetOnPainting::releaseInfoBox()
 {
     if (m_infoHolds > 0 && --m_infoHolds == 0 && m_heldInfo)
         selectInBox(m_heldInfo);
+}
+
+void WidgetOnPainting::keepInfoBox()
+{
+    if (m_infoKeeps++ == 0)
+        m_keptInfo = m_infoShowGroup ? m_infoShowGroup->selectedButton() : nullptr;
+}
+
+void WidgetOnPainting::releaseKeptInfoBox()
+{
+    if (m_infoKeeps == 0 || --m_infoKeeps > 0)
+        return;
+    m_keptInfo = nullptr;
+    if (m_infoHolds == 0 && m_heldInfo)
+        selectInBox(m_heldInfo);
+}
+
+void WidgetOnPainting::placeShownInfoBox()
+{
+    if (!m_infoShowGroup || !m_infoShowGroup->label() || m_infoShowGroup->label()->isHidden())
+        return;
+    ensureLayout();
+    m_infoShowGroup->updateLabel();
 }
 
 InfoBoxHold::InfoBoxHold(WidgetOnPainting* canvas)

@@ -2,6 +2,7 @@
 
 #include "UI/Curve/CurveDataManager.h"
 #include "UI/Curve/InfoShowGroup.h"
+#include "UI/Curve/PushButtonEQ.h"
 #include "UI/Curve/PushButtonQ.h"
 #include "UI/Curve/WidgetCurve.h"
 #include "UI/Curve/WidgetCurveConfig.h"
@@ -72,7 +73,9 @@ private slots:
     void dragOnTheCurveIsSentByTheTick();
     void qStepFromTheCurve();
     void renderPage();
-    void reloadPassesMoveTheInfoBoxOnce();
+    void reloadPassMovesTheInfoBoxOnce();
+    void resizePassKeepsTheInfoBox_data();
+    void resizePassKeepsTheInfoBox();
 };
 
 void tst_PEQHostWiring::initTestCase()
@@ -147,13 +150,14 @@ void tst_PEQHostWiring::renderPage()
     page.panel->item(1)->grab().scaled(300, 900).save(QDir::temp().filePath("peq_item1.png"));
 }
 
-void tst_PEQHostWiring::reloadPassesMoveTheInfoBoxOnce()
+void tst_PEQHostWiring::reloadPassMovesTheInfoBoxOnce()
 {
     CurveDataManager* m = CurveDataManager::getInstance();
     Page held(1);
     Page followed(1);
     // The reference follows every band, as a canvas not told of the passes does.
-    disconnect(followed.panel, &WidgetCurveConfig::evt_bandsReloading, followed.curve, &WidgetCurve::evt_bandsReloading);
+    disconnect(
+        followed.panel, &WidgetCurveConfig::evt_bandsReloading, followed.curve, &WidgetCurve::evt_bandsReloading);
     for (int band = 1; band <= 7; ++band) {
         EQPointParam p = *m->getEQParam(1, band);
         p.freq = 50.0f * float(band * band);
@@ -169,24 +173,75 @@ void tst_PEQHostWiring::reloadPassesMoveTheInfoBoxOnce()
     };
     const auto heldTexts = texts(held);
     const auto followedTexts = texts(followed);
-    for (const auto& pass : { &WidgetCurveConfig::syncWidgetData, &WidgetCurveConfig::refreshBands }) {
-        heldTexts->clear();
-        followedTexts->clear();
-        const QString before = held.curve->m_painting->infoShowGroup()->label()->text();
-        (held.panel->*pass)();
-        (followed.panel->*pass)();
-        // Held through the pass: the box stood still, then went where following it ends.
-        QVERIFY(!heldTexts->isEmpty());
-        QCOMPARE(heldTexts->count(before), heldTexts->size());
-        QVERIFY(QSet<QString>(followedTexts->begin(), followedTexts->end()).size() > 1);
-        const InfoShowGroup* a = followed.curve->m_painting->infoShowGroup();
-        const InfoShowGroup* b = held.curve->m_painting->infoShowGroup();
-        QCOMPARE(b->label()->text(), a->label()->text());
-        QCOMPARE(b->label()->geometry(), a->label()->geometry());
-        QCOMPARE(b->label()->isHidden(), a->label()->isHidden());
-        QCOMPARE(b->selectedPointId(), a->selectedPointId());
-        QCOMPARE(b->leftQButton()->geometry(), a->leftQButton()->geometry());
-        QCOMPARE(b->rightQButton()->geometry(), a->rightQButton()->geometry());
+    const QString before = held.curve->m_painting->infoShowGroup()->label()->text();
+    held.panel->syncWidgetData();
+    followed.panel->syncWidgetData();
+    // Held through the pass: the box stood still, then went where following it ends.
+    QVERIFY(!heldTexts->isEmpty());
+    QCOMPARE(heldTexts->count(before), heldTexts->size());
+    QVERIFY(QSet<QString>(followedTexts->begin(), followedTexts->end()).size() > 1);
+    const InfoShowGroup* a = followed.curve->m_painting->infoShowGroup();
+    const InfoShowGroup* b = held.curve->m_painting->infoShowGroup();
+    QCOMPARE(b->label()->text(), a->label()->text());
+    QCOMPARE(b->label()->geometry(), a->label()->geometry());
+    QCOMPARE(b->label()->isHidden(), a->label()->isHidden());
+    QCOMPARE(b->selectedPointId(), a->selectedPointId());
+    QCOMPARE(b->leftQButton()->geometry(), a->leftQButton()->geometry());
+    QCOMPARE(b->rightQButton()->geometry(), a->rightQButton()->geometry());
+}
+
+void tst_PEQHostWiring::resizePassKeepsTheInfoBox_data()
+{
+    QTest::addColumn<int>("band"); // the band the user chose; 0: none yet
+    QTest::addColumn<bool>("hidden");
+    QTest::addColumn<int>("after"); // the band the box shows after the pass
+    QTest::newRow("band 2 shown stays") << 2 << false << 2;
+    QTest::newRow("band 1 shown stays") << 1 << false << 1;
+    QTest::newRow("band 5 hidden stays hidden") << 5 << true << 5;
+    QTest::newRow("no band yet: the last announced") << 0 << false << 7;
+}
+
+// The bands announced again after a resize leave the box on its band: a box that moved
+// to the last band would show another band than the one the user edited.
+void tst_PEQHostWiring::resizePassKeepsTheInfoBox()
+{
+    QFETCH(int, band);
+    QFETCH(bool, hidden);
+    QFETCH(int, after);
+    CurveDataManager* m = CurveDataManager::getInstance();
+    Page page(1);
+    for (int b = 1; b <= 7; ++b) {
+        EQPointParam p = *m->getEQParam(1, b);
+        p.freq = 40.0f * float(b * b);
+        p.gain = float(b % 5) - 2.0f;
+        m->setEQParam(1, b, p);
+    }
+    WidgetOnPainting* canvas = page.curve->m_painting;
+    canvas->updateCoordinate(); // the handles where the bands are
+    const InfoShowGroup* box = canvas->infoShowGroup();
+    if (band > 0)
+        canvas->button(band)->emitClicked();
+    if (hidden)
+        emit page.panel->evt_ConfigChanged(9999);
+    const QString text = box->label()->text();
+    const QRect place = box->label()->geometry();
+    QSignalSpy announced(page.panel, &WidgetCurveConfig::evt_ConfigChanged);
+    QStringList seen;
+    connect(page.panel, &WidgetCurveConfig::evt_ConfigChanged, page.panel,
+        [&seen, box](int) { seen << box->label()->text(); });
+
+    page.panel->refreshBands();
+    QCOMPARE(announced.count(), 7);
+    QCOMPARE(box->selectedPointId(), after);
+    QCOMPARE(box->label()->isHidden(), hidden);
+    if (band > 0) {
+        QCOMPARE(seen.count(text), seen.size());
+        QCOMPARE(box->label()->text(), text);
+        QCOMPARE(box->label()->geometry(), place);
+    } else {
+        const PushButtonEQ* last = canvas->button(after);
+        QVERIFY(box->label()->text().startsWith(QStringLiteral("F:%1.0Hz.").arg(40 * after * after)));
+        QCOMPARE(box->label()->x(), last->x() + last->width() / 2 - box->label()->width() / 2);
     }
 }
 
