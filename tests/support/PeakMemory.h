@@ -10,6 +10,20 @@
 class PeakMemory : public QObject
 {
 public:
+    // Under AddressSanitizer freed memory stays resident for a while (its quarantine):
+    // the figure then tells what was allocated in all, not what was held at once.
+#if defined(__SANITIZE_ADDRESS__)
+    static constexpr bool TellsWhatIsHeld = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    static constexpr bool TellsWhatIsHeld = false;
+#else
+    static constexpr bool TellsWhatIsHeld = true;
+#endif
+#else
+    static constexpr bool TellsWhatIsHeld = true;
+#endif
+
     PeakMemory()
     {
         m_base = statusKiB("VmRSS:");
@@ -43,7 +57,10 @@ public:
     }
 
 private:
-    void sample() { m_peak = qMax(m_peak, statusKiB("VmRSS:")); }
+    void sample()
+    {
+        m_peak = qMax(m_peak, statusKiB("VmRSS:"));
+    }
 
     static bool resetKernelPeak()
     {

@@ -304,7 +304,8 @@ void TestPortProbe::whatAPeerSendsIsBounded()
             << "bytes, longest log line" << log.longest();
     QVERIFY2(read >= fewestRead && read <= mostRead, qPrintable(QString::number(read)));
     // Whatever the peer sends, the probe keeps no more than a few bytes of it.
-    QVERIFY2(grew < 32 * 1024, qPrintable(QStringLiteral("%1 KiB").arg(grew)));
+    if (PeakMemory::TellsWhatIsHeld)
+        QVERIFY2(grew < 32 * 1024, qPrintable(QStringLiteral("%1 KiB").arg(grew)));
     QVERIFY2(log.longest() < 200, qPrintable(QString::number(log.longest())));
     QCOMPARE(peer.received().value(0).bytes, PortProbe::probeFrame());
 }
