@@ -258,6 +258,9 @@ void SimUnitServer::takeFrame(Endpoint* ep, const QByteArray& frame)
     // and then turns a knob changes only later frames.
     SimUnit::Responder responder;
     int probeLength = 0;
+    bool probeAnswerSet = false;
+    QByteArray probeHead;
+    qint64 probeNoise = 0;
     bool silent = false;
     QList<SimUnit::ReplyFault> faults;
     {
@@ -271,6 +274,9 @@ void SimUnitServer::takeFrame(Endpoint* ep, const QByteArray& frame)
         silent = m_shared->silent;
         responder = m_shared->responder;
         probeLength = m_shared->probeLength;
+        probeAnswerSet = m_shared->probeAnswerSet;
+        probeHead = m_shared->probeHead;
+        probeNoise = m_shared->probeNoise;
         if (checkOk && !silent)
             faults = takeFaults(frame);
     }
@@ -280,15 +286,6 @@ void SimUnitServer::takeFrame(Endpoint* ep, const QByteArray& frame)
     if (!checkOk || silent)
         return; // a unit ignores a damaged frame
     QByteArray answer;
-    bool probeAnswerSet = false;
-    QByteArray probeHead;
-    qint64 probeNoise = 0;
-    {
-        QMutexLocker lock(&m_shared->mutex);
-        probeAnswerSet = m_shared->probeAnswerSet;
-        probeHead = m_shared->probeHead;
-        probeNoise = m_shared->probeNoise;
-    }
     if (responder && responder(frame, viaTcp, &answer)) {
         // the responder's answer
     } else if (probeAnswerSet && frame == probeFrame()) {
