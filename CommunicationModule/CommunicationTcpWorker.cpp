@@ -136,7 +136,7 @@ void CommunicationTcpWorker::on_changeCommunicationInfo(void* info)
 
     m_socket = new QTcpSocket;
     // Qt takes no more from the system than one gathering may hold: a peer that floods
-    // the connection is read a piece at a time, never into memory at once.
+    // the connection is read a chunk at a time, never into memory at once.
     m_socket->setReadBufferSize(ReceiveLimit);
     setInitFlag(false);
     m_wanted = true;

@@ -1,5 +1,5 @@
 // The TCP transport worker against a peer that floods its connection with noise: the
-// worker takes it in pieces no larger than its gathering holds, nothing of it piles up
+// worker takes it in chunks no larger than its gathering holds, nothing of it piles up
 // in memory or in a log line, and the link answers again once the flood is over.
 #include "CommunicationModule/CommunicationTcpWorker.h"
 #include "CommunicationModule/ConnectionInfo.h"
@@ -21,7 +21,7 @@ class tst_TcpWorkerFlood : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    void floodIsTakenAPieceAtATime();
+    void floodIsTakenAChunkAtATime();
 
 private:
     SimUnit m_sim;
@@ -38,7 +38,7 @@ void tst_TcpWorkerFlood::cleanupTestCase()
     m_sim.stop();
 }
 
-void tst_TcpWorkerFlood::floodIsTakenAPieceAtATime()
+void tst_TcpWorkerFlood::floodIsTakenAChunkAtATime()
 {
     CommunicationTcpWorker worker;
     QList<SystemRequest*> returned;

@@ -21,15 +21,15 @@ const QByteArray& noiseBlock()
     return block;
 }
 
-// Up to max bytes of the noise still owed (*left), from where the last piece ended (*at).
+// Up to max bytes of the noise still owed (*left), from where the last one ended (*at).
 QByteArray takeNoise(qint64* left, int* at, int max)
 {
     const QByteArray& block = noiseBlock();
     const int n = int(qMin<qint64>(*left, qMin(max, block.size() - *at)));
-    const QByteArray piece = block.mid(*at, n);
+    const QByteArray part = block.mid(*at, n);
     *left -= n;
     *at = (*at + n) % block.size();
-    return piece;
+    return part;
 }
 
 } // namespace
