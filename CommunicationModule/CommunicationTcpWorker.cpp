@@ -135,6 +135,9 @@ void CommunicationTcpWorker::on_changeCommunicationInfo(void* info)
     stopSilenceCheck();
 
     m_socket = new QTcpSocket;
+    // Qt takes no more from the system than one gathering may hold: a peer that floods
+    // the connection is read a chunk at a time, never into memory at once.
+    m_socket->setReadBufferSize(ReceiveLimit);
     setInitFlag(false);
     m_wanted = true;
     m_armSilence = true;

@@ -278,6 +278,7 @@ void CommunicationWorker::giveBackClosed(SystemRequest* request)
 
 bool CommunicationWorker::gather(const QByteArray& bytes, int limit)
 {
+    m_largestRead = qMax(m_largestRead, int(bytes.size()));
     if (partialIsStale())
         m_assembler.clear();
     const int gathered = m_assembler.pendingBytes();

@@ -80,6 +80,7 @@ public:
     QList<QByteArray> queuedFrames() const;
     int waitingCount() const { return m_waitingReply.size(); }
     int bufferSize() const { return m_assembler.pendingBytes(); }
+    int largestRead() const { return m_largestRead; } // the most bytes taken in at once
     qint64 writeCount() const { return m_writeCount; } // frames handed to the port or socket
     bool isSilenceCheckRunning() const;
 
@@ -190,6 +191,7 @@ private:
     QHash<quint32, Owed> m_owed; // address -> late answers that may still come
     qint64 m_slowestAnswerMs = 0;
     qint64 m_writeCount = 0;
+    int m_largestRead = 0;
     static constexpr int SupersededNamedInLog = 20;
     int m_supersededWhileDown = 0;
     FrameAssembler m_assembler;

@@ -35,6 +35,7 @@ class Label;
 class LineEditNum;
 class PushButtonSwitch;
 class PushButtonSwitchText;
+class QLabel;
 class QPushButton;
 class QTimer;
 class Slider;
@@ -384,11 +385,15 @@ private:
     void setWindowTitleFor(bool chinese);
 
     // Notices (DR43_MainWindowNotices.cpp).
-    DialogReset* makeMessageDialog(const QString& text, int labelHeight = 20);
+    DialogReset* makeMessageDialog(const QString& text);
+    // The text's label sized for its lines and centred where one line sits; the box
+    // grows when they need more room.
+    static void placeMessageText(DialogReset* dialog, QLabel* label);
     void runMessageDialog(DialogReset* dialog);
     // The self-closing "data transfer" notice, a child of the window or a window of its own.
     void showSelfClosingNotice(int ms, bool ownWindow = false);
-    // A message dialog with text (modal, deleted when it closes).
+    // A message dialog with text (modal, deleted when it closes). While one is open,
+    // a new text is added under the ones it shows (each text once).
     void showMessage(const QString& text);
     void showBackupSaved(const QString& path);
 
@@ -626,8 +631,9 @@ private:
 
     // Transfer boxes: windows of their own, owned here.
     std::unique_ptr<DialogReset> m_loadingDialog;
-    // The message box on screen (showMessage), while it is open.
+    // The message box on screen (showMessage), while it is open, and its texts.
     QPointer<DialogReset> m_openMessage;
+    QStringList m_openMessageTexts;
     Label* m_loadingLabel = nullptr;
     std::unique_ptr<DialogReset> m_viewLoadingDialog;
     Label* m_viewLoadingLabel = nullptr;

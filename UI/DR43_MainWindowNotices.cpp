@@ -21,16 +21,36 @@
 
 // Notices, the loading box, the start-up timer and the log-window key.
 
-DialogReset* DR43_MainWindow::makeMessageDialog(const QString& text, int labelHeight)
+namespace {
+
+constexpr int MessageWidth = 315;
+constexpr int MessageHeight = 130;
+constexpr int MessageLineHeight = 20;
+constexpr int MessageMiddle = 82; // where a one-line text sits
+constexpr int MessageMargin = 6;
+
+} // namespace
+
+DialogReset* DR43_MainWindow::makeMessageDialog(const QString& text)
 {
     auto* dialog = new DialogReset(this);
     auto* label = new Label(dialog);
     label->setObjectName(QStringLiteral("messageText"));
     label->setAlignment(Qt::AlignCenter);
-    Label::init(label, text, 1, 72, 315, labelHeight, globalStyle(QStringLiteral("WidgetDlgResetLabel")));
-    DialogReset::init(dialog, g_language == 1 ? tr("  提示") : tr("  Tips"), 0, 0, 315, 130);
+    Label::init(
+        label, text, 1, 72, MessageWidth, MessageLineHeight, globalStyle(QStringLiteral("WidgetDlgResetLabel")));
+    DialogReset::init(dialog, g_language == 1 ? tr("  提示") : tr("  Tips"), 0, 0, MessageWidth, MessageHeight);
+    placeMessageText(dialog, label);
     dialog->setModal(true);
     return dialog;
+}
+
+void DR43_MainWindow::placeMessageText(DialogReset* dialog, QLabel* label)
+{
+    const int height = (label->text().count(QLatin1Char('\n')) + 1) * MessageLineHeight;
+    const int top = qMax(Dialog::TitleHeight + MessageMargin, MessageMiddle - height / 2);
+    label->setGeometry(1, top, MessageWidth, height);
+    dialog->resize(MessageWidth, qMax(MessageHeight, top + height + MessageMargin));
 }
 
 void DR43_MainWindow::runMessageDialog(DialogReset* dialog)
@@ -45,17 +65,25 @@ void DR43_MainWindow::runMessageDialog(DialogReset* dialog)
 
 void DR43_MainWindow::showMessage(const QString& text)
 {
-    // One failure can bring several results (reads that fail, then the link that times
-    // out): a box still open takes the newer text instead of another box over it.
+    // One failure can bring several results (a transfer that fails, then the link that
+    // times out): a box still open adds the newer text under what it says, so nothing
+    // told is taken back and no box opens over another.
     if (m_openMessage) {
-        if (auto* label = m_openMessage->findChild<Label*>(QStringLiteral("messageText")))
-            label->setText(text);
+        if (m_openMessageTexts.contains(text))
+            return;
+        m_openMessageTexts << text;
+        if (auto* label = m_openMessage->findChild<Label*>(QStringLiteral("messageText"))) {
+            label->setText(m_openMessageTexts.join(QLatin1Char('\n')));
+            placeMessageText(m_openMessage, label);
+        }
         return;
     }
     DialogReset* dialog = makeMessageDialog(text);
     m_openMessage = dialog;
+    m_openMessageTexts = QStringList { text };
     runMessageDialog(dialog);
     m_openMessage = nullptr;
+    m_openMessageTexts.clear();
 }
 
 void DR43_MainWindow::showSelfClosingNotice(int ms, bool ownWindow)

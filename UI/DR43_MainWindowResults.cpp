@@ -117,13 +117,15 @@ void DR43_MainWindow::showTransferFailed(int code, const QString& path, int id, 
     QString text;
     switch (code) {
     case 1:
-        text = chinese ? tr("模式文件发送失败!") : tr("Failed to send the mode file!");
+        text = chinese ? tr("模式文件发送失败!") + QLatin1Char('\n') + tr("设备中的模式文件可能不完整!")
+                       : tr("Failed to send the mode file!") + QLatin1Char('\n') + tr("The unit may hold part of it!");
         break;
     case 6:
         text = chinese ? tr("读取设备数据失败!") : tr("Failed to read the device data!");
         break;
     case 8:
-        text = chinese ? tr("整机存档导入失败!") : tr("Failed to import the archive!");
+        text = chinese ? tr("整机存档导入失败!") + QLatin1Char('\n') + tr("设备中的存档可能不完整!")
+                       : tr("Failed to import the archive!") + QLatin1Char('\n') + tr("The unit may hold part of it!");
         break;
     default:
         text = chinese ? tr("整机存档导出失败!") : tr("Failed to export the archive!");

@@ -7,10 +7,18 @@
 
 namespace {
 
-// Takes into the device's buffer what it holds now, without waiting.
+// Takes into the device's buffer what it holds now, without waiting; a full buffer
+// (the probe's read buffers are a few bytes) takes no more.
 void takeWhatIsThere(QIODevice* device)
 {
     for (int turn = 0; turn < 16 && device->waitForReadyRead(0); ++turn) { }
+}
+
+// A peer's bytes in a log line: their count and no more than the first few.
+QString bytesForLog(const QByteArray& bytes)
+{
+    return QStringLiteral("%1 bytes: ").arg(bytes.size())
+        + QString::fromLatin1(bytes.left(PortProbe::TcpAnswerRead).toHex(' '));
 }
 
 } // namespace
@@ -20,6 +28,10 @@ PortProbe::PortProbe(QObject* parent)
 {
     m_serialPort = new QSerialPort(this);
     m_clientSocket = new QTcpSocket(this);
+    // Qt reads no more of a peer than the probe needs; the rest stays with the system
+    // and goes when the port or the connection closes.
+    m_serialPort->setReadBufferSize(SerialAnswerRead);
+    m_clientSocket->setReadBufferSize(TcpAnswerRead);
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);
     m_timer->setTimerType(Qt::PreciseTimer);
@@ -156,7 +168,7 @@ void PortProbe::serialLeaveDue()
 void PortProbe::serialAnswerDue()
 {
     takeWhatIsThere(m_serialPort);
-    const QByteArray answer = m_serialPort->readAll();
+    const QByteArray answer = m_serialPort->read(SerialAnswerRead);
     if (!m_report.serial.isEmpty())
         m_report.serial.last().answerBytes = answer.size();
     if (answer.size() == SerialAnswerLength) {
@@ -185,6 +197,7 @@ bool PortProbe::probeTcp(const QString& address, quint16 port)
     m_report.tcpPort = port;
     m_report.tcp = PortScanReport::Tcp::NotConnected;
     m_report.tcpError.clear();
+    m_report.tcpAnswerBytes = 0;
     m_tcpConnected = false;
     m_clientSocket->connectToHost(address, port, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
     if (!m_clientSocket->isOpen()) {
@@ -238,15 +251,16 @@ void PortProbe::tcpAnswerDue()
     // Only a connected socket is asked: a wait on one still connecting gives it up.
     if (m_clientSocket->state() == QAbstractSocket::ConnectedState)
         takeWhatIsThere(m_clientSocket);
-    const QByteArray reply = m_clientSocket->readAll();
+    const QByteArray reply = m_clientSocket->read(TcpAnswerRead);
     qDebug() << "read : " << reply.size();
+    m_report.tcpAnswerBytes = int(reply.size());
     const bool answered = !reply.isEmpty();
-    if (answered)
-        qDebug() << "Find TCP port connect" << reply.toHex(' ');
-    if (answered)
+    if (answered) {
+        qDebug().noquote() << "Find TCP port connect" << bytesForLog(reply);
         m_report.tcp = PortScanReport::Tcp::Answered;
-    else if (m_tcpConnected)
+    } else if (m_tcpConnected) {
         m_report.tcp = PortScanReport::Tcp::NoAnswer;
+    }
     m_clientSocket->disconnectFromHost();
     m_clientSocket->close();
     finishTcp(answered);

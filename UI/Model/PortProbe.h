@@ -30,6 +30,11 @@ public:
     static constexpr int TcpAnswerMs = 500;
     // A serial unit answers the probe with exactly this many bytes.
     static constexpr int SerialAnswerLength = 2;
+    // What a probe reads of a peer: one byte more than a serial answer tells a longer
+    // one, and over TCP any byte answers. The rest is never read and goes with the
+    // port or the connection. A log line shows at most TcpAnswerRead bytes.
+    static constexpr int SerialAnswerRead = SerialAnswerLength + 1;
+    static constexpr int TcpAnswerRead = 32;
 
     explicit PortProbe(QObject* parent = nullptr);
     ~PortProbe() override;

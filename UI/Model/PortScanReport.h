@@ -15,7 +15,7 @@ struct PortScanReport
         bool opened = false;
         QString error; // why the port did not open
         bool probeSent = false;
-        int answerBytes = 0;
+        int answerBytes = 0; // what the probe read (it reads no more than it needs)
     };
 
     enum class Tcp {
@@ -30,6 +30,7 @@ struct PortScanReport
     quint16 tcpPort = 0;
     Tcp tcp = Tcp::NotTried;
     QString tcpError;
+    int tcpAnswerBytes = 0; // what the probe read of the answer (it reads no more than it needs)
 };
 
 Q_DECLARE_METATYPE(PortScanReport)

@@ -2,13 +2,13 @@
 
 #include "CommunicationModule/LittleEndian.h"
 #include "UI/Model/mv_hid.h"
+#include "config/FileFunction.h"
 
+#include <QByteArray>
 #include <QDebug>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 
 namespace {
 
@@ -92,7 +92,7 @@ void UpgradeTransfer::checkBlockReply()
         ++m_result.errors;
 }
 
-void UpgradeTransfer::sendStretch(uint32_t offset, uint32_t length, QSaveFile* copy)
+void UpgradeTransfer::sendStretch(uint32_t offset, uint32_t length, QByteArray* copy)
 {
     const Plan p = plan(length);
     uint8_t block[BlockSize];
@@ -106,7 +106,7 @@ void UpgradeTransfer::sendStretch(uint32_t offset, uint32_t length, QSaveFile* c
         for (int r = 0; r < ReportsPerBlock; ++r) {
             writeReport(block + r * 256);
             if (copy)
-                copy->write(reinterpret_cast<const char*>(block + r * 256), 256);
+                copy->append(reinterpret_cast<const char*>(block + r * 256), 256);
         }
         checkBlockReply();
         if (k < p.fullBlocks)
@@ -167,13 +167,18 @@ UpgradeTransfer::Result UpgradeTransfer::run()
     m_result.constWanted = m_report[9] == Yes;
 
     if (m_result.codeWanted) {
-        auto copy = std::make_unique<QSaveFile>(codeCopyPath);
-        if (codeCopyPath.isEmpty() || !copy->open(QIODevice::WriteOnly))
-            copy.reset();
+        const bool copyWanted = !codeCopyPath.isEmpty();
+        QByteArray copy;
+        if (copyWanted)
+            copy.reserve(int(plan(codeToSend).blockCount()) * BlockSize);
         sendCommandTag("codedata");
-        sendStretch(info.sentCodeOffset(), codeToSend, copy.get());
-        if (copy && !copy->commit())
-            qWarning() << "code.bin not written";
+        sendStretch(info.sentCodeOffset(), codeToSend, copyWanted ? &copy : nullptr);
+        // A debug copy: the upgrade goes on without it.
+        if (copyWanted) {
+            m_result.codeCopyWritten = FileFunction::saveFile(codeCopyPath, copy);
+            if (!m_result.codeCopyWritten)
+                qWarning() << "code.bin not written" << codeCopyPath;
+        }
         setProgress(100);
         endPending();
     }

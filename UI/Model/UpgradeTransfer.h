@@ -8,7 +8,7 @@
 #include <functional>
 
 class MV_HID;
-class QSaveFile;
+class QByteArray;
 
 // One run of the USB HID upgrade: checks the loaded firmware file, finds and opens
 // the boot loader, sends "cxxx", then the code image and the const data in blocks
@@ -37,6 +37,7 @@ public:
         bool constWanted = false;
         int errors = 0; // refused blocks and failed report writes and reads
         bool closingSent = false;
+        bool codeCopyWritten = false; // the debug copy of the code reports is on disk, whole
         // Only a run that sent the const data, all of it accepted, and closed with "ok".
         bool succeeded() const { return stop == Stop::Finished && constWanted && errors == 0 && closingSent; }
     };
@@ -57,7 +58,8 @@ public:
 
     std::function<void(int)> onProgress;
     std::function<void()> onPendingEnded;
-    // Where the debug copy of the code reports goes; empty: none.
+    // Where the debug copy of the code reports goes, written whole once they are sent
+    // (a copy that cannot be written is logged, and the old file stays); empty: none.
     QString codeCopyPath = QStringLiteral("code.bin");
 
     Result run();
@@ -68,7 +70,8 @@ private:
     bool writeReport(const uint8_t* data);
     bool readReply();
     void sendCommandTag(const char* tag);
-    void sendStretch(uint32_t offset, uint32_t length, QSaveFile* copy);
+    // Sends the blocks of the stretch; each report sent is appended to *copy, if any.
+    void sendStretch(uint32_t offset, uint32_t length, QByteArray* copy);
     void checkBlockReply();
 
     MV_HID* m_hid;

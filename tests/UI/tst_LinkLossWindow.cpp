@@ -1,18 +1,24 @@
 #include "MainWindowTestSupport.h"
 
 #include "CommunicationModule/LinkState.h"
+#include "CommunicationModule/LinkTiming.h"
 #include "CommunicationModule/SystemRequest.h"
 #include "UI/AppStartup.h"
 #include "UI/DR43_MainWindow.h"
 #include "UI/WidgetTitle_2.h"
 #include "UI/Widgets/PushButtonConnect.h"
+#include "VirtualDeviceModule/ModeFile.h"
+#include "VirtualDeviceModule/RegisterIds.h"
+#include "VirtualDeviceModule/RegisterTable.h"
 #include "config/GlobalState.h"
 #include "config/UIGlobalConfig.h"
 #include "support/SimUnit.h"
 
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <memory>
 
 // The real start-up path against a peer that is found by the port scan but never
@@ -29,6 +35,7 @@ private slots:
     void cleanup();
     void peerWithoutFramesIsLost_data();
     void peerWithoutFramesIsLost();
+    void unitSilentMidUploadTellsBoth();
 
 private:
     SimUnit m_unit;
@@ -53,6 +60,7 @@ void tst_LinkLossWindow::cleanup()
     m_window.reset();
     m_unit.setTcpTextAnswer(QByteArray());
     m_unit.setResponder({});
+    LinkTiming::setScale(1.0);
 }
 
 void tst_LinkLossWindow::peerWithoutFramesIsLost_data()
@@ -115,6 +123,91 @@ void tst_LinkLossWindow::peerWithoutFramesIsLost()
     QVERIFY(!g_isOnline);
     if (tcp)
         QVERIFY(m_unit.tcpTextAnswers() >= 2); // the scan's probe and the link's connections
+}
+
+// The unit answers the first chunks of a mode file, then nothing more. The box that tells
+// the user the upload failed (and that the unit may hold part of the file) stays, and the
+// lost link is added to it: one box, both told. The link's waits run at a quarter.
+void tst_LinkLossWindow::unitSilentMidUploadTellsBoth()
+{
+    LinkTiming::setScale(0.25);
+    qputenv("V9PC_SERIAL_PORTS", m_unit.serialPath().toLocal8Bit());
+    qputenv("V9PC_UNIT_PORT", "1"); // nothing listens there
+    const QByteArray chunkHead = QByteArray::fromHex("E0A285B70005"); // a 128-byte chunk of the file
+    constexpr int AnsweredChunks = 10;
+    auto chunks = std::make_shared<std::atomic<int>>(0);
+    auto lastAnswerMs = std::make_shared<std::atomic<qint64>>(0);
+    SimUnit* unit = &m_unit;
+    m_unit.setResponder([=](const QByteArray& frame, bool, QByteArray* reply) {
+        if (frame.startsWith(chunkHead))
+            ++*chunks;
+        if (*chunks <= AnsweredChunks) {
+            *lastAnswerMs = unit->elapsed();
+            return false; // the unit's own answer
+        }
+        reply->clear();
+        return true;
+    });
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("mode.sce"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QByteArray bytes(ModeFile::Size, '\x01');
+        bytes.replace(0, 5, "KT506");
+        QCOMPARE(file.write(bytes), qint64(bytes.size()));
+    }
+
+    m_link = AppStartup::startDeviceLink();
+    m_window = std::make_unique<DR43_MainWindow>(nullptr);
+    AppStartup::connectMainWindow(m_window.get(), m_link);
+    m_window->show();
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->titleBar()->isConnected(), 30000);
+    // The read of everything has come to its last request.
+    const RegisterTable::Address last = RegisterTable::address(RegisterId::DeviceModeLoad);
+    const auto readAllDone = [&] {
+        for (const SimUnit::Received& r : m_unit.received())
+            if (r.bytes.size() > 6 && r.bytes.at(3) == char(0xB0) && quint8(r.bytes.at(4)) == last.module
+                && quint8(r.bytes.at(5)) == last.function)
+                return true;
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(readAllDone(), 30000);
+
+    // The boxes open once the lost link is told: how many there are and what they say.
+    int boxes = -1;
+    QStringList texts;
+    qint64 toldAtMs = 0;
+    QTimer watch;
+    watch.setInterval(20);
+    connect(&watch, &QTimer::timeout, this, [&] {
+        QList<QDialog*> open;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->isModal())
+                open << d;
+        QStringList shown;
+        for (QDialog* d : open)
+            for (QLabel* l : d->findChildren<QLabel*>(QStringLiteral("messageText")))
+                shown << l->text();
+        if (boxes < 0 && !shown.filter(QStringLiteral("连接超时!")).isEmpty()) {
+            boxes = open.size();
+            texts = shown;
+            toldAtMs = m_unit.elapsed();
+        }
+        if (boxes >= 0)
+            for (QDialog* d : open)
+                d->accept();
+    });
+    watch.start();
+    m_window->on_loadModeFile(path);
+    QTRY_VERIFY_WITH_TIMEOUT(boxes >= 0, 60000);
+    qInfo() << "told" << toldAtMs - *lastAnswerMs << "ms after the unit's last answer (link waits at a quarter)";
+    QCOMPARE(boxes, 1);
+    QCOMPARE(texts, QStringList { QStringLiteral("模式文件发送失败!\n设备中的模式文件可能不完整!\n连接超时!") });
+    QCOMPARE(chunks->load(), AnsweredChunks + 1); // a lost chunk is not sent again
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->titleBar()->isDisconnected(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 20000);
 }
 
 QTEST_MAIN(tst_LinkLossWindow)

@@ -5,6 +5,7 @@
 #include "UI/DR43_MainWindow.h"
 #include "UI/WidgetTitle_2.h"
 #include "VirtualDeviceModule/DeviceFlags.h"
+#include "VirtualDeviceModule/RegisterIds.h"
 #include "config/UIGlobalConfig.h"
 
 #include <QTest>
@@ -33,6 +34,8 @@ private slots:
     void failedTransfersAreShown_data();
     void failedTransfersAreShown();
     void oneFailedConnectionShowsOneBox();
+    void failedTransferStaysWhenTheLinkIsLost_data();
+    void failedTransferStaysWhenTheLinkIsLost();
 
 private:
     std::unique_ptr<DR43_MainWindow> m_window;
@@ -165,11 +168,16 @@ void tst_MainWindowResults::failedTransfersAreShown_data()
     QTest::addColumn<int>("language");
     QTest::addColumn<QString>("text");
     QTest::newRow("mode file not taken by the unit")
-        << 1 << int(SystemData::ResultUploadFailed) << 1 << QStringLiteral("模式文件发送失败!");
+        << 1 << int(SystemData::ResultUploadFailed) << 1
+        << QStringLiteral("模式文件发送失败!\n设备中的模式文件可能不完整!");
     QTest::newRow("mode file not taken, English")
-        << 1 << int(SystemData::ResultUploadFailed) << 0 << QStringLiteral("Failed to send the mode file!");
+        << 1 << int(SystemData::ResultUploadFailed) << 0
+        << QStringLiteral("Failed to send the mode file!\nThe unit may hold part of it!");
     QTest::newRow("read-all row unanswered") << 6 << -2 << 1 << QStringLiteral("读取设备数据失败!");
-    QTest::newRow("archive import failed") << 8 << -2 << 1 << QStringLiteral("整机存档导入失败!");
+    QTest::newRow("archive import failed")
+        << 8 << -2 << 1 << QStringLiteral("整机存档导入失败!\n设备中的存档可能不完整!");
+    QTest::newRow("archive import failed, English")
+        << 8 << -2 << 0 << QStringLiteral("Failed to import the archive!\nThe unit may hold part of it!");
     QTest::newRow("archive export failed") << 9 << -2 << 1 << QStringLiteral("整机存档导出失败!");
     QTest::newRow("archive export failed, English") << 9 << -2 << 0 << QStringLiteral("Failed to export the archive!");
 }
@@ -234,7 +242,84 @@ void tst_MainWindowResults::oneFailedConnectionShowsOneBox()
     watch.start();
     QTRY_VERIFY_WITH_TIMEOUT(boxesOpen >= 0, 20000);
     QCOMPARE(boxesOpen, 1);
-    QCOMPARE(texts, QStringList { QStringLiteral("连接超时!") });
+    // Each text once, the first kept.
+    QCOMPARE(texts, QStringList { QStringLiteral("读取设备数据失败!\n连接超时!") });
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 20000);
+}
+
+void tst_MainWindowResults::failedTransferStaysWhenTheLinkIsLost_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<bool>("notice"); // the lost link as the device layer's notice, or as a connect result
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("text");
+    const int upload = int(SystemData::ResultUploadFailed);
+    QTest::newRow("mode file, lost link notice")
+        << 1 << upload << true << 1 << QStringLiteral("模式文件发送失败!\n设备中的模式文件可能不完整!\n连接超时!");
+    QTest::newRow("mode file, lost link notice, English")
+        << 1 << upload << true << 0
+        << QStringLiteral("Failed to send the mode file!\nThe unit may hold part of it!\nTimeout!");
+    QTest::newRow("mode file, connect time-out")
+        << 1 << upload << false << 1 << QStringLiteral("模式文件发送失败!\n设备中的模式文件可能不完整!\n连接超时!");
+    QTest::newRow("archive import, lost link notice")
+        << 8 << -2 << true << 1 << QStringLiteral("整机存档导入失败!\n设备中的存档可能不完整!\n连接超时!");
+    QTest::newRow("archive export, connect time-out, English")
+        << 9 << -2 << false << 0 << QStringLiteral("Failed to export the archive!\nTimerout !");
+}
+
+// A transfer fails and the link is lost while its box is open: the box keeps the failure
+// and adds the lost link, and its text stays inside it.
+void tst_MainWindowResults::failedTransferStaysWhenTheLinkIsLost()
+{
+    QFETCH(int, code);
+    QFETCH(int, value);
+    QFETCH(bool, notice);
+    QFETCH(int, language);
+    QFETCH(QString, text);
+    g_language = language;
+    m_window->titleBar()->setConnectStatus(true);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->titleBar()->isConnected(), 10000);
+    QTimer::singleShot(0, m_window.get(), [this, code, value] {
+        auto* result = new SystemData(code, value);
+        result->path = QStringLiteral("/tmp/x.sce");
+        m_window->on_systemResult(result);
+    });
+    QTimer::singleShot(50, m_window.get(), [this, notice] {
+        if (notice)
+            m_window->on_updateUi(MainWindowTest::report(RegisterId::LinkTimeout, 0, QByteArray()));
+        else
+            m_window->on_systemResult(new SystemData(4, 3));
+    });
+    int boxesOpen = -1;
+    QString shown;
+    bool fits = false;
+    QTimer watch;
+    watch.setInterval(20);
+    connect(&watch, &QTimer::timeout, this, [&] {
+        QList<QDialog*> open;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->isModal())
+                open << d;
+        if (open.isEmpty())
+            return;
+        QLabel* label = open.first()->findChild<QLabel*>(QStringLiteral("messageText"));
+        if (boxesOpen < 0 && label && label->text().count(QLatin1Char('\n')) == text.count(QLatin1Char('\n'))) {
+            boxesOpen = open.size();
+            shown = label->text();
+            const QRect room = label->geometry();
+            fits = room.top() > Dialog::TitleHeight && room.bottom() < open.first()->height()
+                && room.height() >= (text.count(QLatin1Char('\n')) + 1) * label->fontMetrics().height();
+        }
+        if (boxesOpen >= 0)
+            for (QDialog* d : open)
+                d->accept();
+    });
+    watch.start();
+    QTRY_VERIFY_WITH_TIMEOUT(boxesOpen >= 0, 20000);
+    QCOMPARE(boxesOpen, 1);
+    QCOMPARE(shown, text);
+    QVERIFY(fits);
     QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 20000);
 }
 

@@ -230,9 +230,10 @@ void tst_TextFits::dialogs_data()
     const QStringList dialogs { "mode recall", "mode save", "bridge", "factory reset", "firmware version",
         "software version", "high level gain", "bluetooth gain", "usb gain", "threshold", "threshold warning",
         "noise gate on", "noise gate off", "noise detection failed", "accessory", "mode file not saved", "port report",
-        "link timeout", "connect failed", "firmware mismatch", "invalid mode file", "mode file not opened",
-        "not a mode file", "transfer notice", "loading box", "view loading box", "delay dialog", "log window",
-        "hid upgrade", "firmware upgrade", "firmware file refused", "firmware upgrade failed" };
+        "link timeout", "connect failed", "firmware mismatch", "invalid mode file", "mode file not sent",
+        "mode file not sent, link lost", "archive not imported", "mode file not opened", "not a mode file",
+        "transfer notice", "loading box", "view loading box", "delay dialog", "log window", "hid upgrade",
+        "firmware upgrade", "firmware file refused", "firmware upgrade failed" };
     for (const QString& language : { QStringLiteral("zh"), QStringLiteral("en") })
         for (const QString& dialog : dialogs)
             QTest::newRow(qPrintable(language + QLatin1Char(' ') + dialog)) << language << dialog;
@@ -322,6 +323,14 @@ void tst_TextFits::dialogs()
         { "connect failed", result(4, 4) },
         { "firmware mismatch", result(4, 5) },
         { "invalid mode file", result(1, -2) },
+        { "mode file not sent", result(1, SystemData::ResultUploadFailed) },
+        { "mode file not sent, link lost",
+            [w] {
+                // The lost link reaches the box the failure opened.
+                QTimer::singleShot(0, w, [w] { w->on_systemResult(new SystemData(4, 3)); });
+                w->on_systemResult(new SystemData(1, SystemData::ResultUploadFailed));
+            } },
+        { "archive not imported", result(8, -2) },
         { "mode file not opened", [w] { w->on_loadModeFile(QStringLiteral("/nonexistent/mode.dat")); } },
         { "not a mode file", [w, notModeFile] { w->on_loadModeFile(notModeFile); } },
         { "hid upgrade", invoke("on_action_5") },

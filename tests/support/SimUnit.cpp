@@ -194,6 +194,33 @@ void SimUnit::setProbeAnswerLength(int bytes)
     d->shared.probeLength = qMax(0, bytes);
 }
 
+void SimUnit::setProbeAnswer(const QByteArray& head, qint64 noiseBytes)
+{
+    QMutexLocker lock(&d->shared.mutex);
+    d->shared.probeAnswerSet = true;
+    d->shared.probeHead = head;
+    d->shared.probeNoise = qMax<qint64>(0, noiseBytes);
+}
+
+void SimUnit::clearProbeAnswer()
+{
+    QMutexLocker lock(&d->shared.mutex);
+    d->shared.probeAnswerSet = false;
+    d->shared.probeHead.clear();
+    d->shared.probeNoise = 0;
+}
+
+void SimUnit::streamNoise(qint64 bytes, bool viaTcp)
+{
+    d->inUnit([this, bytes, viaTcp] { d->server->streamNoise(bytes, viaTcp); });
+}
+
+qint64 SimUnit::bytesSent() const
+{
+    QMutexLocker lock(&d->shared.mutex);
+    return d->shared.bytesSent;
+}
+
 void SimUnit::setResponder(Responder responder)
 {
     QMutexLocker lock(&d->shared.mutex);

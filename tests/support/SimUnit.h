@@ -90,6 +90,18 @@ public:
     void setMergeReplies(bool merge); // hold one reply, send it with the next in one chunk; off sends a held one
     void sendGarbageBeforeNextReply(const QByteArray& bytes); // once, in the same write
     void setProbeAnswerLength(int bytes); // serial probe answer length (default 2, 0 none)
+    // The port probe, on the pty and over TCP, is answered with head and then noiseBytes
+    // of pseudo-random bytes (head empty and no noise: no answer). The noise is made a
+    // chunk at a time and handed out only as fast as the reader's side takes it, so a
+    // peer of any size costs no more than a chunk here. clearProbeAnswer() goes back to
+    // the rules above.
+    void setProbeAnswer(const QByteArray& head, qint64 noiseBytes);
+    void clearProbeAnswer();
+    // Streams bytes of pseudo-random noise to the pty or to every TCP client, as above.
+    void streamNoise(qint64 bytes, bool viaTcp);
+    // Bytes the unit has handed to the pty and to its TCP connections so far (what left
+    // its own buffers: the reader took them or the system holds them for it).
+    qint64 bytesSent() const;
     void setResponder(Responder responder); // empty function: built-in rules only
     void writeRaw(const QByteArray& bytes, bool viaTcp); // push unsolicited bytes (to every TCP client)
     void dropTcpClients(); // close the accepted TCP connections

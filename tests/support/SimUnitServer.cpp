@@ -10,7 +10,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <deque>
 
 #include <cerrno>
 #include <cstring>
@@ -36,17 +35,6 @@ bool setFdFlags(int fd, bool nonBlocking)
 }
 
 } // namespace
-
-struct SimUnitServer::Endpoint
-{
-    QTcpSocket* socket = nullptr; // null: the pty
-    FrameAssembler assembler;
-    QByteArray held; // a reply kept back to go out with the next one
-    std::deque<std::pair<qint64, QByteArray>> queue; // (due, bytes), in order
-    qint64 lastDue = 0;
-    QTimer* timer = nullptr;
-    bool dead = false;
-};
 
 SimUnitServer::SimUnitServer(SimUnitShared* shared, SimUnit* owner)
     : m_shared(shared)
@@ -163,6 +151,10 @@ SimUnitServer::Endpoint* SimUnitServer::addEndpoint(QTcpSocket* socket)
     if (socket) {
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         connect(socket, &QTcpSocket::readyRead, this, [this, p] { readSocket(p); });
+        connect(socket, &QTcpSocket::bytesWritten, this, [this, p](qint64 bytes) {
+            countSent(bytes);
+            feedNoise(p);
+        });
         connect(socket, &QTcpSocket::disconnected, this, [this, p] {
             readSocket(p);
             removeEndpoint(p);
@@ -266,6 +258,9 @@ void SimUnitServer::takeFrame(Endpoint* ep, const QByteArray& frame)
     // and then turns a knob changes only later frames.
     SimUnit::Responder responder;
     int probeLength = 0;
+    bool probeAnswerSet = false;
+    QByteArray probeHead;
+    qint64 probeNoise = 0;
     bool silent = false;
     QList<SimUnit::ReplyFault> faults;
     {
@@ -279,6 +274,9 @@ void SimUnitServer::takeFrame(Endpoint* ep, const QByteArray& frame)
         silent = m_shared->silent;
         responder = m_shared->responder;
         probeLength = m_shared->probeLength;
+        probeAnswerSet = m_shared->probeAnswerSet;
+        probeHead = m_shared->probeHead;
+        probeNoise = m_shared->probeNoise;
         if (checkOk && !silent)
             faults = takeFaults(frame);
     }
@@ -290,6 +288,9 @@ void SimUnitServer::takeFrame(Endpoint* ep, const QByteArray& frame)
     QByteArray answer;
     if (responder && responder(frame, viaTcp, &answer)) {
         // the responder's answer
+    } else if (probeAnswerSet && frame == probeFrame()) {
+        answerProbe(ep, probeHead, probeNoise);
+        return;
     } else if (!viaTcp && frame == probeFrame()) {
         if (probeLength > 0)
             answer = QByteArray::fromHex("1100").leftJustified(probeLength, '\0', true);
@@ -430,26 +431,39 @@ void SimUnitServer::writePty(const QByteArray& bytes)
         drainPtyBacklog();
 }
 
+// Writes until the pty takes no more; noise owed to the pty follows the backlog a chunk
+// at a time, so it ends when the noise does or the reader stops taking it.
 void SimUnitServer::drainPtyBacklog()
 {
-    int offset = 0;
-    while (offset < m_ptyBacklog.size()) {
-        const ssize_t n = ::write(m_master, m_ptyBacklog.constData() + offset, size_t(m_ptyBacklog.size() - offset));
-        if (n > 0) {
-            offset += int(n);
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else {
-            if (errno != EAGAIN && errno != EWOULDBLOCK) {
-                qWarning() << "SimUnit: pty write failed:" << std::strerror(errno);
-                m_ptyBacklog.clear();
-                offset = 0;
-            }
+    Endpoint* pty = ptyEndpoint();
+    for (;;) {
+        if (pty)
+            topUpNoise(pty, &m_ptyBacklog);
+        if (m_ptyBacklog.isEmpty())
             break;
+        const ssize_t n = ::write(m_master, m_ptyBacklog.constData(), size_t(m_ptyBacklog.size()));
+        if (n > 0) {
+            m_ptyBacklog.remove(0, int(n));
+            countSent(n);
+            continue;
         }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK) {
+            qWarning() << "SimUnit: pty write failed:" << std::strerror(errno);
+            m_ptyBacklog.clear();
+            if (pty)
+                pty->noiseLeft = 0;
+        }
+        break;
     }
-    m_ptyBacklog.remove(0, offset);
     m_writeNotifier->setEnabled(!m_ptyBacklog.isEmpty());
+}
+
+void SimUnitServer::countSent(qint64 bytes)
+{
+    QMutexLocker lock(&m_shared->mutex);
+    m_shared->bytesSent += bytes;
 }
 
 void SimUnitServer::writeRaw(const QByteArray& bytes, bool viaTcp)
@@ -477,6 +491,8 @@ void SimUnitServer::flushHeld()
 
 void SimUnitServer::flushSerialInput()
 {
+    if (Endpoint* pty = ptyEndpoint())
+        pty->noiseLeft = 0;
     m_ptyBacklog.clear();
     if (m_writeNotifier)
         m_writeNotifier->setEnabled(false);

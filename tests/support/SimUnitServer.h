@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CommunicationModule/DeviceFrame.h"
 #include "support/SimUnit.h"
 #include "support/SimUnitImage.h"
 
@@ -7,12 +8,15 @@
 #include <QMutex>
 #include <QObject>
 
+#include <deque>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QSocketNotifier;
 class QTcpServer;
 class QTcpSocket;
+class QTimer;
 
 // What the test thread and the unit thread share; one mutex, held only for copies.
 struct SimUnitShared
@@ -32,6 +36,10 @@ struct SimUnitShared
     bool merge = false;
     QByteArray garbage;
     int probeLength = 2;
+    bool probeAnswerSet = false;
+    QByteArray probeHead;
+    qint64 probeNoise = 0;
+    qint64 bytesSent = 0;
     SimUnit::Responder responder;
     QList<SimUnit::ReplyFault> faults;
     int faultsApplied = 0;
@@ -54,9 +62,24 @@ public:
     void flushHeld();
     void flushSerialInput();
     void vanishSerial();
+    void streamNoise(qint64 bytes, bool viaTcp);
+
+    // Noise is made and handed out this many bytes at a time (SimUnitNoise.cpp).
+    static constexpr int NoiseChunk = 64 * 1024;
 
 private:
-    struct Endpoint;
+    struct Endpoint
+    {
+        QTcpSocket* socket = nullptr; // null: the pty
+        FrameAssembler assembler;
+        QByteArray held; // a reply kept back to go out with the next one
+        std::deque<std::pair<qint64, QByteArray>> queue; // (due, bytes), in order
+        qint64 lastDue = 0;
+        QTimer* timer = nullptr;
+        bool dead = false;
+        qint64 noiseLeft = 0; // noise still to be handed out
+        int noiseAt = 0; // where the next noise byte is taken from the noise block
+    };
 
     bool openPty();
     void closePty();
@@ -79,6 +102,16 @@ private:
     void send(Endpoint* ep, const QByteArray& bytes);
     void writePty(const QByteArray& bytes);
     void drainPtyBacklog();
+    void countSent(qint64 bytes);
+
+    // Noise streamed a chunk at a time (SimUnitNoise.cpp).
+    void answerProbe(Endpoint* ep, const QByteArray& head, qint64 noiseBytes);
+    void startNoise(Endpoint* ep, qint64 bytes);
+    // More noise for a TCP client while its socket holds less than a chunk.
+    void feedNoise(Endpoint* ep);
+    // Tops *backlog up to a chunk with the pty's noise still owed.
+    void topUpNoise(Endpoint* ep, QByteArray* backlog);
+    Endpoint* ptyEndpoint() const;
 
     SimUnitShared* m_shared = nullptr;
     SimUnit* m_owner = nullptr;

@@ -1,4 +1,6 @@
 #include "UI/Model/PortProbe.h"
+#include "support/LogLineWatch.h"
+#include "support/PeakMemory.h"
 #include "support/SimUnit.h"
 
 #include <QDir>
@@ -27,6 +29,8 @@ private slots:
     void answerWaitingAtTheDeadlineIsTaken_data();
     void answerWaitingAtTheDeadlineIsTaken();
     void staleBytesInThePortAreNotTheAnswer();
+    void whatAPeerSendsIsBounded_data();
+    void whatAPeerSendsIsBounded();
 
 private:
     SimUnit m_a;
@@ -238,6 +242,72 @@ void TestPortProbe::staleBytesInThePortAreNotTheAnswer()
     QCOMPARE(found.count(), 1);
     QCOMPARE(probe.report().serial.value(0).answerBytes, PortProbe::SerialAnswerLength);
     probe.closeSerial();
+}
+
+void TestPortProbe::whatAPeerSendsIsBounded_data()
+{
+    QTest::addColumn<bool>("viaTcp");
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<qint64>("noise");
+    QTest::addColumn<bool>("answered"); // serial: found; TCP: answered
+    QTest::addColumn<int>("fewestRead");
+    QTest::addColumn<int>("mostRead");
+    const QByteArray right = QByteArray::fromHex("1100");
+    const qint64 mib = 1024 * 1024;
+    const int serialMost = PortProbe::SerialAnswerLength + 1;
+    const int tcpMost = PortProbe::TcpAnswerRead;
+    QTest::newRow("serial, nothing") << false << QByteArray() << qint64(0) << false << 0 << 0;
+    QTest::newRow("serial, the two bytes") << false << right << qint64(0) << true << 2 << 2;
+    QTest::newRow("serial, the two bytes and 1 MiB") << false << right << mib << false << serialMost << serialMost;
+    QTest::newRow("serial, 64 MiB of noise") << false << QByteArray() << 64 * mib << false << 1 << serialMost;
+    QTest::newRow("tcp, nothing") << true << QByteArray() << qint64(0) << false << 0 << 0;
+    QTest::newRow("tcp, the two bytes") << true << right << qint64(0) << true << 2 << 2;
+    QTest::newRow("tcp, the two bytes and 1 MiB") << true << right << mib << true << 2 << tcpMost;
+    QTest::newRow("tcp, 64 MiB of noise") << true << QByteArray() << 64 * mib << true << 1 << tcpMost;
+}
+
+// A peer may answer the probe with anything: the verdict is the one its first bytes
+// give, the probe reads no more than that takes, nothing of the rest reaches memory,
+// and a log line shows only the first few bytes.
+void TestPortProbe::whatAPeerSendsIsBounded()
+{
+    QFETCH(bool, viaTcp);
+    QFETCH(QByteArray, head);
+    QFETCH(qint64, noise);
+    QFETCH(bool, answered);
+    QFETCH(int, fewestRead);
+    QFETCH(int, mostRead);
+    SimUnit peer;
+    QVERIFY(peer.start());
+    peer.setProbeAnswer(head, noise);
+    LogLineWatch log;
+    PeakMemory memory;
+    PortProbe probe;
+    QSignalSpy found(&probe, &PortProbe::evt_serialFound);
+    QSignalSpy notFound(&probe, &PortProbe::evt_serialNotFound);
+    QSignalSpy tcpDone(&probe, &PortProbe::evt_tcpDone);
+    QVERIFY(viaTcp ? probe.probeTcp("127.0.0.1", peer.tcpPort()) : probe.probeSerial({ peer.serialPath() }));
+    QTRY_COMPARE_WITH_TIMEOUT(found.count() + notFound.count() + tcpDone.count(), 1, 20000);
+
+    int read = 0;
+    if (viaTcp) {
+        QCOMPARE(tcpDone.at(0).at(0).toBool(), answered);
+        QCOMPARE(probe.report().tcp, answered ? PortScanReport::Tcp::Answered : PortScanReport::Tcp::NoAnswer);
+        read = probe.report().tcpAnswerBytes;
+    } else {
+        QCOMPARE(found.count(), answered ? 1 : 0);
+        read = probe.report().serial.value(0).answerBytes;
+        probe.closeSerial();
+    }
+    const qint64 grew = memory.growthKiB();
+    qInfo() << "read" << read << "memory grew" << grew << "KiB, peer handed out" << peer.bytesSent()
+            << "bytes, longest log line" << log.longest();
+    QVERIFY2(read >= fewestRead && read <= mostRead, qPrintable(QString::number(read)));
+    // Whatever the peer sends, the probe keeps no more than a few bytes of it.
+    if (PeakMemory::TellsWhatIsHeld)
+        QVERIFY2(grew < 32 * 1024, qPrintable(QStringLiteral("%1 KiB").arg(grew)));
+    QVERIFY2(log.longest() < 200, qPrintable(QString::number(log.longest())));
+    QCOMPARE(peer.received().value(0).bytes, PortProbe::probeFrame());
 }
 
 QTEST_MAIN(TestPortProbe)

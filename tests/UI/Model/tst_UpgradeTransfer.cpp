@@ -6,6 +6,7 @@
 #include "UI/Model/UpgradeTestRig.h"
 #include "UI/Model/UpgradeTransfer.h"
 #include "UI/Model/mv_hid.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,6 +63,8 @@ private slots:
     void stopsBeforeSending_data();
     void stopsBeforeSending();
     void shorterFileSendsNothingOfTheFirst();
+    void codeCopyThatCannotBeWritten_data();
+    void codeCopyThatCannotBeWritten();
 };
 
 void tst_UpgradeTransfer::blocks_data()
@@ -164,6 +167,7 @@ void tst_UpgradeTransfer::wholeTransfer()
 
     QVERIFY(run.result.succeeded());
     QVERIFY(run.result.codeWanted && run.result.constWanted);
+    QVERIFY(run.result.codeCopyWritten);
     QVERIFY(rig.loader->cxxx.seen);
     QCOMPARE(rig.loader->cxxx.codeLength, 10000u);
     QCOMPARE(rig.loader->cxxx.constLength, 5000u);
@@ -331,6 +335,56 @@ void tst_UpgradeTransfer::shorterFileSendsNothingOfTheFirst()
     QVERIFY(!block.contains('\xEE'));
     QCOMPARE(FirmwareBuffer::load(QByteArray(FirmwareBuffer::MaxFileSize + 1, 'x')), false);
     QCOMPARE(FirmwareBuffer::load(QByteArray(FirmwareBuffer::MaxFileSize, 'x')), true);
+}
+
+void tst_UpgradeTransfer::codeCopyThatCannotBeWritten_data()
+{
+    QTest::addColumn<bool>("folderMissing");
+    QTest::newRow("its folder is missing") << true;
+    QTest::newRow("the disk takes only part of it") << false;
+}
+
+// The debug copy goes through the checked file writer: a copy that cannot be written
+// whole is reported and leaves the old file as it was, and the upgrade goes on.
+void tst_UpgradeTransfer::codeCopyThatCannotBeWritten()
+{
+    QFETCH(bool, folderMissing);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path
+        = folderMissing ? dir.filePath(QStringLiteral("missing/code.bin")) : dir.filePath(QStringLiteral("code.bin"));
+    const QByteArray old("the copy of the run before");
+    if (!folderMissing) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(old), qint64(old.size()));
+    }
+
+    UpgradeTestRig rig;
+    rig.addLoader();
+    const QByteArray image = codeImage(10000, 0xC3);
+    const QByteArray file = FirmwareTestFiles::file({ codePackage(image), constPackage(7, pattern(100, 8)) });
+    Run run;
+    {
+        // Three blocks of code are 12288 bytes.
+        const FileSizeLimit limit(folderMissing ? RLIM_INFINITY : 4096);
+        QVERIFY(limit.isActive());
+        run = runTransfer(file, path);
+    }
+
+    QVERIFY(!run.result.codeCopyWritten);
+    QVERIFY(run.result.succeeded());
+    QCOMPARE(rig.loader->code, image.mid(0x10000));
+    QCOMPARE(rig.loader->closing, QByteArray("ok"));
+    if (folderMissing) {
+        QVERIFY(!QFile::exists(path));
+    } else {
+        QFile copy(path);
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), old);
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot),
+        folderMissing ? QStringList() : QStringList { QStringLiteral("code.bin") });
 }
 
 QTEST_GUILESS_MAIN(tst_UpgradeTransfer)
