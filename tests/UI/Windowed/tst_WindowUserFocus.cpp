@@ -36,8 +36,10 @@
 // Keys act only where the user put the focus, in a real windowed session (Xvfb with a
 // window manager) against the simulated unit over a pseudo-terminal, with the read-all
 // done and the pages built while idle: before the user clicks or tabs to a control no key
-// sends anything or changes the window, Tab reaches only what is drawn and visible, each
-// stop marked, in screen order, and a modal notice keeps the keyboard.
+// sends anything or changes the window, a control holding a focus the program gave it
+// takes no key while one the user chose takes them, Tab reaches only what is drawn and
+// visible, each stop marked, in screen order, and a notice keeps the keyboard when the
+// window behind it is clicked.
 class tst_WindowUserFocus : public QObject
 {
     Q_OBJECT
