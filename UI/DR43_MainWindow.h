@@ -510,8 +510,13 @@ private:
 
     // Keyboard and layout.
     void rescaleChildren();
-    // The window's own focus at start and the application-wide Control+F1.
+    // The window's own focus at start, the rule for the focus and the application-wide
+    // Control+F1 (DR43_MainWindowKeyboard.cpp).
     void setUpKeyboard();
+    // The Tab stops in the order Tab walks them; also placed there if it is no stop.
+    QList<QWidget*> tabOrder(QWidget* also = nullptr);
+    // The part of the window a stop lies in, in Tab order.
+    int tabSection(const QWidget* control) const;
     void openLogWindow();
 
     // Applies the "WidgetMain" look. Its one rule, a border-image of the window, is

@@ -5,17 +5,15 @@
 #include "UI/DialogLogger.h"
 #include "UI/Kit/Dialog.h"
 #include "UI/Kit/GlobalStyle.h"
-#include "UI/Kit/HiddenFocus.h"
+#include "UI/Kit/UserFocus.h"
 #include "UI/Model/PortProbe.h"
 #include "UI/WidgetTitle_2.h"
 #include "UI/WidgetTop_2.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/PushButton.h"
 
-#include <QApplication>
 #include <QDebug>
 #include <QKeyEvent>
-#include <QShortcut>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -99,6 +97,8 @@ void DR43_MainWindow::showSelfClosingNotice(int ms, bool ownWindow)
     label->setAlignment(Qt::AlignCenter);
     if (box->getCloseButton())
         box->getCloseButton()->hide();
+    // While it is shown it has the keyboard: Escape closes it.
+    UserFocus::markNotice(box);
     box->show();
     QTimer::singleShot(ms, box, [box] {
         if (box->getCloseButton())
@@ -232,31 +232,4 @@ void DR43_MainWindow::openLogWindow()
 {
     qDebug() << "ctrl + t";
     DialogLogger::openLogWindow();
-}
-
-bool DR43_MainWindow::focusNextPrevChild(bool next)
-{
-    // A control that is being hidden passes the focus on: it goes to the window, not to
-    // the next control of the chain, which the user never chose.
-    QWidget* focused = QApplication::focusWidget();
-    if (focused && focused != this && isAncestorOf(focused) && !focused->isVisible()) {
-        setFocus(Qt::OtherFocusReason);
-        return true;
-    }
-    return Widget::focusNextPrevChild(next);
-}
-
-void DR43_MainWindow::setUpKeyboard()
-{
-    // No value control holds the focus at start, so the first keys change nothing; a
-    // click on no control gives the focus back to the window.
-    setFocusPolicy(Qt::ClickFocus);
-    setFocus(Qt::OtherFocusReason);
-    // Focus handed to a control of a hidden page would take keys the user cannot see go
-    // anywhere: the window keeps it instead.
-    HiddenFocus::install(this);
-    // Control+F1 reaches the window whatever control has the focus.
-    auto* logKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F1), this);
-    logKey->setContext(Qt::ApplicationShortcut);
-    connect(logKey, &QShortcut::activated, this, &DR43_MainWindow::openLogWindow);
 }

@@ -8,6 +8,7 @@
 #include "UI/Curve/WidgetCurveConfigItem.h"
 #include "UI/Curve/WidgetOnPainting.h"
 #include "UI/Curve/WidgetPass_2.h"
+#include "UI/Kit/UserFocus.h"
 #include "UI/Model/DR43EQInfo.h"
 #include "UI/Model/EQScales.h"
 #include "UI/Model/PEQBandRules.h"
@@ -153,7 +154,7 @@ void InputPage::showBandOneInfo(QWidget* focusTarget)
     const QPointer<QWidget> target(focusTarget);
     QTimer::singleShot(100, this, [target] {
         if (target)
-            target->setFocus(Qt::OtherFocusReason);
+            UserFocus::giveByProgram(target);
     });
 }
 

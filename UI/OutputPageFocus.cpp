@@ -7,7 +7,7 @@
 #include "UI/Curve/WidgetCurveConfig.h"
 #include "UI/Curve/WidgetCurveConfigItem.h"
 #include "UI/Curve/WidgetOnPainting.h"
-#include "UI/Kit/HiddenFocus.h"
+#include "UI/Kit/UserFocus.h"
 #include "UI/Widgets/LineEditNum.h"
 #include "UI/Widgets/LineEditPEQFreq.h"
 #include "UI/Widgets/PushButton.h"
@@ -49,7 +49,7 @@ void OutputPage::on_ClearFocus()
         if (!item || item->isHidden())
             continue;
         if (!item->m_typeButtons.isEmpty())
-            HiddenFocus::giveUnlessBounced(item->m_typeButtons.first());
+            UserFocus::giveByProgram(item->m_typeButtons.first());
         clearBandEditsLater(band, m_bandClearMs, m_bandSliderNormalStyle);
     }
     clearValueEditsLater(m_bandClearMs);
@@ -65,7 +65,7 @@ void OutputPage::refreshPEQView()
 void OutputPage::focusFirstMute()
 {
     if (m_muteButtons[0])
-        HiddenFocus::giveUnlessBounced(m_muteButtons[0]);
+        UserFocus::giveByProgram(m_muteButtons[0]);
 }
 
 void OutputPage::clearBandEditsLater(int band, int ms, bool normalSlider)
@@ -108,7 +108,7 @@ void OutputPage::setAllEnable(bool enable)
             continue;
         if (WidgetCurveConfigItem* item = m_curveConfig->builtItem(band)) {
             if (!item->m_typeButtons.isEmpty())
-                HiddenFocus::giveUnlessBounced(item->m_typeButtons.first());
+                UserFocus::giveByProgram(item->m_typeButtons.first());
             const QList<QWidget*> controls = { item->m_slider, item->m_editFreq, item->m_editGain, item->m_editQ,
                 item->m_btnQDown, item->m_btnQUp, item->m_btnPeak, item->m_btnLowShelf, item->m_btnHighShelf };
             for (QWidget* control : controls)

@@ -4,6 +4,7 @@
 #include "UI/Curve/CurveDataManager.h"
 #include "UI/Curve/CurveGlobals.h"
 #include "UI/Kit/GlobalStyle.h"
+#include "UI/Kit/UserFocus.h"
 #include "UI/Model/OutputChannels.h"
 #include "UI/Widgets/Combobox.h"
 #include "UI/Widgets/Label.h"
@@ -281,7 +282,7 @@ void WidgetChannelItem_2::on_itemSliderActivate()
 {
     // The focus loss that follows must not read the edit's text back.
     m_lineEdit->m_skipNextParse = true;
-    m_lineEdit->setFocus(Qt::OtherFocusReason);
+    UserFocus::passOn(m_lineEdit);
 }
 
 void WidgetChannelItem_2::on_channelChecked()

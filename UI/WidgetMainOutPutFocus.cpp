@@ -7,7 +7,7 @@
 #include "UI/Curve/WidgetCurveConfig.h"
 #include "UI/Curve/WidgetCurveConfigItem.h"
 #include "UI/Curve/WidgetOnPainting.h"
-#include "UI/Kit/HiddenFocus.h"
+#include "UI/Kit/UserFocus.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/LineEditNum.h"
 #include "UI/Widgets/LineEditPEQFreq.h"
@@ -53,14 +53,14 @@ void WidgetMainOutPut::clearDisplaysLater()
 
 void WidgetMainOutPut::focusLeftMuteLater()
 {
-    QTimer::singleShot(100, this, [this] { HiddenFocus::giveUnlessBounced(m_leftMute); });
+    QTimer::singleShot(100, this, [this] { UserFocus::giveByProgram(m_leftMute); });
 }
 
 void WidgetMainOutPut::on_ClearFocus()
 {
     for (int b = 1; b <= BandCount; ++b) {
         if (WidgetCurveConfigItem* item = m_curveConfig->item(b))
-            HiddenFocus::giveUnlessBounced(item->m_btnPeak);
+            UserFocus::giveByProgram(item->m_btnPeak);
         clearBandEditsLater(b);
     }
     clearDisplaysLater();
@@ -114,7 +114,7 @@ void WidgetMainOutPut::setAllEnable(bool enabled)
         WidgetCurveConfigItem* item = m_curveConfig->item(b);
         if (!item)
             continue;
-        HiddenFocus::giveUnlessBounced(item->m_btnPeak);
+        UserFocus::giveByProgram(item->m_btnPeak);
         for (QWidget* w :
             std::initializer_list<QWidget*> { item->m_slider, item->m_editQ, item->m_editGain, item->m_editFreq,
                 item->m_btnPeak, item->m_btnLowShelf, item->m_btnHighShelf, item->m_btnQDown, item->m_btnQUp })

@@ -2,6 +2,7 @@
 
 #include "CommunicationModule/RequestData.h"
 #include "UI/Kit/GlobalStyle.h"
+#include "UI/Kit/UserFocus.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/LineEditNum.h"
 #include "UI/Widgets/PushButtonSwitch.h"
@@ -98,7 +99,7 @@ void WidgetMainValume_2::on_itemSliderActivate()
 {
     // The focus loss that follows the slider's use must not read the edit back.
     m_edit->m_skipNextParse = true;
-    m_edit->setFocus(Qt::OtherFocusReason);
+    UserFocus::passOn(m_edit);
 }
 
 void WidgetMainValume_2::setVolume(float value)

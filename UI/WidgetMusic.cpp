@@ -91,6 +91,8 @@ void WidgetMusic::buildSettings()
         PushButtonSwitch::init(indicator, QString(), x, y - 1, 18, 18, QLatin1String(kIndicatorOn),
             QLatin1String(kIndicatorOff), 1, 0, SwitchParamInfo { 0, RegisterId::MusicInputPort, 5 });
         indicator->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // Only a picture of the port's state: the button under it is the one stop.
+        indicator->setFocusPolicy(Qt::NoFocus);
         m_portIndicators[static_cast<size_t>(i)] = indicator;
 
         auto* label = new Label(this);

@@ -13,6 +13,7 @@
 #include "UI/Widgets/PushButton.h"
 #include "UI/Widgets/PushButtonSwitch.h"
 #include "UI/Widgets/Slider.h"
+#include "UI/Widgets/TableWidget.h"
 #include "UI/Widgets/ValueAttributes.h"
 #include "config/Environment.h"
 #include "config/GlobalState.h"
@@ -209,7 +210,7 @@ void WidgetSystem::setupUi()
     m_btn_PC_SendData = make<PushButtonSystem>("m_btn_PC_SendData");
     m_btn_Computer_Save = make<PushButtonSystem>("m_btn_Computer_Save");
     m_btn_Upload = make<PushButtonSystem>("m_btn_Upload");
-    m_tabel_widget = make<QTableWidget>("m_tabel_widget");
+    m_tabel_widget = make<TableWidget>("m_tabel_widget");
     m_slider_Music_Start = make<Slider>("m_slider_Music_Start");
     m_slider_Music_Limit = make<Slider>("m_slider_Music_Limit");
     m_slider_Mic_Start = make<Slider>("m_slider_Mic_Start");

@@ -4,6 +4,7 @@
 #include "UI/Curve/CurveDataManager.h"
 #include "UI/Curve/WidgetCurveConfigItem.h"
 #include "UI/Kit/HiddenFocus.h"
+#include "UI/Kit/UserFocus.h"
 #include "UI/Model/DR43EQInfo.h"
 #include "UI/Model/EQBandRecords.h"
 #include "UI/Model/EQScales.h"
@@ -190,7 +191,7 @@ void WidgetCurveConfig::on_EQButtonClick(int num)
     if (HiddenFocus::wouldBounce(editor->m_slider))
         editor->on_itemSliderActivate1(false);
     else
-        editor->m_slider->setFocus(Qt::OtherFocusReason);
+        UserFocus::passOn(editor->m_slider);
 }
 
 void WidgetCurveConfig::on_EQButtonQMove(int num, int data)

@@ -2,6 +2,7 @@
 
 #include "UI/Curve/CurveDataManager.h"
 #include "UI/Kit/GlobalStyle.h"
+#include "UI/Kit/UserFocus.h"
 #include "UI/Model/EQScales.h"
 #include "UI/Model/MainWindowState.h"
 #include "UI/Model/PEQBandRules.h"
@@ -361,10 +362,10 @@ void WidgetCurveConfigItem::on_itemEditActivate(bool flag)
 
 void WidgetCurveConfigItem::on_itemSliderActivate()
 {
-    m_editGain->setFocus();
+    UserFocus::passOn(m_editGain);
 }
 
 void WidgetCurveConfigItem::on_itemEQButtonActivate()
 {
-    m_editGain->setFocus();
+    UserFocus::passOn(m_editGain);
 }

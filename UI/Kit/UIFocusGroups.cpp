@@ -1,5 +1,7 @@
 #include "UI/Kit/UIFocusGroups.h"
 
+#include "UI/Kit/UserFocus.h"
+
 #include <QDebug>
 #include <QWidget>
 
@@ -12,12 +14,6 @@ UIFocusGroups* UIFocusGroups::getInstance()
     return instance;
 }
 
-static void giveFocus(QWidget* widget)
-{
-    if (widget)
-        widget->setFocus(Qt::OtherFocusReason);
-}
-
 void UIFocusGroups::focusNext()
 {
     const int n = m_currentFocusList.size();
@@ -27,7 +23,7 @@ void UIFocusGroups::focusNext()
         ++m_focusIndex;
     else
         m_focusIndex = 0; // past the last one, or no longer a valid position
-    focusCurrent(false);
+    focusCurrent(false, true);
 }
 
 void UIFocusGroups::focusPrevious()
@@ -40,10 +36,10 @@ void UIFocusGroups::focusPrevious()
     else
         --m_focusIndex;
     if (m_focusIndex < n)
-        focusCurrent(true);
+        focusCurrent(true, true);
 }
 
-void UIFocusGroups::focusCurrent(bool backward)
+void UIFocusGroups::focusCurrent(bool backward, bool usersStep)
 {
     if (!m_currentFocusList.at(m_focusIndex) && !m_standInFilled && m_standInBuilder) {
         const int at = m_focusIndex;
@@ -52,8 +48,14 @@ void UIFocusGroups::focusCurrent(bool backward)
         if (backward && m_standInFilled && !m_standInWidgets.isEmpty())
             m_focusIndex = at + m_standInWidgets.size() - 1;
     }
-    if (m_focusIndex < m_currentFocusList.size())
-        giveFocus(m_currentFocusList.at(m_focusIndex));
+    if (m_focusIndex >= m_currentFocusList.size())
+        return;
+    // An arrow key's step is the user's; the focus a switch of groups gives, the program's.
+    QWidget* widget = m_currentFocusList.at(m_focusIndex);
+    if (usersStep)
+        UserFocus::passOn(widget);
+    else
+        UserFocus::giveByProgram(widget);
 }
 
 int UIFocusGroups::expand(QList<QWidget*>& list) const
@@ -118,7 +120,7 @@ void UIFocusGroups::switchFocusGroup(int id)
     }
     m_focusIndex = 0;
     if (!m_currentFocusList.isEmpty())
-        focusCurrent(false);
+        focusCurrent(false, false);
 }
 
 void UIFocusGroups::setCurrentFocus(QWidget* widget)

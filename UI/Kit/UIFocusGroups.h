@@ -62,8 +62,9 @@ public:
 private:
     UIFocusGroups() = default;
     // Gives focus to the entry at the walk's position, the stand-in's widgets built first
-    // when it stands there (backward: the last of them).
-    void focusCurrent(bool backward);
+    // when it stands there (backward: the last of them): as the user's step along the
+    // group, or as the program's own move (UserFocus).
+    void focusCurrent(bool backward, bool usersStep);
     // The stand-in of a list replaced by the widgets it stands for; returns where it stood
     // (-1: none).
     int expand(QList<QWidget*>& list) const;

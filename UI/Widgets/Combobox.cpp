@@ -109,3 +109,22 @@ void Combobox::resizeEvent(QResizeEvent* event)
         QComboBox::resizeEvent(&late);
     });
 }
+
+void Combobox::focusInEvent(QFocusEvent* event)
+{
+    m_keyboardFocus.focusIn(event);
+    QComboBox::focusInEvent(event);
+}
+
+void Combobox::focusOutEvent(QFocusEvent* event)
+{
+    m_keyboardFocus.focusOut(event);
+    QComboBox::focusOutEvent(event);
+}
+
+void Combobox::paintEvent(QPaintEvent* event)
+{
+    QComboBox::paintEvent(event);
+    if (m_keyboardFocus.heldBy(this))
+        KeyboardFocus::paintMark(this);
+}

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "UI/Widgets/KeyboardFocus.h"
+
 #include <QComboBox>
 #include <QString>
 #include <QStringList>
 
 // The kit's drop-down list: reports only the index changes the user makes,
 // walks the keyboard focus group with Left and Right, and rescales the px
-// sizes (font sizes included) of its kept style 10 ms after every resize.
+// sizes (font sizes included) of its kept style 10 ms after every resize. Reached with
+// the Tab key it carries a focus mark.
 class Combobox : public QComboBox
 {
     Q_OBJECT
@@ -37,6 +40,9 @@ public slots:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     // Its list view, made when the list is first needed (a popup or a key's search).
@@ -47,4 +53,5 @@ private:
     int m_designWidth = 0;
     bool m_ignoreChange = false;
     bool m_listViewSet = false;
+    KeyboardFocus m_keyboardFocus;
 };

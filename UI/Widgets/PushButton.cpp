@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QPainter>
 #include <QVariant>
 
 PushButton::PushButton(QWidget* parent)
@@ -13,25 +12,15 @@ PushButton::PushButton(QWidget* parent)
     setFocusPolicy(Qt::TabFocus);
 }
 
-static bool keepsOrigin(Qt::FocusReason reason)
-{
-    // The window went away and came back, or a popup closed: the focus is the one it was.
-    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
-}
-
 void PushButton::focusInEvent(QFocusEvent* event)
 {
-    const Qt::FocusReason reason = event->reason();
-    if (!keepsOrigin(reason))
-        m_keyboardFocus
-            = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+    m_keyboardFocus.focusIn(event);
     QPushButton::focusInEvent(event);
 }
 
 void PushButton::focusOutEvent(QFocusEvent* event)
 {
-    if (!keepsOrigin(event->reason()))
-        m_keyboardFocus = false;
+    m_keyboardFocus.focusOut(event);
     QPushButton::focusOutEvent(event);
 }
 
@@ -40,9 +29,14 @@ static bool pressKey(int key)
     return key == Qt::Key_Space || key == Qt::Key_Select || key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
+static bool arrowKey(int key)
+{
+    return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right;
+}
+
 void PushButton::keyPressEvent(QKeyEvent* event)
 {
-    if (pressKey(event->key()) && !m_keyboardFocus) {
+    if ((pressKey(event->key()) || arrowKey(event->key())) && !m_keyboardFocus.fromKeyboard()) {
         event->ignore();
         return;
     }
@@ -57,7 +51,7 @@ void PushButton::keyPressEvent(QKeyEvent* event)
 
 void PushButton::keyReleaseEvent(QKeyEvent* event)
 {
-    if (pressKey(event->key()) && !m_keyboardFocus) {
+    if (pressKey(event->key()) && !m_keyboardFocus.fromKeyboard()) {
         event->ignore();
         return;
     }
@@ -67,14 +61,8 @@ void PushButton::keyReleaseEvent(QKeyEvent* event)
 void PushButton::paintEvent(QPaintEvent* event)
 {
     QPushButton::paintEvent(event);
-    if (!hasKeyboardFocus())
-        return;
-    QPainter painter(this);
-    QPen pen(QColor(255, 196, 0));
-    pen.setWidth(2);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(rect().adjusted(1, 1, -1, -1));
+    if (hasKeyboardFocus())
+        KeyboardFocus::paintMark(this);
 }
 
 static void setUp(QPushButton* button, const QString& text, int x, int y, int w, int h, const QString& style)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UI/Widgets/KeyboardFocus.h"
+
 #include <QPushButton>
 
 struct RequestData;
@@ -7,7 +9,8 @@ struct SystemData;
 
 // Push button of the kit. The Tab key reaches it (a click does not move the focus);
 // focused from the keyboard it carries a focus mark and Space or Enter presses it.
-// Focus the program parks on it shows no mark and lets no key press it.
+// Focus the program parks on it shows no mark and lets no key act on it, the arrow keys
+// that move along a group of buttons included.
 class PushButton : public QPushButton
 {
     Q_OBJECT
@@ -15,7 +18,7 @@ public:
     explicit PushButton(QWidget* parent = nullptr);
 
     // The focus came from the keyboard (Tab, Backtab, a shortcut).
-    bool hasKeyboardFocus() const { return hasFocus() && m_keyboardFocus; }
+    bool hasKeyboardFocus() const { return m_keyboardFocus.heldBy(this); }
 
 signals:
     void evt_dataChanged(RequestData* data);
@@ -29,7 +32,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    bool m_keyboardFocus = false;
+    KeyboardFocus m_keyboardFocus;
 };
 
 // Plain command button.

@@ -26,11 +26,20 @@ ScrollArea::ScrollArea(QWidget* parent)
     : QScrollArea(parent)
 {
     installEventFilter(this);
+    // Scrolled by its slider and arrows, or by Tab going through what it holds; it takes
+    // no focus of its own.
+    setFocusPolicy(Qt::NoFocus);
     hideScrollBars();
     m_slider = new mSlider(this);
     m_leftButton = new PushButtonSystem(this);
     m_rightButton = new PushButtonSystem(this);
     connectSlider();
+    // The slider shows where the area stands when something else scrolled it (Tab brings a
+    // control into view); a slider beyond the bar's end, which the bar only clamps, stays.
+    connect(horizontalScrollBar(), &QAbstractSlider::valueChanged, this, [this](int value) {
+        if (value != qMin(m_slider->value(), horizontalScrollBar()->maximum()))
+            m_slider->setValue(value);
+    });
     setStyleSheet(QStringLiteral("ScrollArea{border-image:url(:/res/img/T450_PC/mic_tran1.png);}"));
     connect(m_leftButton, &QPushButton::clicked, this, &ScrollArea::on_btn_Switch_L_R);
     connect(m_rightButton, &QPushButton::clicked, this, &ScrollArea::on_btn_Switch_L_R);

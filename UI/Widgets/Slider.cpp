@@ -257,12 +257,14 @@ void Slider::keyPressEvent(QKeyEvent* event)
 
 void Slider::focusInEvent(QFocusEvent* event)
 {
+    m_keyboardFocus.focusIn(event);
     QSlider::focusInEvent(event);
     emit evt_itemActivate1(true);
 }
 
 void Slider::focusOutEvent(QFocusEvent* event)
 {
+    m_keyboardFocus.focusOut(event);
     QSlider::focusOutEvent(event);
     emit evt_itemActivate1(false);
 }
@@ -272,6 +274,8 @@ void Slider::paintEvent(QPaintEvent* event)
     QSlider::paintEvent(event);
     if (m_hasFillColour)
         paintFillBar();
+    if (m_keyboardFocus.heldBy(this))
+        KeyboardFocus::paintMark(this);
 }
 
 void Slider::paintFillBar()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "UI/Widgets/KeyboardFocus.h"
 #include "UI/Widgets/ValueAttributes.h"
 
 #include <QColor>
@@ -9,7 +10,8 @@
 struct RequestData;
 
 // The kit's value slider: the handle position is the value x 100. Shows values
-// from the unit without reporting them; reports only what the user changes.
+// from the unit without reporting them; reports only what the user changes. Reached with
+// the Tab key it carries a focus mark.
 class Slider : public QSlider
 {
     Q_OBJECT
@@ -87,4 +89,5 @@ private:
     QColor m_fillColour;
     QString m_activeStyle;
     QString m_normalStyle;
+    KeyboardFocus m_keyboardFocus;
 };

@@ -2,6 +2,7 @@
 
 #include "CommunicationModule/RequestData.h"
 #include "UI/Kit/GlobalStyle.h"
+#include "UI/Kit/UserFocus.h"
 #include "UI/Model/ValueRules.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/LineEditNum.h"
@@ -84,7 +85,7 @@ void WidgetSliderGroup::on_itemSliderActivate()
 {
     // The value was set with the slider: the edit's next focus-out must not read it back.
     m_edit->m_skipNextParse = true;
-    m_edit->setFocus(Qt::OtherFocusReason);
+    UserFocus::passOn(m_edit);
 }
 
 void WidgetSliderGroup::on_itemEQButtonActivate()

@@ -28,3 +28,22 @@ void mSlider::resizeEvent(QResizeEvent* event)
     if (m_autoScale)
         StyleRescale::schedule(this, [this] { rescaleStyleSheet(); });
 }
+
+void mSlider::focusInEvent(QFocusEvent* event)
+{
+    m_keyboardFocus.focusIn(event);
+    QSlider::focusInEvent(event);
+}
+
+void mSlider::focusOutEvent(QFocusEvent* event)
+{
+    m_keyboardFocus.focusOut(event);
+    QSlider::focusOutEvent(event);
+}
+
+void mSlider::paintEvent(QPaintEvent* event)
+{
+    QSlider::paintEvent(event);
+    if (m_keyboardFocus.heldBy(this))
+        KeyboardFocus::paintMark(this);
+}

@@ -141,9 +141,15 @@ void tst_OutputPagesWindow::navigationShowsThePages()
             QVERIFY(other->isHidden());
     for (int i = 0; i < 6; ++i)
         QVERIFY(!m_window->modeButton(i)->isHidden());
-    // The page gets the focus of its first mute when it is shown.
+    // The page would give its first mute the focus 100 ms after it is shown: in the window
+    // that move is the program's, so no control of the page takes the focus. A timer due
+    // after the page's has run once the page's has.
     auto* outputPage = static_cast<OutputPage*>(shown);
-    QTRY_COMPARE_WITH_TIMEOUT(outputPage->focusWidget(), static_cast<QWidget*>(outputPage->muteButton()), 10000);
+    bool pageMoveDone = false;
+    QTimer::singleShot(300, this, [&pageMoveDone] { pageMoveDone = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(pageMoveDone, 10000);
+    QVERIFY(!outputPage->focusWidget());
+    QVERIFY(!outputPage->isAncestorOf(QApplication::focusWidget()));
     QVERIFY(m_sent.isEmpty());
 }
 

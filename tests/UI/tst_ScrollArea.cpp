@@ -68,6 +68,7 @@ class tst_ScrollArea : public QObject
 private slots:
     void construction();
     void sliderDrivesTheScrollBar();
+    void sliderFollowsOtherScrolling();
     void arrowButtons_data();
     void arrowButtons();
     void arrowStepIsZeroBelowHundred();
@@ -100,6 +101,21 @@ void tst_ScrollArea::sliderDrivesTheScrollBar()
     QCOMPARE(p.bar()->value(), 300);
     p.area->slider()->setValue(780); // beyond the content's scroll range: the bar clamps
     QCOMPARE(p.bar()->value(), p.bar()->maximum());
+}
+
+void tst_ScrollArea::sliderFollowsOtherScrolling()
+{
+    Page p;
+    QVERIFY(QTest::qWaitForWindowExposed(&p.top));
+    // A field far right brought into view (as Tab does): the slider shows where the area is.
+    auto* far = new QLabel(QStringLiteral("far"), p.content);
+    far->setGeometry(1400, 100, 60, 20);
+    far->show();
+    p.area->ensureWidgetVisible(far);
+    QVERIFY(p.bar()->value() > 0);
+    QCOMPARE(p.area->slider()->value(), p.bar()->value());
+    p.bar()->setValue(10);
+    QCOMPARE(p.area->slider()->value(), 10);
 }
 
 void tst_ScrollArea::arrowButtons_data()

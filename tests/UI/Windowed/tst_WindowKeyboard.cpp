@@ -209,7 +209,8 @@ void tst_WindowKeyboard::tabReachesTheButtonsWithAMark()
     QVERIFY(expected.size() >= 8);
     for (QWidget* area : { static_cast<QWidget*>(m_window->titleBar()), static_cast<QWidget*>(m_window->bottomBar()) })
         for (PushButton* b : area->findChildren<PushButton*>())
-            if (b->isVisible() && b->isEnabled() && !qobject_cast<PushButtonEQ*>(b))
+            // A button placed outside its bar is drawn nowhere: no stop.
+            if (b->isVisible() && b->isEnabled() && !qobject_cast<PushButtonEQ*>(b) && !b->visibleRegion().isEmpty())
                 expected << b;
     QVERIFY(expected.contains(m_window->titleBar()->linkButton()));
     for (QWidget* w : qAsConst(expected))
@@ -230,14 +231,16 @@ void tst_WindowKeyboard::spaceAndEnterPressTheFocusedButton()
     QCOMPARE(m_window->currentPage(), 1);
     // From the keyboard, Space and Enter press it.
     m_window->setFocus(Qt::OtherFocusReason);
-    while (QApplication::focusWidget() != mic) {
+    for (int i = 0; i < 2000 && QApplication::focusWidget() != mic; ++i) {
         key(Qt::Key_Tab);
         QVERIFY(QApplication::focusWidget() != m_window.get());
     }
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(mic));
     key(Qt::Key_Space);
     QTRY_COMPARE_WITH_TIMEOUT(m_window->currentPage(), 2, 20000);
-    while (QApplication::focusWidget() != effect)
+    for (int i = 0; i < 2000 && QApplication::focusWidget() != effect; ++i)
         key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(effect));
     key(Qt::Key_Return);
     QTRY_COMPARE_WITH_TIMEOUT(m_window->currentPage(), 3, 20000);
 }
