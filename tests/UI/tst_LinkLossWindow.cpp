@@ -8,12 +8,14 @@
 #include "UI/Widgets/PushButtonConnect.h"
 #include "config/GlobalState.h"
 #include "config/UIGlobalConfig.h"
+#include "support/ScopedEnv.h"
 #include "support/SimUnit.h"
 
 #include <QElapsedTimer>
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 // The real start-up path against a peer that is found by the port scan but never
 // sends one good frame: a TCP peer that answers every connection with text and closes
@@ -34,6 +36,9 @@ private:
     SimUnit m_unit;
     AppStartup::DeviceLink m_link;
     std::unique_ptr<DR43_MainWindow> m_window;
+    std::optional<ScopedEnv> m_unitAddress;
+    std::optional<ScopedEnv> m_ports;
+    std::optional<ScopedEnv> m_unitPort;
 };
 
 void tst_LinkLossWindow::initTestCase()
@@ -42,7 +47,7 @@ void tst_LinkLossWindow::initTestCase()
     MainWindowTest::removeLanguageFile();
     qRegisterMetaType<SystemRequest*>("SystemRequest*");
     QVERIFY(m_unit.start());
-    qputenv("V9PC_UNIT_ADDRESS", "127.0.0.1");
+    m_unitAddress.emplace("V9PC_UNIT_ADDRESS", "127.0.0.1");
 }
 
 void tst_LinkLossWindow::cleanup()
@@ -51,6 +56,8 @@ void tst_LinkLossWindow::cleanup()
         m_window->close();
     AppStartup::stopDeviceLink(m_link);
     m_window.reset();
+    m_unitPort.reset();
+    m_ports.reset();
     m_unit.setTcpTextAnswer(QByteArray());
     m_unit.setResponder({});
 }
@@ -66,14 +73,14 @@ void tst_LinkLossWindow::peerWithoutFramesIsLost()
 {
     QFETCH(bool, tcp);
     if (tcp) {
-        qputenv("V9PC_SERIAL_PORTS", "");
-        qputenv("V9PC_UNIT_PORT", QByteArray::number(m_unit.tcpPort()));
+        m_ports.emplace("V9PC_SERIAL_PORTS", "");
+        m_unitPort.emplace("V9PC_UNIT_PORT", QByteArray::number(m_unit.tcpPort()));
         setTcpIpAddress(QStringLiteral("127.0.0.1"));
         QVERIFY(setTcpPort(m_unit.tcpPort()));
         m_unit.setTcpTextAnswer("SSH-2.0-OpenSSH_9.2\r\n");
     } else {
-        qputenv("V9PC_SERIAL_PORTS", m_unit.serialPath().toLocal8Bit());
-        qputenv("V9PC_UNIT_PORT", "1"); // nothing listens there
+        m_ports.emplace("V9PC_SERIAL_PORTS", m_unit.serialPath().toLocal8Bit());
+        m_unitPort.emplace("V9PC_UNIT_PORT", "1"); // nothing listens there
         const QByteArray probe = QByteArray::fromHex("E0A206B70A201100D2");
         m_unit.setResponder([probe](const QByteArray& frame, bool, QByteArray* reply) {
             if (frame == probe)

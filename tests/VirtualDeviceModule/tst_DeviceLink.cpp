@@ -92,7 +92,8 @@ void tst_DeviceLink::heartbeatSwitch()
     rig.systemFunc(16, 1);
     QVERIFY(rig.connectLinked());
     rig.systemFunc(16, 0);
-    qint64 t = rig.sim.elapsed() + 200;
+    qint64 t = rig.settledTime(); // a beat already on its way arrives before it
+    QVERIFY(t > 0);
     QTest::qWait(LinkTiming::ms(2 * VirtualDeviceDR41Executor::HeartPeriodMs) + 200);
     QCOMPARE(rig.framesSince(Heartbeat, t), 0);
     rig.systemFunc(16, 1);

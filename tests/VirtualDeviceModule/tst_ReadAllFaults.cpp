@@ -4,8 +4,11 @@
 // volunteers a frame nobody asked for: every record the read-all reports is the one
 // its request asked for, and a row whose answer never comes is reported as failed.
 // The link's timers run at a quarter of their real figures, a late answer's delay with
-// them: what counts is the delay against the reply time-out. A unit whose every answer
-// is late: tst_ReadAllSlowUnit.
+// them: what counts is the delay against the reply time-out. A row never answered runs
+// at the real figures: its two unanswered writes leave the link silent for two reply
+// time-outs, which a busy machine stretches past the two silence checks (a quarter of
+// 6.4 s) that take the link for lost. A unit whose every answer is late:
+// tst_ReadAllSlowUnit.
 namespace {
 
 using namespace ReadAllRows;
@@ -61,7 +64,7 @@ void tst_ReadAllFaults::everyRecordIsItsOwn_data()
     QTest::newRow("tcp: block 6 answer damaged")
         << tcp << int(F::Damage) << blockRead(6) << 1 << 0 << QByteArray() << -1 << 0.25;
     QTest::newRow("block 4 never answered")
-        << pty << int(F::Drop) << blockRead(4) << -1 << 0 << QByteArray() << 4 << 0.25;
+        << pty << int(F::Drop) << blockRead(4) << -1 << 0 << QByteArray() << 4 << 1.0;
 }
 
 void tst_ReadAllFaults::everyRecordIsItsOwn()

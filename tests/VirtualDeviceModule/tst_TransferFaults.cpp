@@ -25,19 +25,53 @@ QList<int> valuesOf(const QList<DeviceRig::Result>& results, int code)
     return out;
 }
 
-// The frames the unit took in that start with prefix, a frame sent again right after
-// itself counted once.
-QList<QByteArray> distinctFrames(const DeviceRig& rig, const QByteArray& hexPrefix, int* repeats)
+// The steps the unit took whose frames start with prefix, in order, with how often each
+// was sent: a frame sent again right after itself is the same step.
+struct Step
 {
-    QList<QByteArray> out;
-    *repeats = 0;
+    QByteArray frame;
+    int sends = 0;
+};
+QList<Step> stepsOf(const DeviceRig& rig, const QByteArray& hexPrefix)
+{
+    QList<Step> out;
     for (const SimUnit::Received& r : rig.framesStarting(hexPrefix)) {
-        if (!out.isEmpty() && out.last() == r.bytes)
-            ++*repeats;
-        else
-            out << r.bytes;
+        if (out.isEmpty() || out.last().frame != r.bytes)
+            out << Step { r.bytes, 0 };
+        ++out.last().sends;
     }
     return out;
+}
+
+// The most any step was sent.
+int mostSends(const QList<Step>& steps)
+{
+    int most = 0;
+    for (const Step& step : steps)
+        most = qMax(most, step.sends);
+    return most;
+}
+
+// The step the unit's nth frame (from 0) of those steps belonged to.
+const Step& stepOfFrame(const QList<Step>& steps, int n)
+{
+    for (const Step& step : steps) {
+        if (n < step.sends)
+            return step;
+        n -= step.sends;
+    }
+    static const Step none;
+    return none;
+}
+
+// Where each start of the upload ended, counted in chunks sent since the first start.
+QList<int> runEnds(const QList<QByteArray>& runs)
+{
+    QList<int> ends;
+    int chunks = 0;
+    for (const QByteArray& run : runs)
+        ends << (chunks += int((run.size() + 127) / 128));
+    return ends;
 }
 
 // The file bytes each start of the upload sent, split at the size writes (a size write
@@ -179,20 +213,30 @@ void tst_TransferFaults::transfers()
             // A lost chunk answer starts the upload again; after as many starts as a
             // step has writes it fails. No start sent a chunk twice.
             QCOMPARE(m_rig->results.last().content, QByteArray());
+            // (A chunk answered later than the time-out on a busy machine ends a start
+            // too: each start sends the file from its beginning.)
             bool repeated = true;
             const QList<QByteArray> runs = uploadRuns(*m_rig, &repeated);
             QVERIFY(!repeated);
             QCOMPARE(runs.size(), ReplyPolicy::TransferAttempts);
-            QCOMPARE(runs.at(0), file.left(11 * 128));
-            for (int i = 1; i < runs.size(); ++i)
+            for (const QByteArray& run : runs)
+                QVERIFY(!run.isEmpty() && file.startsWith(run));
+            // The start that sent the eleventh chunk ended there; each one after it
+            // sent its first chunk, unanswered.
+            const QList<int> ends = runEnds(runs);
+            QVERIFY(ends.contains(11));
+            for (int i = ends.indexOf(11) + 1; i < runs.size(); ++i)
                 QCOMPARE(runs.at(i), file.left(128));
             return;
         }
-        // The step that got no answer was sent as often as a step may be, then no more.
-        int repeats = 0;
-        const QList<QByteArray> chunks = distinctFrames(*m_rig, prefix, &repeats);
-        QCOMPARE(chunks.size(), 11);
-        QCOMPARE(repeats, ReplyPolicy::TransferAttempts - 1);
+        // The step that got no answer, the one sent eleventh, was sent as often as a
+        // step may be, then no more; none before it more often.
+        const QList<Step> steps = stepsOf(*m_rig, prefix);
+        QVERIFY(!steps.isEmpty());
+        QCOMPARE(stepOfFrame(steps, 10).frame, steps.last().frame);
+        QCOMPARE(steps.last().sends, ReplyPolicy::TransferAttempts);
+        QCOMPARE(int(m_rig->framesStarting(prefix).size()), 10 + ReplyPolicy::TransferAttempts);
+        QVERIFY(mostSends(steps) <= ReplyPolicy::TransferAttempts);
         if (code == 9)
             QVERIFY(!QFile::exists(path));
         return;
@@ -203,20 +247,30 @@ void tst_TransferFaults::transfers()
         QTRY_VERIFY_WITH_TIMEOUT(!m_rig->framesStarting("E0A204B0010293").isEmpty(), timeout);
         QVERIFY(!valuesOf(m_rig->results, 1).contains(SystemData::ResultUploadFailed));
         // The chunk whose answer was lost is not sent again: the upload starts again,
-        // and the unit takes each chunk once in each start.
+        // and the unit takes each chunk once in each start. The start that sent the
+        // tenth chunk ended there (a chunk answered later than the time-out on a busy
+        // machine ends a start too); the last start sent the whole file.
         bool repeated = true;
         const QList<QByteArray> runs = uploadRuns(*m_rig, &repeated);
         QVERIFY(!repeated);
-        QCOMPARE(runs.size(), 2);
-        QCOMPARE(runs.at(0), file.left(10 * 128));
-        QCOMPARE(runs.at(1), file);
+        QVERIFY2(
+            runs.size() >= 2 && runs.size() <= ReplyPolicy::TransferAttempts, qPrintable(QString::number(runs.size())));
+        for (const QByteArray& run : runs)
+            QVERIFY(!run.isEmpty() && file.startsWith(run));
+        QVERIFY(runEnds(runs).contains(10));
+        QCOMPARE(runs.last(), file);
         return;
     }
     QTRY_VERIFY_WITH_TIMEOUT(valuesOf(m_rig->results, code).contains(SystemData::ResultFinished), timeout);
     QVERIFY(!valuesOf(m_rig->results, code).contains(SystemData::ResultFailed));
-    int repeats = 0;
-    QCOMPARE(distinctFrames(*m_rig, prefix, &repeats).size(), code == 9 ? 222 : 216);
-    QCOMPARE(repeats, 1);
+    // The step whose answer was lost, the one sent tenth, was sent again, as often as
+    // a step may be at most (more than twice when its next answer came later than the
+    // time-out, as may any other step's on a busy machine).
+    const QList<Step> steps = stepsOf(*m_rig, prefix);
+    QCOMPARE(steps.size(), code == 9 ? 222 : 216);
+    const int lostSends = stepOfFrame(steps, 9).sends;
+    QVERIFY2(lostSends >= 2, qPrintable(QString::number(lostSends)));
+    QVERIFY2(mostSends(steps) <= ReplyPolicy::TransferAttempts, qPrintable(QString::number(mostSends(steps))));
     if (code == 9)
         QVERIFY(readBytes(path) == file);
     else

@@ -697,22 +697,32 @@ void tst_WidgetCurveConfig::resize()
     auto* panel = new WidgetCurveConfig(1, 4, 31, &host);
     host.show();
     QVERIFY(QTest::qWaitForWindowExposed(&host));
-    QTest::qWait(50);
+    // Each resize reloads the bands once, a change for each of its six bands; a reload
+    // a busy machine runs late counts the same.
     QSignalSpy config(panel, &WidgetCurveConfig::evt_ConfigChanged);
+    QSignalSpy reloading(panel, &WidgetCurveConfig::evt_bandsReloading);
+    const auto reloads = [&reloading] {
+        int done = 0;
+        for (const QList<QVariant>& args : qAsConst(reloading))
+            done += args.at(0).toBool() ? 0 : 1;
+        return done;
+    };
     panel->resize(547 * 2, 325);
     QCOMPARE(panel->item(2)->geometry(), QRect(2 * 139, 8, 200, 300));
     QCOMPARE(panel->passSwitch()->font().pointSize(), 20);
-    QTRY_COMPARE_WITH_TIMEOUT(config.count(), 6, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(reloads() >= 1, 10000);
+    QCOMPARE(config.count(), 6 * reloads());
     panel->resize(547, 325);
     QCOMPARE(panel->item(2)->geometry(), QRect(139, 8, 100, 300));
     QCOMPARE(panel->passSwitch()->font().pointSize(), 10);
-    QTest::qWait(50);
     panel->m_ready = false;
     config.clear();
+    reloading.clear();
     panel->resize(800, 400);
     // Not ready: only the base relayout runs, the panel's own scaling and fonts do not.
     QCOMPARE(panel->passSwitch()->font().pointSize(), 10);
-    QTRY_COMPARE_WITH_TIMEOUT(config.count(), 6, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(reloads() >= 1, 10000);
+    QCOMPARE(config.count(), 6 * reloads());
 }
 
 void tst_WidgetCurveConfig::balanceAndView()

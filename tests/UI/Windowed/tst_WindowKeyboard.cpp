@@ -230,14 +230,16 @@ void tst_WindowKeyboard::spaceAndEnterPressTheFocusedButton()
     QCOMPARE(m_window->currentPage(), 1);
     // From the keyboard, Space and Enter press it.
     m_window->setFocus(Qt::OtherFocusReason);
-    while (QApplication::focusWidget() != mic) {
+    for (int i = 0; i < 2000 && QApplication::focusWidget() != mic; ++i) {
         key(Qt::Key_Tab);
         QVERIFY(QApplication::focusWidget() != m_window.get());
     }
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(mic));
     key(Qt::Key_Space);
     QTRY_COMPARE_WITH_TIMEOUT(m_window->currentPage(), 2, 20000);
-    while (QApplication::focusWidget() != effect)
+    for (int i = 0; i < 2000 && QApplication::focusWidget() != effect; ++i)
         key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(effect));
     key(Qt::Key_Return);
     QTRY_COMPARE_WITH_TIMEOUT(m_window->currentPage(), 3, 20000);
 }
