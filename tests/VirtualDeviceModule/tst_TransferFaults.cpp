@@ -305,9 +305,12 @@ void tst_TransferFaults::uploadWithSlowAnswers_data()
 {
     QTest::addColumn<int>("delayMs");
     QTest::addColumn<int>("count"); // answers made late; -1 every one
-    QTest::addColumn<double>("scale"); // of the link's timers and of delayMs
+    // Of the link's timers and of delayMs. Every answer within the time-out runs at half
+    // the real figures: each of some sixty answers keeps 0.4 s for a busy machine's own
+    // delays before it counts as lost.
+    QTest::addColumn<double>("scale");
     QTest::newRow("four answers 1.2 s late") << 1200 << 4 << 1.0;
-    QTest::newRow("every answer 1.2 s late") << 1200 << -1 << 0.25;
+    QTest::newRow("every answer 1.2 s late") << 1200 << -1 << 0.5;
     QTest::newRow("every answer 2.5 s late") << 2500 << -1 << 0.25;
 }
 
