@@ -255,12 +255,18 @@ void tst_SystemPageEndToEnd::backupSavedAndSentBack()
     page()->on_PC_SendData();
     QCOMPARE(answer(30000), QStringLiteral("数据已发送!"));
 
+    // The page has sent them all; the unit has them once the link has written them.
     const RegisterTable::Address a = RegisterTable::address(635);
-    QList<QByteArray> blocks;
-    for (const SimUnit::Received& r : m_unit.received())
-        if (r.bytes.size() > 7 && quint8(r.bytes.at(3)) == 0xB7 && quint8(r.bytes.at(4)) == a.module
-            && quint8(r.bytes.at(5)) == a.function)
-            blocks << r.bytes.mid(6, r.bytes.size() - 7);
+    const auto blocksAtTheUnit = [this, a] {
+        QList<QByteArray> blocks;
+        for (const SimUnit::Received& r : m_unit.received())
+            if (r.bytes.size() > 7 && quint8(r.bytes.at(3)) == 0xB7 && quint8(r.bytes.at(4)) == a.module
+                && quint8(r.bytes.at(5)) == a.function)
+                blocks << r.bytes.mid(6, r.bytes.size() - 7);
+        return blocks;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(blocksAtTheUnit().size() >= 8, 30000);
+    const QList<QByteArray> blocks = blocksAtTheUnit();
     QCOMPARE(blocks.size(), 8);
     int i = 0;
     for (const PageRecordTransfer::SendRow& row : PageRecordTransfer::sendSchedule())

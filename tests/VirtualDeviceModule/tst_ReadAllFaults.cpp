@@ -41,8 +41,10 @@ void tst_ReadAllFaults::everyRecordIsItsOwn_data()
     using F = SimUnit::ReplyFault;
     const int pty = int(CommunicationModeCom);
     const int tcp = int(CommunicationModeTcp);
-    const RegisterTable::Address a633 = RegisterTable::address(633);
-    const QByteArray volunteered633 = SimUnit::makeFrame(0xB0, a633.module, a633.function, QByteArray(1, '\x77'));
+    // 631 sits next to 632 and is read 1.35 s after it: the answer that carries it
+    // comes long before that read, however busy the machine.
+    const RegisterTable::Address a631 = RegisterTable::address(631);
+    const QByteArray volunteered631 = SimUnit::makeFrame(0xB0, a631.module, a631.function, QByteArray(1, '\x77'));
     const QByteArray volunteered636 = SimUnit::makeFrame(0xB0, 0x0A, 0x10, QByteArray(244, '\xEE'));
     QTest::newRow("block 4 answer lost") << pty << int(F::Drop) << blockRead(4) << 1 << 0 << QByteArray() << -1 << 1.0;
     QTest::newRow("block 4 answer damaged")
@@ -51,8 +53,8 @@ void tst_ReadAllFaults::everyRecordIsItsOwn_data()
         << pty << int(F::Delay) << blockRead(4) << 1 << 1200 << QByteArray() << -1 << 1.0;
     QTest::newRow("block 4 answer later than the time-out")
         << pty << int(F::Delay) << blockRead(4) << 1 << ReplyPolicy::ReplyTimeoutMs + 700 << QByteArray() << -1 << 1.0;
-    QTest::newRow("633 volunteered before the 632 answer")
-        << pty << int(F::InjectBefore) << registerRead(632) << 1 << 0 << volunteered633 << -1 << 1.0;
+    QTest::newRow("631 volunteered before the 632 answer")
+        << pty << int(F::InjectBefore) << registerRead(632) << 1 << 0 << volunteered631 << -1 << 1.0;
     QTest::newRow("a page record volunteered between two block answers")
         << pty << int(F::InjectAfter) << blockRead(3) << 1 << 0 << volunteered636 << -1 << 1.0;
     QTest::newRow("a page record volunteered before the block 3 answer")

@@ -1,7 +1,7 @@
 #include "DeviceRig.h"
 #include "TestFiles.h"
+#include "TransferRuns.h"
 
-#include "CommunicationModule/LinkTiming.h"
 #include "CommunicationModule/ReplyPolicy.h"
 #include "VirtualDeviceModule/ArchiveFile.h"
 #include "VirtualDeviceModule/ModeFile.h"
@@ -15,15 +15,7 @@
 namespace {
 
 using namespace TestFiles;
-
-QList<int> valuesOf(const QList<DeviceRig::Result>& results, int code)
-{
-    QList<int> out;
-    for (const DeviceRig::Result& r : results)
-        if (r.code == code && r.content.isEmpty())
-            out << r.value;
-    return out;
-}
+using namespace TransferRuns;
 
 // The steps the unit took whose frames start with prefix, in order, with how often each
 // was sent: a frame sent again right after itself is the same step.
@@ -74,36 +66,7 @@ QList<int> runEnds(const QList<QByteArray>& runs)
     return ends;
 }
 
-// The file bytes each start of the upload sent, split at the size writes (a size write
-// sent again before any chunk starts no new run). *repeated says whether the unit
-// took a chunk twice in a row.
-QList<QByteArray> uploadRuns(const DeviceRig& rig, bool* repeated)
-{
-    QList<QByteArray> runs;
-    QByteArray last;
-    *repeated = false;
-    for (const SimUnit::Received& r : rig.sim.received()) {
-        const QByteArray& f = r.bytes;
-        if (f.mid(3, 3) != QByteArray::fromHex("B70005"))
-            continue;
-        if (f.size() == 11) { // the size write
-            if (runs.isEmpty() || !runs.last().isEmpty())
-                runs << QByteArray();
-            last.clear();
-            continue;
-        }
-        if (runs.isEmpty())
-            continue;
-        if (f == last)
-            *repeated = true;
-        last = f;
-        runs.last() += f.mid(7, f.size() - 8);
-    }
-    return runs;
-}
-
 const QByteArray UploadChunk = "E0A285B70005"; // a 128-byte chunk of the mode file
-const QByteArray Heartbeat = "E0A206B70A20660027"; // 640 = 102
 const QByteArray ExportRead = "E0A20AB00101";
 const QByteArray ImportChunk = "E0A2FAB70101"; // a 240-byte chunk of the archive
 
@@ -118,8 +81,6 @@ private slots:
     void transfers_data();
     void transfers();
     void exportAnsweredWithOtherChunksFails();
-    void uploadWithSlowAnswers_data();
-    void uploadWithSlowAnswers();
 
 private:
     void startLinked();
@@ -129,10 +90,11 @@ private:
     std::unique_ptr<DeviceRig> m_rig;
 };
 
-// Lost answers and silent units on the link's timers at a quarter of their real figures.
+// Lost answers and silent units on the link's real timings: shortened, its silence
+// check takes a busy machine's pauses for a lost unit. Late answers:
+// tst_TransferSlowAnswers.
 void tst_TransferFaults::init()
 {
-    LinkTiming::setScale(0.25);
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_rig = std::make_unique<DeviceRig>();
@@ -140,7 +102,6 @@ void tst_TransferFaults::init()
 
 void tst_TransferFaults::cleanup()
 {
-    LinkTiming::setScale(1.0);
     m_rig.reset();
     m_dir.reset();
 }
@@ -299,75 +260,6 @@ void tst_TransferFaults::exportAnsweredWithOtherChunksFails()
     QCOMPARE(valuesOf(m_rig->results, 9), QList<int>() << 0 << -2);
     QCOMPARE(m_rig->framesStarting(ExportRead).size(), ReplyPolicy::TransferAttempts);
     QVERIFY(!QFile::exists(path));
-}
-
-void tst_TransferFaults::uploadWithSlowAnswers_data()
-{
-    QTest::addColumn<int>("delayMs");
-    QTest::addColumn<int>("count"); // answers made late; -1 every one
-    // Of the link's timers and of delayMs. Every answer within the time-out runs at half
-    // the real figures: each of some sixty answers keeps 0.4 s for a busy machine's own
-    // delays before it counts as lost.
-    QTest::addColumn<double>("scale");
-    QTest::newRow("four answers 1.2 s late") << 1200 << 4 << 1.0;
-    QTest::newRow("every answer 1.2 s late") << 1200 << -1 << 0.5;
-    QTest::newRow("every answer 2.5 s late") << 2500 << -1 << 0.25;
-}
-
-void tst_TransferFaults::uploadWithSlowAnswers()
-{
-    // Late answers are answers: no chunk is sent twice and the whole file goes out.
-    // With every answer late, the heartbeat has been running against the slow unit
-    // before the upload starts, and the upload's steps are not timed out behind it.
-    QFETCH(int, delayMs);
-    QFETCH(int, count);
-    QFETCH(double, scale);
-    LinkTiming::setScale(scale);
-    startLinked();
-    SimUnit::ReplyFault slow;
-    slow.kind = SimUnit::ReplyFault::Delay;
-    slow.match = QByteArray::fromHex("E0A2");
-    slow.count = count;
-    slow.delayMs = int(delayMs * scale);
-    if (count < 0) {
-        QTRY_COMPARE_WITH_TIMEOUT(m_rig->noticeCount(3, 1), 1, 20000); // heartbeat running
-        // The first heartbeat is answered in time: answered late, it would meet the
-        // silence check that has heard nothing since the connect.
-        QTRY_VERIFY_WITH_TIMEOUT(m_rig->framesSince(Heartbeat, 0) >= 1, 20000);
-        m_rig->sim.addReplyFault(slow);
-        const qint64 since = m_rig->sim.elapsed();
-        QTRY_VERIFY_WITH_TIMEOUT(m_rig->framesSince(Heartbeat, since) >= 6, 30000);
-    } else {
-        m_rig->sim.addReplyFault(slow);
-    }
-    const QString path = m_dir->filePath(QStringLiteral("slow.sce"));
-    QByteArray file = pattern(ModeFile::Size, 3);
-    file.replace(0, 5, "KT506");
-    QVERIFY(writeBytes(path, file));
-    auto* request = new SystemData(1);
-    request->path = path;
-    m_rig->systemFunc(request);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_rig->framesStarting("E0A204B0010293").isEmpty()
-            || valuesOf(m_rig->results, 1).contains(SystemData::ResultUploadFailed),
-        120000);
-    if (count > 0)
-        QCOMPARE(m_rig->sim.faultsApplied(), count);
-    bool repeated = true;
-    const QList<QByteArray> runs = uploadRuns(*m_rig, &repeated);
-    QVERIFY(!repeated);
-    if (delayMs > ReplyPolicy::ReplyTimeoutMs && count < 0) {
-        // A chunk answered later than the time-out counts as lost: each start sends
-        // its first chunk once, and the upload fails after the last start, reported.
-        QCOMPARE(valuesOf(m_rig->results, 1), QList<int>() << SystemData::ResultUploadFailed);
-        QCOMPARE(runs.size(), ReplyPolicy::TransferAttempts);
-        for (const QByteArray& run : runs)
-            QCOMPARE(run, file.left(128));
-        return;
-    }
-    QVERIFY(!valuesOf(m_rig->results, 1).contains(SystemData::ResultUploadFailed));
-    QCOMPARE(runs, QList<QByteArray>() << file);
-    if (delayMs < ReplyPolicy::ReplyTimeoutMs)
-        QCOMPARE(m_rig->framesStarting("E0A208B70005").size(), 1); // the size, once
 }
 
 QTEST_GUILESS_MAIN(tst_TransferFaults)
