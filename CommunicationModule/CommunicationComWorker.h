@@ -54,6 +54,8 @@ public slots:
     void on_portError(QSerialPort::SerialPortError error);
 
 private:
+    // writePending skips a request that is no longer m_writing.
+    bool canCallOffWrite() const override { return true; }
     void writePending();
     void writeAndClose(SystemRequest* request);
     void closePort();

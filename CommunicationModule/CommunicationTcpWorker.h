@@ -57,6 +57,8 @@ public slots:
 
 private:
     bool sendAttempt();
+    // writePending skips a request that is no longer m_writing.
+    bool canCallOffWrite() const override { return true; }
     void writePending();
     void writeAndClose(SystemRequest* request);
     void retryConnect();

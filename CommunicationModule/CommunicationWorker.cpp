@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <cstring>
+#include <utility>
 
 CommunicationWorker::CommunicationWorker(QObject* parent)
     : QObject(parent)
@@ -313,14 +314,17 @@ int CommunicationWorker::matchWaiting(quint32 key, int frameLength) const
     return -1;
 }
 
-int CommunicationWorker::matchQueuedResend(quint32 key, int frameLength) const
+SystemRequest* CommunicationWorker::takeAnsweredResend(quint32 key, int frameLength)
 {
+    // The head of the queue first: it may be on its way out already.
+    if (m_writing && m_writing->getSendCount() > 0 && fits(m_writing, key, frameLength) && canCallOffWrite())
+        return std::exchange(m_writing, nullptr);
     for (int i = 0; i < m_sendQueue.size(); ++i) {
         const SystemRequest* request = m_sendQueue.at(i);
         if (request->getSendCount() > 0 && fits(request, key, frameLength))
-            return i;
+            return m_sendQueue.takeAt(i);
     }
-    return -1;
+    return nullptr;
 }
 
 void CommunicationWorker::completeReplies()
@@ -347,11 +351,9 @@ void CommunicationWorker::takeFrame(const QByteArray& frame)
     setReceived();
     const quint32 key = replyKey(bytes);
     const int index = matchWaiting(key, frame.size());
-    const int resend = index < 0 ? matchQueuedResend(key, frame.size()) : -1;
-    if (resend >= 0) {
+    if (SystemRequest* request = index < 0 ? takeAnsweredResend(key, frame.size()) : nullptr) {
         // Answered late, after its time-out and before it went out again: it is answered,
         // and its last write (about a reply wait ago) may still be answered too.
-        SystemRequest* request = m_sendQueue.takeAt(resend);
         addOwed(request, request->getSendCount() - 1, m_clock.elapsed() - ReplyPolicy::replyTimeoutMs());
         request->setRecvData(bytes, frame.size());
         request->setStatus(SystemRequest::StatusReplied);

@@ -54,11 +54,13 @@ struct WorkerStatus
 // request with the same command and address waits (the queue keeps its order: a request
 // that must wait holds back those behind it). A request whose reply has not come within
 // the reply time-out, counted from its write, is written again, up to its maxSends(),
-// and then given back with COMMUNICATION_ERROR_TIMEOUT. Every write of a request that
-// got no answer of its own (the resent ones, the unanswered ones) may still be answered
-// late: its address stays quiet until each such answer came and was dropped, or until
-// one can no longer come (the time-out and then the longer of the time-out and the
-// slowest answer seen, after the last write).
+// and then given back with COMMUNICATION_ERROR_TIMEOUT. An answer that comes after the
+// time-out, before the request went out again, is its answer: the request leaves the
+// queue, or the write it was taken off the queue for is called off. Every write of a
+// request that got no answer of its own (the resent ones, the unanswered ones) may
+// still be answered late: its address stays quiet until each such answer came and was
+// dropped, or until one can no longer come (the time-out and then the longer of the
+// time-out and the slowest answer seen, after the last write).
 //
 // Only good frames count as hearing the unit: they set the status, g_isOnline and the
 // silence check's heard state.
@@ -132,6 +134,9 @@ protected:
     static QByteArray frameOf(const SystemRequest* request);
     // After request's frame went out: it waits for its reply from now on.
     void markWritten(SystemRequest* request);
+    // True when the write of m_writing is still to be made in this thread and is skipped
+    // once m_writing is gone, so that an answer arriving meanwhile may call it off.
+    virtual bool canCallOffWrite() const { return false; }
     void countWrite() { ++m_writeCount; }
     // Writes the frame of request to device now and waits (at most FlushBeforeCloseMs)
     // until it has left, for a write that a close follows.
@@ -174,8 +179,9 @@ private:
 
     bool partialIsStale() const;
     int matchWaiting(quint32 key, int frameLength = 0) const;
-    // A request queued to be written again whose answer came meanwhile.
-    int matchQueuedResend(quint32 key, int frameLength) const;
+    // A request due to be written again whose answer came meanwhile, taken over: still
+    // queued, or taken off the queue for a write that is then called off.
+    SystemRequest* takeAnsweredResend(quint32 key, int frameLength);
     static bool fits(const SystemRequest* request, quint32 key, int frameLength);
     void addOwed(const SystemRequest* request, int count, qint64 lastWrite);
     // True when an owed late answer of key was taken (and dropped).

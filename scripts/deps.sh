@@ -5,7 +5,7 @@ PKGS=(cmake ninja-build g++ pkg-config
       qtbase5-dev qtbase5-dev-tools libqt5serialport5-dev libqt5svg5-dev
       qttools5-dev qttools5-dev-tools qtconnectivity5-dev libhidapi-dev libudev-dev
       fonts-wqy-microhei fonts-liberation libbenchmark-dev
-      xvfb openbox x11-utils xdotool imagemagick)
+      xvfb openbox x11-utils xdotool imagemagick iproute2)
 # --fuzz adds clang and its fuzzer runtime for the parser's fuzz target (CI).
 if [[ "${1:-}" == "--fuzz" ]]; then
   PKGS+=(clang libclang-rt-dev)

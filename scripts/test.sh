@@ -14,7 +14,10 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DV9_WERROR=ON -DV9_BUIL
   -DV9_BUILD_TESTS=ON -DV9_BUILD_UI=ON -DV9_SANITIZE=OFF -DV9_BUILD_FUZZ=ON
 cmake --build build -j"$jobs"
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure --no-tests=error -j"$jobs"
+# The tests run in a private network namespace where the unit's access-point address
+# sits on loopback with a listener: the run fails if anything connects there.
+isolated() { bash tests/support/netns.sh build/tests/listenlog "$@"; }
+isolated ctest --test-dir build --output-on-failure --no-tests=error -j"$jobs"
 
 # The firmware parser, the page records and the backup file under libFuzzer for a
 # bounded time each (CI, or V9_FUZZ=1); a target that was not built fails the run.
@@ -63,5 +66,5 @@ if [[ "${V9_SANITIZE_PASS:-${CI:+1}}" == "1" ]]; then
   fi
   cmake --build build-asan -j"$jobs" --target "${targets[@]}"
   ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build-asan --output-on-failure --no-tests=error -j"$jobs" -L link
+    isolated ctest --test-dir build-asan --output-on-failure --no-tests=error -j"$jobs" -L link
 fi

@@ -8,6 +8,7 @@
 #include "CommunicationModule/RequestData.h"
 #include "CommunicationModule/SystemRequest.h"
 #include "support/RequestFrames.h"
+#include "support/ScopedEnv.h"
 #include "support/SimUnit.h"
 
 #include <QElapsedTimer>
@@ -139,7 +140,7 @@ void tst_SerialWorker::firstWriteThirteenMsAfterHandIn()
     for (int i = 0; i < 7; ++i) {
         const qint64 handedIn = m_sim.elapsed();
         m_worker->on_sendPacket(makeRequest(0xB7, 0x0A, 0x20, QByteArray::fromHex("6600")));
-        QVERIFY(frames.wait(2000));
+        QVERIFY(frames.wait(10000));
         const QList<SimUnit::Received> log = m_sim.received();
         QCOMPARE(log.size(), i + 1);
         delays << log.last().msecs - handedIn;
@@ -255,9 +256,10 @@ void tst_SerialWorker::replySplitOverChunks()
     QVERIFY(openWorker());
     SystemRequest* a = makeRequest(0xB0, 0x03, 0x04);
     m_worker->on_sendPacket(a);
-    QTest::qWait(40);
-    QCOMPARE(m_returned.size(), 0); // not complete before its last chunk
-    QVERIFY(m_worker->bufferSize() > 0);
+    // Not complete before its last chunk: while part of the reply is held, the request
+    // is not given back (a busy machine may take in every chunk at once).
+    QTRY_VERIFY_WITH_TIMEOUT(m_worker->bufferSize() > 0 || !m_returned.isEmpty(), 10000);
+    QCOMPARE(m_returned.isEmpty(), m_worker->bufferSize() > 0);
     QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 1, 10000);
     QCOMPARE(replyOf(a), SimUnit::makeFrame(0xB0, 0x03, 0x04, value));
     QCOMPARE(m_worker->bufferSize(), 0);
@@ -785,18 +787,12 @@ void tst_SerialWorker::invalidFramesRefused()
 
 void tst_SerialWorker::deviceListFromEnvironment()
 {
-    const QByteArray saved = qgetenv("V9PC_SERIAL_PORTS");
-    const bool wasSet = qEnvironmentVariableIsSet("V9PC_SERIAL_PORTS");
-    qputenv("V9PC_SERIAL_PORTS", QByteArray(""));
+    ScopedEnv ports("V9PC_SERIAL_PORTS", QByteArray(""));
     m_worker->on_scanPorts();
     QCOMPARE(m_worker->getDevicesList(), QStringList());
-    qputenv("V9PC_SERIAL_PORTS", (m_sim.serialPath() + QStringLiteral(",ttyV9X")).toLocal8Bit());
+    ports.set((m_sim.serialPath() + QStringLiteral(",ttyV9X")).toLocal8Bit());
     m_worker->on_scanPorts();
     QCOMPARE(m_worker->getDevicesList(), (QStringList { m_sim.serialPath(), QStringLiteral("ttyV9X") }));
-    if (wasSet)
-        qputenv("V9PC_SERIAL_PORTS", saved);
-    else
-        qunsetenv("V9PC_SERIAL_PORTS");
 }
 
 void tst_SerialWorker::silenceChecks()

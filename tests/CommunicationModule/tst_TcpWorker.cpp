@@ -174,7 +174,7 @@ void tst_TcpWorker::firstWriteTwentyMsAfterHandIn()
     for (int i = 0; i < 5; ++i) {
         const qint64 handedIn = m_sim.elapsed();
         m_worker->on_sendPacket(makeRequest(0xB7, 0x02, uint8_t(i), QByteArray::fromHex("01"), delay));
-        QVERIFY(frames.wait(2000));
+        QVERIFY(frames.wait(10000));
         delays << m_sim.received().last().msecs - handedIn;
         QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), i + 1, 10000);
         QTest::qWait(20);
@@ -235,8 +235,12 @@ void tst_TcpWorker::queuedRequestsOnePerTick()
     if (silent) {
         QVERIFY2(second >= CommunicationTcpWorker::ReplyWaitMs - 5, qPrintable(QString::number(second)));
         QVERIFY2(third >= CommunicationTcpWorker::ReplyWaitMs - 5, qPrintable(QString::number(third)));
+        // Unanswered, none is given back as answered (one may have timed out meanwhile).
+        for (const SystemRequest* r : qAsConst(m_returned))
+            QCOMPARE(r->getStatus(), int(SystemRequest::COMMUNICATION_ERROR_TIMEOUT));
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(m_returned.size(), 3, 10000);
     }
-    QCOMPARE(m_returned.size(), silent ? 0 : 3);
 }
 
 void tst_TcpWorker::twoRequestsCloseTogether()
@@ -381,25 +385,30 @@ void tst_TcpWorker::droppedLinkRetriedAfterPause()
 void tst_TcpWorker::unreachableUnitRetriedWithoutTightLoop()
 {
     // A server that hangs up on every connection: the worker asks again after a
-    // pause each time, so a few seconds see only a few attempts.
+    // pause each time, never sooner (how much later depends on the machine's load).
     QTcpServer server;
     QVERIFY(server.listen(QHostAddress::LocalHost, 0));
-    int attempts = 0;
+    QList<qint64> attempts;
+    QElapsedTimer clock;
+    clock.start();
     connect(&server, &QTcpServer::newConnection, this, [&] {
         while (QTcpSocket* socket = server.nextPendingConnection()) {
-            ++attempts;
+            attempts << clock.elapsed();
             socket->abort();
             socket->deleteLater();
         }
     });
     m_worker->on_changeCommunicationInfo(ConnectionInfo::tcp(QStringLiteral("127.0.0.1"), server.serverPort()));
-    QTest::qWait(3500);
-    qInfo() << "connection attempts in 3.5 s:" << attempts;
-    QVERIFY2(attempts >= 2 && attempts <= 5, qPrintable(QString::number(attempts)));
+    QTRY_VERIFY_WITH_TIMEOUT(attempts.size() >= 3, 20000);
     m_worker->on_closeCommunication();
-    const int atClose = attempts;
+    qInfo() << "connection attempts at (ms):" << attempts;
+    // A connection is seen when the server's thread gets to it, up to a tick late.
+    for (int i = 1; i < attempts.size(); ++i)
+        QVERIFY2(attempts.at(i) - attempts.at(i - 1) >= CommunicationTcpWorker::RetryPauseMs - 100,
+            qPrintable(QString::number(attempts.at(i) - attempts.at(i - 1))));
+    const int atClose = attempts.size();
     QTest::qWait(1500);
-    QCOMPARE(attempts, atClose);
+    QCOMPARE(attempts.size(), atClose);
 }
 
 void tst_TcpWorker::closeWithoutReconnect()

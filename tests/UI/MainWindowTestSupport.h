@@ -5,8 +5,10 @@
 #include "UI/Kit/GlobalStyle.h"
 #include "UI/Widgets/Label.h"
 #include "UI/Widgets/PushButton.h"
+#include "VirtualDeviceModule/RegisterTable.h"
 #include "config/GlobalXMLConfiguration.h"
 #include "config/Resources.h"
+#include "support/SimUnit.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -27,6 +29,23 @@ inline void loadStartupState()
     initV9Resources();
     GlobalXMLConfiguration::XMLInit1(QStringLiteral(":/res/xml/450.xml"));
     reloadGlobalStyle();
+}
+
+// Whether the unit saw the read-all that a connect asks for come to its end: its last
+// row (622) was read, and after it the heartbeat, which waits while a read-all runs and
+// ticks again a period after it ends (the rows' reports are on their way by then).
+inline bool readAllEnded(const SimUnit& unit)
+{
+    const RegisterTable::Address last = RegisterTable::address(622);
+    const QByteArray lastRow = SimUnit::makeFrame(0xB0, last.module, last.function, QByteArray());
+    const QByteArray heartbeat = QByteArray::fromHex("E0A206B70A20660027");
+    bool lastRowRead = false;
+    for (const SimUnit::Received& r : unit.received()) {
+        lastRowRead = lastRowRead || r.bytes == lastRow;
+        if (lastRowRead && r.bytes == heartbeat)
+            return true;
+    }
+    return false;
 }
 
 // A value report of the unit as the device layer hands it to the window.

@@ -6,6 +6,7 @@
 #include "UI/WidgetSystem.h"
 #include "UI/Widgets/Label.h"
 #include "config/ProgramSettings.h"
+#include "support/ScopedEnv.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -182,12 +183,20 @@ inline QString answerPrompt(WidgetSystem* page, bool accept = true)
     return text;
 }
 
-// The settings the page reads come from a folder of the test's own.
-inline void useSettingsFolder(const QString& folder)
+// While it lives, the settings the page reads come from a folder of the test's own.
+class SettingsFolder final
 {
-    qputenv("V9PC_SETTINGS_DIR", folder.toLocal8Bit());
-    ProgramSettings::reload();
-}
+public:
+    explicit SettingsFolder(const QString& folder)
+        : m_env("V9PC_SETTINGS_DIR", folder.toLocal8Bit())
+    {
+        ProgramSettings::reload();
+    }
+    ~SettingsFolder() { ProgramSettings::reload(); } // a write still waiting goes to that folder
+
+private:
+    ScopedEnv m_env;
+};
 
 // A new page on clock, its delayed steps run by the clock and what it sends logged in sent.
 inline void openPage(std::unique_ptr<WidgetSystem>& page, FakeClock& clock, std::unique_ptr<Recorder>& sent)

@@ -10,6 +10,7 @@
 #include "UI/Kit/GlobalStyle.h"
 #include "config/GlobalXMLConfiguration.h"
 #include "config/Resources.h"
+#include "support/ScopedEnv.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -20,6 +21,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace TitleBarTest {
@@ -32,15 +34,18 @@ inline void loadResources()
 }
 
 // A TCP port of our own on loopback for the scan's probe: it accepts and never answers.
+// The scan is aimed at it while it lives.
 struct SilentProbeTarget
 {
     QTcpServer server;
+    std::optional<ScopedEnv> address;
+    std::optional<ScopedEnv> port;
     bool listen()
     {
         if (!server.listen(QHostAddress::LocalHost, 0))
             return false;
-        qputenv("V9PC_UNIT_ADDRESS", "127.0.0.1");
-        qputenv("V9PC_UNIT_PORT", QByteArray::number(server.serverPort()));
+        address.emplace("V9PC_UNIT_ADDRESS", "127.0.0.1");
+        port.emplace("V9PC_UNIT_PORT", QByteArray::number(server.serverPort()));
         return true;
     }
 };

@@ -11,11 +11,13 @@
 #include "VirtualDeviceModule/RegisterTable.h"
 #include "config/GlobalState.h"
 #include "config/UIGlobalConfig.h"
+#include "support/ScopedEnv.h"
 #include "support/SimUnit.h"
 
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 // The real start-up path against the simulated unit: the title bar's port scan finds
 // it, the link comes up, heartbeats flow, read-all runs and the volumes the unit
@@ -39,6 +41,9 @@ private:
     SimUnit m_unit;
     AppStartup::DeviceLink m_link;
     std::unique_ptr<DR43_MainWindow> m_window;
+    std::optional<ScopedEnv> m_unitAddress;
+    std::optional<ScopedEnv> m_ports;
+    std::optional<ScopedEnv> m_unitPort;
 };
 
 QByteArray tst_EndToEnd::frameAddress(int id)
@@ -55,7 +60,7 @@ void tst_EndToEnd::initTestCase()
     MainWindowTest::removeLanguageFile();
     qRegisterMetaType<SystemRequest*>("SystemRequest*");
     QVERIFY(m_unit.start());
-    qputenv("V9PC_UNIT_ADDRESS", "127.0.0.1");
+    m_unitAddress.emplace("V9PC_UNIT_ADDRESS", "127.0.0.1");
 }
 
 void tst_EndToEnd::cleanup()
@@ -64,6 +69,8 @@ void tst_EndToEnd::cleanup()
         m_window->close();
     AppStartup::stopDeviceLink(m_link);
     m_window.reset();
+    m_unitPort.reset();
+    m_ports.reset();
 }
 
 void tst_EndToEnd::setVolumes()
@@ -126,16 +133,16 @@ void tst_EndToEnd::expectLinkAndValues(bool viaTcp)
 
 void tst_EndToEnd::overPseudoTerminal()
 {
-    qputenv("V9PC_SERIAL_PORTS", m_unit.serialPath().toLocal8Bit());
-    qputenv("V9PC_UNIT_PORT", "1"); // nothing listens there
+    m_ports.emplace("V9PC_SERIAL_PORTS", m_unit.serialPath().toLocal8Bit());
+    m_unitPort.emplace("V9PC_UNIT_PORT", "1"); // nothing listens there
     startProgram();
     expectLinkAndValues(false);
 }
 
 void tst_EndToEnd::overTcp()
 {
-    qputenv("V9PC_SERIAL_PORTS", "");
-    qputenv("V9PC_UNIT_PORT", QByteArray::number(m_unit.tcpPort()));
+    m_ports.emplace("V9PC_SERIAL_PORTS", "");
+    m_unitPort.emplace("V9PC_UNIT_PORT", QByteArray::number(m_unit.tcpPort()));
     // The system page sets the unit's endpoint; it is not part of this window yet.
     setTcpIpAddress(QStringLiteral("127.0.0.1"));
     QVERIFY(setTcpPort(m_unit.tcpPort()));

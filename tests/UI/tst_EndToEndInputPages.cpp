@@ -14,11 +14,13 @@
 #include "UI/Widgets/Slider.h"
 #include "UI/Widgets/mSlider.h"
 #include "VirtualDeviceModule/RegisterTable.h"
+#include "support/ScopedEnv.h"
 #include "support/SimUnit.h"
 
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 // The real start-up path against the simulated unit on a pseudo-terminal: the unit's
 // music, microphone, echo and reverb records reach the pages by read-all, and a change
@@ -49,6 +51,9 @@ private:
     ParamsConfig_Mic m_mic {};
     ParamsConfig_Echo m_echo {};
     ParamsConfig_Reverb m_reverb {};
+    std::optional<ScopedEnv> m_unitAddress;
+    std::optional<ScopedEnv> m_ports;
+    std::optional<ScopedEnv> m_unitPort;
 };
 
 QByteArray tst_EndToEndInputPages::lastWriteTo(int id) const
@@ -68,9 +73,9 @@ void tst_EndToEndInputPages::initTestCase()
     MainWindowTest::removeLanguageFile();
     qRegisterMetaType<SystemRequest*>("SystemRequest*");
     QVERIFY(m_unit.start());
-    qputenv("V9PC_UNIT_ADDRESS", "127.0.0.1");
-    qputenv("V9PC_SERIAL_PORTS", m_unit.serialPath().toLocal8Bit());
-    qputenv("V9PC_UNIT_PORT", "1"); // nothing listens there
+    m_unitAddress.emplace("V9PC_UNIT_ADDRESS", "127.0.0.1");
+    m_ports.emplace("V9PC_SERIAL_PORTS", m_unit.serialPath().toLocal8Bit());
+    m_unitPort.emplace("V9PC_UNIT_PORT", "1"); // nothing listens there
 
     m_music.nMusicHPF = 44;
     m_music.nMusicHPFSlope = 1;

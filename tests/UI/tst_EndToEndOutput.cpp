@@ -3,9 +3,9 @@
 #include "CommunicationModule/SystemData.h"
 #include "CommunicationModule/SystemRequest.h"
 #include "UI/AppStartup.h"
-#include "UI/Model/ChannelLinks.h"
 #include "UI/Curve/CurveDataManager.h"
 #include "UI/DR43_MainWindow.h"
+#include "UI/Model/ChannelLinks.h"
 #include "UI/Model/InputPageRecords.h"
 #include "UI/Model/MainWindowState.h"
 #include "UI/Model/OutputPageRecord.h"
@@ -20,12 +20,14 @@
 #include "UI/Widgets/Slider.h"
 #include "VirtualDeviceModule/RegisterTable.h"
 #include "config/GlobalState.h"
+#include "support/ScopedEnv.h"
 #include "support/SimUnit.h"
 
 #include <QTest>
 
 #include <cstring>
 #include <memory>
+#include <optional>
 
 // The output side against the simulated unit: the read-all brings the main output record
 // to its page, the module read brings the channel records and the link image to the
@@ -47,6 +49,9 @@ private:
     SimUnit m_unit;
     AppStartup::DeviceLink m_link;
     std::unique_ptr<DR43_MainWindow> m_window;
+    std::optional<ScopedEnv> m_unitAddress;
+    std::optional<ScopedEnv> m_ports;
+    std::optional<ScopedEnv> m_unitPort;
 };
 
 namespace {
@@ -66,7 +71,7 @@ void tst_EndToEndOutput::initTestCase()
     MainWindowTest::removeLanguageFile();
     qRegisterMetaType<SystemRequest*>("SystemRequest*");
     QVERIFY(m_unit.start());
-    qputenv("V9PC_UNIT_ADDRESS", "127.0.0.1");
+    m_unitAddress.emplace("V9PC_UNIT_ADDRESS", "127.0.0.1");
 }
 
 void tst_EndToEndOutput::cleanup()
@@ -75,6 +80,8 @@ void tst_EndToEndOutput::cleanup()
         m_window->close();
     AppStartup::stopDeviceLink(m_link);
     m_window.reset();
+    m_unitPort.reset();
+    m_ports.reset();
     CurveDataManager::getInstance()->clearLinks();
     g_isDiscoMode = false;
 }
@@ -123,8 +130,8 @@ void tst_EndToEndOutput::prepareUnit()
 
 void tst_EndToEndOutput::outputSideOverPseudoTerminal()
 {
-    qputenv("V9PC_SERIAL_PORTS", m_unit.serialPath().toLocal8Bit());
-    qputenv("V9PC_UNIT_PORT", "1"); // nothing listens there
+    m_ports.emplace("V9PC_SERIAL_PORTS", m_unit.serialPath().toLocal8Bit());
+    m_unitPort.emplace("V9PC_UNIT_PORT", "1"); // nothing listens there
     prepareUnit();
     m_link = AppStartup::startDeviceLink();
     QVERIFY(m_link.communication);

@@ -12,6 +12,7 @@
 #include "VirtualDeviceModule/RegisterTable.h"
 #include "config/GlobalState.h"
 #include "config/UIGlobalConfig.h"
+#include "support/ScopedEnv.h"
 #include "support/SimUnit.h"
 
 #include <QElapsedTimer>
@@ -20,6 +21,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 // The real start-up path against a peer that is found by the port scan but never
 // sends one good frame: a TCP peer that answers every connection with text and closes
@@ -41,6 +43,9 @@ private:
     SimUnit m_unit;
     AppStartup::DeviceLink m_link;
     std::unique_ptr<DR43_MainWindow> m_window;
+    std::optional<ScopedEnv> m_unitAddress;
+    std::optional<ScopedEnv> m_ports;
+    std::optional<ScopedEnv> m_unitPort;
 };
 
 void tst_LinkLossWindow::initTestCase()
@@ -49,7 +54,7 @@ void tst_LinkLossWindow::initTestCase()
     MainWindowTest::removeLanguageFile();
     qRegisterMetaType<SystemRequest*>("SystemRequest*");
     QVERIFY(m_unit.start());
-    qputenv("V9PC_UNIT_ADDRESS", "127.0.0.1");
+    m_unitAddress.emplace("V9PC_UNIT_ADDRESS", "127.0.0.1");
 }
 
 void tst_LinkLossWindow::cleanup()
@@ -58,6 +63,8 @@ void tst_LinkLossWindow::cleanup()
         m_window->close();
     AppStartup::stopDeviceLink(m_link);
     m_window.reset();
+    m_unitPort.reset();
+    m_ports.reset();
     m_unit.setTcpTextAnswer(QByteArray());
     m_unit.setResponder({});
     LinkTiming::setScale(1.0);
@@ -74,14 +81,14 @@ void tst_LinkLossWindow::peerWithoutFramesIsLost()
 {
     QFETCH(bool, tcp);
     if (tcp) {
-        qputenv("V9PC_SERIAL_PORTS", "");
-        qputenv("V9PC_UNIT_PORT", QByteArray::number(m_unit.tcpPort()));
+        m_ports.emplace("V9PC_SERIAL_PORTS", "");
+        m_unitPort.emplace("V9PC_UNIT_PORT", QByteArray::number(m_unit.tcpPort()));
         setTcpIpAddress(QStringLiteral("127.0.0.1"));
         QVERIFY(setTcpPort(m_unit.tcpPort()));
         m_unit.setTcpTextAnswer("SSH-2.0-OpenSSH_9.2\r\n");
     } else {
-        qputenv("V9PC_SERIAL_PORTS", m_unit.serialPath().toLocal8Bit());
-        qputenv("V9PC_UNIT_PORT", "1"); // nothing listens there
+        m_ports.emplace("V9PC_SERIAL_PORTS", m_unit.serialPath().toLocal8Bit());
+        m_unitPort.emplace("V9PC_UNIT_PORT", "1"); // nothing listens there
         const QByteArray probe = QByteArray::fromHex("E0A206B70A201100D2");
         m_unit.setResponder([probe](const QByteArray& frame, bool, QByteArray* reply) {
             if (frame == probe)
@@ -127,12 +134,11 @@ void tst_LinkLossWindow::peerWithoutFramesIsLost()
 
 // The unit answers the first chunks of a mode file, then nothing more. The box that tells
 // the user the upload failed (and that the unit may hold part of the file) stays, and the
-// lost link is added to it: one box, both told. The link's waits run at a quarter.
+// lost link is added to it: one box, both told.
 void tst_LinkLossWindow::unitSilentMidUploadTellsBoth()
 {
-    LinkTiming::setScale(0.25);
-    qputenv("V9PC_SERIAL_PORTS", m_unit.serialPath().toLocal8Bit());
-    qputenv("V9PC_UNIT_PORT", "1"); // nothing listens there
+    m_ports.emplace("V9PC_SERIAL_PORTS", m_unit.serialPath().toLocal8Bit());
+    m_unitPort.emplace("V9PC_UNIT_PORT", "1"); // nothing listens there
     const QByteArray chunkHead = QByteArray::fromHex("E0A285B70005"); // a 128-byte chunk of the file
     constexpr int AnsweredChunks = 10;
     auto chunks = std::make_shared<std::atomic<int>>(0);
@@ -202,7 +208,7 @@ void tst_LinkLossWindow::unitSilentMidUploadTellsBoth()
     watch.start();
     m_window->on_loadModeFile(path);
     QTRY_VERIFY_WITH_TIMEOUT(boxes >= 0, 60000);
-    qInfo() << "told" << toldAtMs - *lastAnswerMs << "ms after the unit's last answer (link waits at a quarter)";
+    qInfo() << "told" << toldAtMs - *lastAnswerMs << "ms after the unit's last answer";
     QCOMPARE(boxes, 1);
     QCOMPARE(texts, QStringList { QStringLiteral("模式文件发送失败!\n设备中的模式文件可能不完整!\n连接超时!") });
     QCOMPARE(chunks->load(), AnsweredChunks + 1); // a lost chunk is not sent again

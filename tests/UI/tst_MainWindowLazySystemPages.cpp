@@ -33,6 +33,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 using Steps = std::function<void(DR43_MainWindow*)>;
 Q_DECLARE_METATYPE(Steps)
@@ -67,6 +68,7 @@ private:
     QStringList relayed();
     QList<RequestData*> m_relayed;
     QTemporaryDir m_dir;
+    std::optional<SystemPageTest::SettingsFolder> m_settingsFolder;
 };
 
 namespace {
@@ -261,7 +263,7 @@ void tst_MainWindowLazySystemPages::initTestCase()
     MainWindowTest::loadStartupState();
     MainWindowTest::removeLanguageFile();
     QVERIFY(m_dir.isValid());
-    SystemPageTest::useSettingsFolder(m_dir.path());
+    m_settingsFolder.emplace(m_dir.path());
 }
 
 void tst_MainWindowLazySystemPages::cleanup()
@@ -322,8 +324,8 @@ QStringList tst_MainWindowLazySystemPages::observe(bool buildFirst, const Steps&
 
 void tst_MainWindowLazySystemPages::neitherPageIsBuiltAtStart()
 {
-    qputenv("V9PC_UNIT_ADDRESS", "127.0.0.9");
-    qputenv("V9PC_UNIT_PORT", "4321");
+    const ScopedEnv unitAddress("V9PC_UNIT_ADDRESS", "127.0.0.9");
+    const ScopedEnv unitPort("V9PC_UNIT_PORT", "4321");
     setTcpIpAddress(QStringLiteral("10.0.0.1"));
     QVERIFY(setTcpPort(1));
     auto w = makeWindow();
@@ -333,8 +335,6 @@ void tst_MainWindowLazySystemPages::neitherPageIsBuiltAtStart()
     const QString address = tcpIpAddress();
     const int port = tcpPort();
     auto* entry = SystemPageTest::child<LineEdit>(w->systemPage(), "m_le_IpAddr");
-    qunsetenv("V9PC_UNIT_ADDRESS");
-    qunsetenv("V9PC_UNIT_PORT");
     QCOMPARE(address, QStringLiteral("127.0.0.9"));
     QCOMPARE(port, 4321);
     QCOMPARE(entry->text(), QStringLiteral("127.0.0.9"));

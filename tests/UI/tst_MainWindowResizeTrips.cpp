@@ -112,12 +112,12 @@ void tst_MainWindowResizeTrips::pagesMatchAFreshWindow()
     QTRY_VERIFY_WITH_TIMEOUT(!StyleRescale::isPending(), 20000);
     // The hover tip of a curve stands where the pointer last was: not part of the layout.
     for (DR43_MainWindow* w : { tripped.get(), fresh.get() })
-        for (int i = 0; i < 9; ++i)
+        for (int i = 0; i < DR43_MainWindow::PageCount; ++i)
             for (WidgetOnPainting* canvas : w->page(i)->findChildren<WidgetOnPainting*>())
                 if (InfoShowGroup* info = canvas->infoShowGroup(); info && info->label())
                     info->label()->hide();
     const QString shots = qEnvironmentVariable("V9PC_SHOT_DIR");
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < DR43_MainWindow::PageCount; ++i) {
         QWidget* a = tripped->page(i);
         QWidget* b = fresh->page(i);
         QVERIFY(a && b);

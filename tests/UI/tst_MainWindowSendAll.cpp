@@ -179,13 +179,8 @@ void tst_MainWindowSendAll::blocksReachTheUnit()
                 out << r;
         return out;
     };
-    // Let the reads that follow a connect die down, so the blocks have the link.
-    QElapsedTimer settle;
-    settle.start();
-    for (int before = -1; unit.receivedCount() != before && settle.elapsed() < 30000;) {
-        before = unit.receivedCount();
-        QTest::qWait(1000);
-    }
+    // The read-all that follows a connect ends first, so the blocks have the link.
+    QTRY_VERIFY_WITH_TIMEOUT(MainWindowTest::readAllEnded(unit), 60000);
     m_window->on_PC_Send_Data();
     QTRY_COMPARE_WITH_TIMEOUT(blockFrames().size(), 8, 30000);
     const QList<SimUnit::Received> frames = blockFrames();

@@ -22,6 +22,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 using namespace SystemPageTest;
 using MainWindowTest::report;
@@ -51,6 +52,7 @@ private:
     WidgetSystem* page() { return m_window->systemPage(); }
 
     QTemporaryDir m_settings;
+    std::optional<SystemPageTest::SettingsFolder> m_settingsFolder;
     std::unique_ptr<DR43_MainWindow> m_window;
 };
 
@@ -59,7 +61,7 @@ void tst_MainWindowSystemPage::initTestCase()
     MainWindowTest::loadStartupState();
     MainWindowTest::removeLanguageFile();
     QVERIFY(m_settings.isValid());
-    useSettingsFolder(m_settings.path());
+    m_settingsFolder.emplace(m_settings.path());
 }
 
 void tst_MainWindowSystemPage::init()

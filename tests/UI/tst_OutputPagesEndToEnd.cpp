@@ -16,11 +16,13 @@
 #include "UI/Widgets/PushButtonSwitch.h"
 #include "UI/Widgets/Slider.h"
 #include "VirtualDeviceModule/RegisterTable.h"
+#include "support/ScopedEnv.h"
 #include "support/SimUnit.h"
 
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 using namespace OutputRules;
 
@@ -44,6 +46,9 @@ private:
     SimUnit m_unit;
     AppStartup::DeviceLink m_link;
     std::unique_ptr<DR43_MainWindow> m_window;
+    std::optional<ScopedEnv> m_unitAddress;
+    std::optional<ScopedEnv> m_ports;
+    std::optional<ScopedEnv> m_unitPort;
 };
 
 QByteArray tst_OutputPagesEndToEnd::word(int v)
@@ -70,9 +75,9 @@ void tst_OutputPagesEndToEnd::initTestCase()
     qRegisterMetaType<SystemRequest*>("SystemRequest*");
     g_isDiscoMode = false;
     QVERIFY(m_unit.start());
-    qputenv("V9PC_UNIT_ADDRESS", "127.0.0.1");
-    qputenv("V9PC_SERIAL_PORTS", m_unit.serialPath().toLocal8Bit());
-    qputenv("V9PC_UNIT_PORT", "1"); // nothing listens there
+    m_unitAddress.emplace("V9PC_UNIT_ADDRESS", "127.0.0.1");
+    m_ports.emplace("V9PC_SERIAL_PORTS", m_unit.serialPath().toLocal8Bit());
+    m_unitPort.emplace("V9PC_UNIT_PORT", "1"); // nothing listens there
 }
 
 void tst_OutputPagesEndToEnd::cleanupTestCase()

@@ -22,6 +22,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void init();
+    void cleanup();
 
     void nothingFoundShowsIdleAndSendsNothing_data();
     void nothingFoundShowsIdleAndSendsNothing();
@@ -45,6 +46,8 @@ private:
     SimUnit m_silentA;
     SimUnit m_silentB;
     SilentProbeTarget m_probeTarget;
+    std::optional<ScopedEnv> m_ports;
+    std::optional<ScopedEnv> m_unitPort;
 };
 
 void TestPortScan::initTestCase()
@@ -69,10 +72,16 @@ void TestPortScan::cleanupTestCase()
 void TestPortScan::init()
 {
     g_language = 1;
-    qputenv("V9PC_SERIAL_PORTS", "");
-    qputenv("V9PC_UNIT_PORT", QByteArray::number(m_probeTarget.server.serverPort()));
+    m_ports.emplace("V9PC_SERIAL_PORTS", "");
+    m_unitPort.emplace("V9PC_UNIT_PORT", QByteArray::number(m_probeTarget.server.serverPort()));
     m_silentA.clearLog();
     m_silentB.clearLog();
+}
+
+void TestPortScan::cleanup()
+{
+    m_unitPort.reset();
+    m_ports.reset();
 }
 
 void TestPortScan::nothingFoundShowsIdleAndSendsNothing_data()
@@ -110,7 +119,7 @@ void TestPortScan::refusedTcpCountsAsNoAnswer()
     QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
     const quint16 port = closed.serverPort();
     closed.close();
-    qputenv("V9PC_UNIT_PORT", QByteArray::number(port));
+    m_unitPort->set(QByteArray::number(port));
     WidgetTitle_2 bar;
     bar.scanTimer()->stop();
     button(bar, "m_PushbuttLink")->click();
@@ -122,7 +131,7 @@ void TestPortScan::refusedTcpCountsAsNoAnswer()
 
 void TestPortScan::pressThatFindsNothingReportsPorts()
 {
-    qputenv("V9PC_SERIAL_PORTS", (m_silentA.serialPath() + "," + m_silentB.serialPath()).toLocal8Bit());
+    m_ports->set((m_silentA.serialPath() + "," + m_silentB.serialPath()).toLocal8Bit());
     WidgetTitle_2 bar;
     bar.scanTimer()->stop();
     QSignalSpy report(&bar, &WidgetTitle_2::evt_DisConTips);
@@ -134,7 +143,7 @@ void TestPortScan::pressThatFindsNothingReportsPorts()
     // Two silent ports of 1.2 s each, then the TCP probe.
     QVERIFY2(scanEnd >= 2900, qPrintable(QString::number(scanEnd)));
     QCOMPARE(report.count(), 0);
-    QVERIFY(report.wait(4000));
+    QVERIFY(report.wait(20000));
     QVERIFY2(clock.elapsed() - scanEnd >= 1800, qPrintable(QString::number(clock.elapsed() - scanEnd)));
     // The report tells what the scan did: both ports opened and probed, neither
     // answered; the TCP probe connected to the port it really used and got nothing.
@@ -172,7 +181,7 @@ void TestPortScan::pressStopsTheStartTimer()
 
 void TestPortScan::secondPressWithinFourSecondsIsRefused()
 {
-    qputenv("V9PC_SERIAL_PORTS", m_silentA.serialPath().toLocal8Bit());
+    m_ports->set(m_silentA.serialPath().toLocal8Bit());
     WidgetTitle_2 bar;
     bar.scanTimer()->stop();
     QPushButton* link = button(bar, "m_PushbuttLink");
@@ -196,7 +205,7 @@ void TestPortScan::secondPressWithinFourSecondsIsRefused()
 
 void TestPortScan::triggerDuringScanIsIgnored()
 {
-    qputenv("V9PC_SERIAL_PORTS", m_silentA.serialPath().toLocal8Bit());
+    m_ports->set(m_silentA.serialPath().toLocal8Bit());
     WidgetTitle_2 bar;
     bar.scanTimer()->stop();
     button(bar, "m_PushbuttLink")->click();
@@ -211,12 +220,12 @@ void TestPortScan::triggerDuringScanIsIgnored()
 
 void TestPortScan::scanWalksItsOwnCopyOfThePorts()
 {
-    qputenv("V9PC_SERIAL_PORTS", (m_silentA.serialPath() + "," + m_silentB.serialPath()).toLocal8Bit());
+    m_ports->set((m_silentA.serialPath() + "," + m_silentB.serialPath()).toLocal8Bit());
     WidgetTitle_2 bar;
     bar.scanTimer()->stop();
     button(bar, "m_PushbuttLink")->click();
     // The system's list changes while the scan runs: the scan keeps walking its own.
-    qputenv("V9PC_SERIAL_PORTS", "");
+    m_ports->set("");
     QTRY_VERIFY_WITH_TIMEOUT(!bar.isScanning(), 10000);
     QCOMPARE(m_silentA.received().size(), 1);
     QCOMPARE(m_silentB.received().size(), 1);

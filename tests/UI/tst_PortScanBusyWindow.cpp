@@ -6,6 +6,7 @@
 #include "UI/Model/PortProbe.h"
 #include "UI/WidgetTitle_2.h"
 #include "VirtualDeviceModule/RegisterTable.h"
+#include "support/ScopedEnv.h"
 #include "support/SimUnit.h"
 
 #include <QElapsedTimer>
@@ -13,6 +14,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 // The real start-up path against the simulated unit on a pseudo-terminal while pages
 // are built on the GUI thread: the port scan still finds the unit and the link comes up,
@@ -37,6 +39,9 @@ private:
     SimUnit m_unit;
     AppStartup::DeviceLink m_link;
     std::unique_ptr<DR43_MainWindow> m_window;
+    std::optional<ScopedEnv> m_unitAddress;
+    std::optional<ScopedEnv> m_ports;
+    std::optional<ScopedEnv> m_unitPort;
 };
 
 namespace {
@@ -59,9 +64,9 @@ void tst_PortScanBusyWindow::initTestCase()
     MainWindowTest::removeLanguageFile();
     qRegisterMetaType<SystemRequest*>("SystemRequest*");
     QVERIFY(m_unit.start());
-    qputenv("V9PC_UNIT_ADDRESS", "127.0.0.1");
-    qputenv("V9PC_UNIT_PORT", "1"); // nothing listens there: only the serial probe finds it
-    qputenv("V9PC_SERIAL_PORTS", m_unit.serialPath().toLocal8Bit());
+    m_unitAddress.emplace("V9PC_UNIT_ADDRESS", "127.0.0.1");
+    m_unitPort.emplace("V9PC_UNIT_PORT", "1"); // nothing listens there: only the serial probe finds it
+    m_ports.emplace("V9PC_SERIAL_PORTS", m_unit.serialPath().toLocal8Bit());
 }
 
 void tst_PortScanBusyWindow::cleanup()

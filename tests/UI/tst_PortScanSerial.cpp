@@ -30,6 +30,7 @@ private:
     SilentProbeTarget m_probeTarget;
     CommunicationManager* m_comm = nullptr;
     VirtualDeviceManager* m_device = nullptr;
+    std::optional<ScopedEnv> m_ports;
 };
 
 void TestPortScanSerial::initTestCase()
@@ -41,7 +42,7 @@ void TestPortScanSerial::initTestCase()
     QVERIFY(m_unit.start());
     m_threeBytes.setProbeAnswerLength(3);
     QVERIFY(m_probeTarget.listen());
-    qputenv("V9PC_SERIAL_PORTS", (m_threeBytes.serialPath() + "," + m_unit.serialPath()).toLocal8Bit());
+    m_ports.emplace("V9PC_SERIAL_PORTS", (m_threeBytes.serialPath() + "," + m_unit.serialPath()).toLocal8Bit());
     g_language = 1;
 
     // Start-up's wiring of the two managers.

@@ -27,6 +27,9 @@ private:
     SimUnit m_unit;
     CommunicationManager* m_comm = nullptr;
     VirtualDeviceManager* m_device = nullptr;
+    std::optional<ScopedEnv> m_unitAddress;
+    std::optional<ScopedEnv> m_ports;
+    std::optional<ScopedEnv> m_unitPort;
 };
 
 void TestPortScanTcp::initTestCase()
@@ -37,9 +40,9 @@ void TestPortScanTcp::initTestCase()
     QVERIFY(m_silentSerial.start());
     m_silentSerial.setProbeAnswerLength(0);
     QVERIFY(m_unit.start());
-    qputenv("V9PC_SERIAL_PORTS", m_silentSerial.serialPath().toLocal8Bit());
-    qputenv("V9PC_UNIT_ADDRESS", "127.0.0.1");
-    qputenv("V9PC_UNIT_PORT", QByteArray::number(m_unit.tcpPort()));
+    m_ports.emplace("V9PC_SERIAL_PORTS", m_silentSerial.serialPath().toLocal8Bit());
+    m_unitAddress.emplace("V9PC_UNIT_ADDRESS", "127.0.0.1");
+    m_unitPort.emplace("V9PC_UNIT_PORT", QByteArray::number(m_unit.tcpPort()));
     // What the system page sets for the TCP link itself.
     setTcpIpAddress(QStringLiteral("127.0.0.1"));
     setTcpPort(m_unit.tcpPort());

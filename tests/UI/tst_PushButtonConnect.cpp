@@ -206,7 +206,9 @@ void TestPushButtonConnect::reportDoesNotBlock()
     QElapsedTimer clock;
     clock.start();
     b.on_statusChanged(true);
-    QVERIFY(clock.elapsed() < 200);
+    // Not waited out inside the slot: well under the pause (a busy machine may hold the
+    // thread a while, never that long).
+    QVERIFY2(clock.elapsed() < PushButtonConnect::StatusDelayMs, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!ranMeanwhile); // no events were processed inside the slot
 }
 

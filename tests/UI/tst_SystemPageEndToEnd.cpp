@@ -26,6 +26,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 
 using namespace SystemPageTest;
 
@@ -90,22 +91,15 @@ private:
             QTest::qWait(20);
         return answerPrompt(page());
     }
-    // Reads of a parameter the unit has received.
-    int readsOf(int id) const
-    {
-        const RegisterTable::Address a = RegisterTable::address(id);
-        int n = 0;
-        for (const SimUnit::Received& r : m_unit.received())
-            if (r.bytes.size() >= 6 && quint8(r.bytes.at(3)) == 0xB0 && quint8(r.bytes.at(4)) == a.module
-                && quint8(r.bytes.at(5)) == a.function)
-                ++n;
-        return n;
-    }
 
     QTemporaryDir m_settings;
+    std::optional<SystemPageTest::SettingsFolder> m_settingsFolder;
     SimUnit m_unit;
     AppStartup::DeviceLink m_link;
     std::unique_ptr<DR43_MainWindow> m_window;
+    std::optional<ScopedEnv> m_unitAddress;
+    std::optional<ScopedEnv> m_ports;
+    std::optional<ScopedEnv> m_unitPort;
 };
 
 void tst_SystemPageEndToEnd::initTestCase()
@@ -113,15 +107,15 @@ void tst_SystemPageEndToEnd::initTestCase()
     MainWindowTest::loadStartupState();
     MainWindowTest::removeLanguageFile();
     QVERIFY(m_settings.isValid());
-    useSettingsFolder(m_settings.path());
+    m_settingsFolder.emplace(m_settings.path());
     qRegisterMetaType<SystemRequest*>("SystemRequest*");
     QVERIFY(m_unit.start());
     setReg(624, QByteArray("907382"));
     setReg(625, QByteArray("5739"));
     // Only the unit on loopback: no serial port, its TCP port through the override.
-    qputenv("V9PC_SERIAL_PORTS", "");
-    qputenv("V9PC_UNIT_ADDRESS", "127.0.0.1");
-    qputenv("V9PC_UNIT_PORT", QByteArray::number(m_unit.tcpPort()));
+    m_ports.emplace("V9PC_SERIAL_PORTS", "");
+    m_unitAddress.emplace("V9PC_UNIT_ADDRESS", "127.0.0.1");
+    m_unitPort.emplace("V9PC_UNIT_PORT", QByteArray::number(m_unit.tcpPort()));
     g_previousHandler = qInstallMessageHandler(captureMessage);
 
     m_link = AppStartup::startDeviceLink();
@@ -142,8 +136,7 @@ void tst_SystemPageEndToEnd::initTestCase()
     QTRY_VERIFY_WITH_TIMEOUT(m_window->titleBar()->isConnected(), 30000);
     QVERIFY(g_isOnline);
     // The read-all reported the passwords and the slots; 622 comes last.
-    QTRY_VERIFY_WITH_TIMEOUT(readsOf(622) >= 1, 30000);
-    QTest::qWait(1000);
+    QTRY_VERIFY_WITH_TIMEOUT(MainWindowTest::readAllEnded(m_unit), 30000);
 }
 
 void tst_SystemPageEndToEnd::cleanupTestCase()
@@ -262,12 +255,18 @@ void tst_SystemPageEndToEnd::backupSavedAndSentBack()
     page()->on_PC_SendData();
     QCOMPARE(answer(30000), QStringLiteral("数据已发送!"));
 
+    // The page has sent them all; the unit has them once the link has written them.
     const RegisterTable::Address a = RegisterTable::address(635);
-    QList<QByteArray> blocks;
-    for (const SimUnit::Received& r : m_unit.received())
-        if (r.bytes.size() > 7 && quint8(r.bytes.at(3)) == 0xB7 && quint8(r.bytes.at(4)) == a.module
-            && quint8(r.bytes.at(5)) == a.function)
-            blocks << r.bytes.mid(6, r.bytes.size() - 7);
+    const auto blocksAtTheUnit = [this, a] {
+        QList<QByteArray> blocks;
+        for (const SimUnit::Received& r : m_unit.received())
+            if (r.bytes.size() > 7 && quint8(r.bytes.at(3)) == 0xB7 && quint8(r.bytes.at(4)) == a.module
+                && quint8(r.bytes.at(5)) == a.function)
+                blocks << r.bytes.mid(6, r.bytes.size() - 7);
+        return blocks;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(blocksAtTheUnit().size() >= 8, 30000);
+    const QList<QByteArray> blocks = blocksAtTheUnit();
     QCOMPARE(blocks.size(), 8);
     int i = 0;
     for (const PageRecordTransfer::SendRow& row : PageRecordTransfer::sendSchedule())

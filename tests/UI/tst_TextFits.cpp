@@ -13,6 +13,7 @@
 #include "UI/WidgetTitle_2.h"
 #include "UI/WidgetWireless.h"
 #include "UI/Widgets/PushButtonSwitch.h"
+#include "support/ScopedEnv.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -21,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 // Every label, button and combo box of the window and of each of its dialogs shows
 // its text whole at the design size, in Chinese and in English (the language switch
@@ -55,6 +57,7 @@ private:
     QString m_language;
     QString m_shotDir;
     QTemporaryDir m_files;
+    std::optional<ScopedEnv> m_ports;
 };
 
 void tst_TextFits::initTestCase()
@@ -62,7 +65,7 @@ void tst_TextFits::initTestCase()
     MainWindowTest::loadStartupState();
     installSkinFontSubstitutes();
     MainWindowTest::removeLanguageFile();
-    qputenv("V9PC_SERIAL_PORTS", "");
+    m_ports.emplace("V9PC_SERIAL_PORTS", "");
     m_shotDir = qEnvironmentVariable("V9PC_SHOT_DIR");
     if (!m_shotDir.isEmpty())
         QDir().mkpath(m_shotDir);

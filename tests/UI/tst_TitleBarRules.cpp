@@ -2,6 +2,7 @@
 #include "UI/Model/PortProbe.h"
 #include "UI/WidgetTitle_2.h"
 #include "config/Environment.h"
+#include "support/ScopedEnv.h"
 
 #include <QtTest>
 
@@ -227,12 +228,10 @@ void TestTitleBarRules::probePort()
     QFETCH(bool, set);
     QFETCH(QByteArray, value);
     QFETCH(int, expected);
+    ScopedEnv port("V9PC_UNIT_PORT");
     if (set)
-        qputenv("V9PC_UNIT_PORT", value);
-    else
-        qunsetenv("V9PC_UNIT_PORT");
+        port.set(value);
     QCOMPARE(int(Environment::unitPort()), expected);
-    qunsetenv("V9PC_UNIT_PORT");
 }
 
 QTEST_MAIN(TestTitleBarRules)

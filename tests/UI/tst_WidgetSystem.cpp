@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 using namespace SystemPageTest;
 
@@ -44,6 +45,10 @@ private slots:
 
 private:
     QTemporaryDir m_settings;
+    std::optional<SystemPageTest::SettingsFolder> m_settingsFolder;
+    // The settings' defaults, not the suite's own unit address.
+    std::optional<ScopedEnv> m_noAddress;
+    std::optional<ScopedEnv> m_noPort;
     std::unique_ptr<WidgetSystem> m_page;
 };
 
@@ -51,9 +56,9 @@ void tst_WidgetSystem::initTestCase()
 {
     MainWindowTest::loadStartupState();
     QVERIFY(m_settings.isValid());
-    useSettingsFolder(m_settings.path());
-    qunsetenv("V9PC_UNIT_ADDRESS");
-    qunsetenv("V9PC_UNIT_PORT");
+    m_settingsFolder.emplace(m_settings.path());
+    m_noAddress.emplace("V9PC_UNIT_ADDRESS");
+    m_noPort.emplace("V9PC_UNIT_PORT");
 }
 
 void tst_WidgetSystem::init()
@@ -213,15 +218,13 @@ void tst_WidgetSystem::networkDefaults()
     QCOMPARE(tcpEndpoint().address, QStringLiteral("192.168.4.1"));
     QCOMPARE(int(tcpEndpoint().port), 8889);
     // The environment names another unit: the page keeps that override.
-    qputenv("V9PC_UNIT_ADDRESS", "127.0.0.1");
-    qputenv("V9PC_UNIT_PORT", "18889");
+    const ScopedEnv address("V9PC_UNIT_ADDRESS", "127.0.0.1");
+    const ScopedEnv port("V9PC_UNIT_PORT", "18889");
     WidgetSystem other(nullptr);
     QCOMPARE(child<LineEdit>(&other, "m_le_IpAddr")->text(), QStringLiteral("127.0.0.1"));
     QCOMPARE(child<LineEdit>(&other, "m_le_Port")->text(), QStringLiteral("18889"));
     QCOMPARE(tcpEndpoint().address, QStringLiteral("127.0.0.1"));
     QCOMPARE(int(tcpEndpoint().port), 18889);
-    qunsetenv("V9PC_UNIT_ADDRESS");
-    qunsetenv("V9PC_UNIT_PORT");
 }
 
 void tst_WidgetSystem::language_data()

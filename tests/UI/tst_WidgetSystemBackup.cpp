@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 using namespace SystemPageTest;
 
@@ -53,6 +54,7 @@ private:
     void typeAndReturn(const char* name, const QString& text);
 
     QTemporaryDir m_settings;
+    std::optional<SystemPageTest::SettingsFolder> m_settingsFolder;
     QTemporaryDir m_app;
     std::unique_ptr<WidgetSystem> m_page;
     FakeClock m_clock;
@@ -65,7 +67,7 @@ void tst_WidgetSystemBackup::initTestCase()
     MainWindowTest::loadStartupState();
     QVERIFY(m_settings.isValid());
     QVERIFY(m_app.isValid());
-    useSettingsFolder(m_settings.path());
+    m_settingsFolder.emplace(m_settings.path());
 }
 
 void tst_WidgetSystemBackup::init()

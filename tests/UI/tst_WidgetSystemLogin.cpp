@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 using namespace SystemPageTest;
 
@@ -48,6 +49,7 @@ private:
     void acceptOldLockPassword();
 
     QTemporaryDir m_settings;
+    std::optional<SystemPageTest::SettingsFolder> m_settingsFolder;
     std::unique_ptr<WidgetSystem> m_page;
     FakeClock m_clock;
     std::unique_ptr<Recorder> m_sent;
@@ -57,7 +59,7 @@ void tst_WidgetSystemLogin::initTestCase()
 {
     MainWindowTest::loadStartupState();
     QVERIFY(m_settings.isValid());
-    useSettingsFolder(m_settings.path());
+    m_settingsFolder.emplace(m_settings.path());
 }
 
 void tst_WidgetSystemLogin::init()

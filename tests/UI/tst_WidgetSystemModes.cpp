@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 using namespace SystemPageTest;
 
@@ -36,6 +37,7 @@ private:
     Combobox* combo() { return child<Combobox>(m_page.get(), "m_combo_Mode"); }
 
     QTemporaryDir m_settings;
+    std::optional<SystemPageTest::SettingsFolder> m_settingsFolder;
     std::unique_ptr<WidgetSystem> m_page;
     FakeClock m_clock;
     std::unique_ptr<Recorder> m_sent;
@@ -45,7 +47,7 @@ void tst_WidgetSystemModes::initTestCase()
 {
     MainWindowTest::loadStartupState();
     QVERIFY(m_settings.isValid());
-    useSettingsFolder(m_settings.path());
+    m_settingsFolder.emplace(m_settings.path());
 }
 
 void tst_WidgetSystemModes::init()

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 // The system page on a screen of pixel ratio 2: drawn at twice its size, with the
 // skin's picture for that ratio.
 class tst_WidgetSystemRender2x : public QObject
@@ -17,13 +19,14 @@ private slots:
 
 private:
     QTemporaryDir m_settings;
+    std::optional<SystemPageTest::SettingsFolder> m_settingsFolder;
 };
 
 void tst_WidgetSystemRender2x::initTestCase()
 {
     MainWindowTest::loadStartupState();
     QVERIFY(m_settings.isValid());
-    SystemPageTest::useSettingsFolder(m_settings.path());
+    m_settingsFolder.emplace(m_settings.path());
     QCOMPARE(qApp->devicePixelRatio(), 2.0);
 }
 
@@ -37,7 +40,7 @@ void tst_WidgetSystemRender2x::rendersInBothLanguages()
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_SCALE_FACTOR", "2");
+    const ScopedEnv scale("QT_SCALE_FACTOR", "2");
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     QApplication app(argc, argv);

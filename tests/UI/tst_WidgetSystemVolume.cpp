@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 using namespace SystemPageTest;
 
@@ -43,6 +44,7 @@ private:
     }
 
     QTemporaryDir m_settings;
+    std::optional<SystemPageTest::SettingsFolder> m_settingsFolder;
     std::unique_ptr<WidgetSystem> m_page;
     FakeClock m_clock;
     std::unique_ptr<Recorder> m_sent;
@@ -52,7 +54,7 @@ void tst_WidgetSystemVolume::initTestCase()
 {
     MainWindowTest::loadStartupState();
     QVERIFY(m_settings.isValid());
-    useSettingsFolder(m_settings.path());
+    m_settingsFolder.emplace(m_settings.path());
 }
 
 void tst_WidgetSystemVolume::init()

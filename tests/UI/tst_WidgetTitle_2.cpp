@@ -70,6 +70,7 @@ private:
     }
 
     SilentProbeTarget m_probeTarget;
+    std::optional<ScopedEnv> m_ports;
 };
 
 void TestWidgetTitle_2::initTestCase()
@@ -79,7 +80,7 @@ void TestWidgetTitle_2::initTestCase()
     qRegisterMetaType<RequestData*>("RequestData*");
     qRegisterMetaType<SystemData*>("SystemData*");
     QVERIFY(m_probeTarget.listen());
-    qputenv("V9PC_SERIAL_PORTS", "");
+    m_ports.emplace("V9PC_SERIAL_PORTS", "");
 }
 
 void TestWidgetTitle_2::init()

@@ -96,6 +96,7 @@ private:
     static void deleteLater() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
     SilentProbeTarget m_probeTarget;
+    std::optional<ScopedEnv> m_ports;
 };
 
 void TestWidgetTitle_2Commands::initTestCase()
@@ -104,7 +105,7 @@ void TestWidgetTitle_2Commands::initTestCase()
     qRegisterMetaType<RequestData*>("RequestData*");
     qRegisterMetaType<SystemData*>("SystemData*");
     QVERIFY(m_probeTarget.listen());
-    qputenv("V9PC_SERIAL_PORTS", "");
+    m_ports.emplace("V9PC_SERIAL_PORTS", "");
 }
 
 void TestWidgetTitle_2Commands::init()

@@ -11,12 +11,15 @@
 #include "VirtualDeviceModule/VirtualDeviceManager.h"
 #include "config/GlobalState.h"
 #include "config/UIGlobalConfig.h"
+#include "support/ScopedEnv.h"
 #include "support/SimUnit.h"
 
 #include <QCoreApplication>
 #include <QList>
 #include <QObject>
 #include <QTest>
+
+#include <optional>
 
 class DeviceRig : public QObject
 {
@@ -53,7 +56,7 @@ public:
     {
         if (!sim.start())
             return false;
-        qputenv("V9PC_SERIAL_PORTS", sim.serialPath().toLocal8Bit());
+        ports.emplace("V9PC_SERIAL_PORTS", sim.serialPath().toLocal8Bit());
         comm = CommunicationManager::getInstance();
         comm->changeCommunicationMode(mode);
         device = VirtualDeviceManager::getInstance();
@@ -90,6 +93,26 @@ public:
         return QTest::qWaitFor([this] { return noticeCount(3, 1) >= 1; }, 20000) && noticeCount(3, 1) == 1;
     }
     void systemFunc(SystemData* data) { emit device->evt_systemFunc(data, false); }
+    // A time on the unit's clock after which it gets nothing the device had been asked
+    // for before this call: a read asked for now reaches it after all of that. -1 when
+    // the read never came.
+    qint64 settledTime()
+    {
+        const RegisterTable::Address a = RegisterTable::address(632);
+        const QByteArray marker = SimUnit::makeFrame(0xB0, a.module, a.function, QByteArray());
+        const auto lastMarker = [this, &marker] {
+            qint64 at = -1;
+            for (const SimUnit::Received& r : sim.received())
+                if (r.bytes == marker)
+                    at = r.msecs;
+            return at;
+        };
+        const qint64 before = lastMarker();
+        send(RequestData::read(0, 632));
+        if (!QTest::qWaitFor([&] { return lastMarker() > before; }, 20000))
+            return -1;
+        return lastMarker() + 1;
+    }
     void send(RequestData* data)
     {
         // In the program the change passes the GUI thread's queue once more than the
@@ -139,6 +162,7 @@ public:
     VirtualDeviceManager* device = nullptr;
     QList<Report> reports;
     QList<Result> results;
+    std::optional<ScopedEnv> ports; // the rig's unit is the one port listed while it lives
 };
 
 inline QByteArray hexOf(const QByteArray& b)

@@ -63,6 +63,20 @@ inline void readAllWithFault()
         return false;
     };
     QTRY_VERIFY_WITH_TIMEOUT(rig.reportsOf(622).size() == 1 || failedRow(622, 0), 120000);
+    if (failedBlock == -2) {
+        // Answers later than the time-out leave rows waiting for their second write
+        // while later rows go out: every row is reported or fails, the last not always
+        // last.
+        const auto settled = [&rig, &failedRow] {
+            int rows = 0;
+            for (const DeviceRig::Report& r : qAsConst(rig.reports))
+                rows += r.data.id == 667 || r.data.id == 3 ? 0 : 1;
+            for (const Row& row : schedule())
+                rows += failedRow(row.id, row.kind == 5 ? row.block : 0) ? 1 : 0;
+            return rows;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(settled() >= schedule().size(), 60000);
+    }
     QVERIFY(rig.sim.faultsApplied() >= 1);
     if (failedBlock >= 0) {
         QTRY_VERIFY_WITH_TIMEOUT(!rig.results.isEmpty(), 3 * ReplyPolicy::ReplyTimeoutMs + 10000);

@@ -33,21 +33,16 @@ void tst_DeviceLink::transports_data()
     QTest::newRow("tcp") << int(CommunicationModeTcp);
 }
 
-// The real heartbeat figures over the pseudo-terminal; TCP with the link's timers at
-// a quarter of them.
+// The real heartbeat figures over both transports (shortened, the silence check takes
+// a busy machine's pauses for a lost unit).
 void tst_DeviceLink::connectHeartbeatDisconnect_data()
 {
-    QTest::addColumn<int>("mode");
-    QTest::addColumn<double>("scale");
-    QTest::newRow("pty") << int(CommunicationModeCom) << 1.0;
-    QTest::newRow("tcp") << int(CommunicationModeTcp) << 0.25;
+    transports_data();
 }
 
 void tst_DeviceLink::connectHeartbeatDisconnect()
 {
     QFETCH(int, mode);
-    QFETCH(double, scale);
-    LinkTiming::setScale(scale);
     DeviceRig rig;
     QVERIFY(rig.start(CommunicationMode(mode)));
     rig.systemFunc(4);
@@ -58,7 +53,7 @@ void tst_DeviceLink::connectHeartbeatDisconnect()
     rig.send(RequestData::read(0, 632)); // the unit answers: the transport has heard it
     QTRY_VERIFY_WITH_TIMEOUT(!rig.reportsOf(632).isEmpty(), 10000);
 
-    QTRY_VERIFY_WITH_TIMEOUT(rig.framesStarting(Heartbeat).size() >= 3, 16000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.framesStarting(Heartbeat).size() >= 3, 30000);
     const QList<SimUnit::Received> beats = rig.framesStarting(Heartbeat);
     // Not before 6.7 + 1.7 s, and on average no faster than the 1.7 s period (scaled);
     // how much later depends on the machine's load, so it is only shown.
@@ -85,14 +80,16 @@ void tst_DeviceLink::connectHeartbeatDisconnect()
 
 void tst_DeviceLink::heartbeatSwitch()
 {
-    LinkTiming::setScale(0.25);
+    // The real figures: with the heartbeat off nothing is sent, and two periods of that
+    // stay well inside the silence check's window.
     DeviceRig rig;
     QVERIFY(rig.start(CommunicationModeCom));
     // Before any connect the switch finds no timer and starts nothing.
     rig.systemFunc(16, 1);
     QVERIFY(rig.connectLinked());
     rig.systemFunc(16, 0);
-    qint64 t = rig.sim.elapsed() + 200;
+    qint64 t = rig.settledTime(); // a beat already on its way arrives before it
+    QVERIFY(t > 0);
     QTest::qWait(LinkTiming::ms(2 * VirtualDeviceDR41Executor::HeartPeriodMs) + 200);
     QCOMPARE(rig.framesSince(Heartbeat, t), 0);
     rig.systemFunc(16, 1);

@@ -2,9 +2,12 @@
 
 // Reading all parameters from a unit whose every answer is late, shorter and longer
 // than the reply time-out: a late answer goes to its own request or is dropped, so
-// every record shown is the one its request asked for; a row that fails is reported.
-// The link's timers run at a quarter of their real figures, the delay with them: at a
-// tenth, a loaded machine can leave the link silent long enough to be taken as lost.
+// every record shown is the one its request asked for; a row that fails is reported,
+// and none fails when every answer comes within the time-out. Answers later than the
+// time-out run on the link's timers at a quarter of their real figures, the delay with
+// them (at a tenth, a loaded machine can leave the link silent long enough to be taken
+// as lost); answers within it at the real figures, where a busy machine's own delays
+// stay well inside the 0.8 s the answers leave.
 namespace {
 
 using namespace ReadAllRows;
@@ -27,7 +30,7 @@ void tst_ReadAllSlowUnit::everyRecordIsItsOwn_data()
     const int pty = int(CommunicationModeCom);
     const int tcp = int(CommunicationModeTcp);
     QTest::newRow("every answer 1.2 s late")
-        << pty << int(F::Delay) << QByteArray() << -1 << 1200 << QByteArray() << -2 << 0.25;
+        << pty << int(F::Delay) << QByteArray() << -1 << 1200 << QByteArray() << -1 << 1.0;
     QTest::newRow("every answer 2.5 s late")
         << pty << int(F::Delay) << QByteArray() << -1 << 2500 << QByteArray() << -2 << 0.25;
     QTest::newRow("tcp: every answer 2.5 s late")

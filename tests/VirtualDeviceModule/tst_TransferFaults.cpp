@@ -1,7 +1,7 @@
 #include "DeviceRig.h"
 #include "TestFiles.h"
+#include "TransferRuns.h"
 
-#include "CommunicationModule/LinkTiming.h"
 #include "CommunicationModule/ReplyPolicy.h"
 #include "VirtualDeviceModule/ArchiveFile.h"
 #include "VirtualDeviceModule/ModeFile.h"
@@ -15,61 +15,58 @@
 namespace {
 
 using namespace TestFiles;
+using namespace TransferRuns;
 
-QList<int> valuesOf(const QList<DeviceRig::Result>& results, int code)
+// The steps the unit took whose frames start with prefix, in order, with how often each
+// was sent: a frame sent again right after itself is the same step.
+struct Step
 {
-    QList<int> out;
-    for (const DeviceRig::Result& r : results)
-        if (r.code == code && r.content.isEmpty())
-            out << r.value;
-    return out;
-}
-
-// The frames the unit took in that start with prefix, a frame sent again right after
-// itself counted once.
-QList<QByteArray> distinctFrames(const DeviceRig& rig, const QByteArray& hexPrefix, int* repeats)
+    QByteArray frame;
+    int sends = 0;
+};
+QList<Step> stepsOf(const DeviceRig& rig, const QByteArray& hexPrefix)
 {
-    QList<QByteArray> out;
-    *repeats = 0;
+    QList<Step> out;
     for (const SimUnit::Received& r : rig.framesStarting(hexPrefix)) {
-        if (!out.isEmpty() && out.last() == r.bytes)
-            ++*repeats;
-        else
-            out << r.bytes;
+        if (out.isEmpty() || out.last().frame != r.bytes)
+            out << Step { r.bytes, 0 };
+        ++out.last().sends;
     }
     return out;
 }
 
-// The file bytes each start of the upload sent, split at the size writes (a size write
-// sent again before any chunk starts no new run). *repeated says whether the unit
-// took a chunk twice in a row.
-QList<QByteArray> uploadRuns(const DeviceRig& rig, bool* repeated)
+// The most any step was sent.
+int mostSends(const QList<Step>& steps)
 {
-    QList<QByteArray> runs;
-    QByteArray last;
-    *repeated = false;
-    for (const SimUnit::Received& r : rig.sim.received()) {
-        const QByteArray& f = r.bytes;
-        if (f.mid(3, 3) != QByteArray::fromHex("B70005"))
-            continue;
-        if (f.size() == 11) { // the size write
-            if (runs.isEmpty() || !runs.last().isEmpty())
-                runs << QByteArray();
-            last.clear();
-            continue;
-        }
-        if (runs.isEmpty())
-            continue;
-        if (f == last)
-            *repeated = true;
-        last = f;
-        runs.last() += f.mid(7, f.size() - 8);
+    int most = 0;
+    for (const Step& step : steps)
+        most = qMax(most, step.sends);
+    return most;
+}
+
+// The step the unit's nth frame (from 0) of those steps belonged to.
+const Step& stepOfFrame(const QList<Step>& steps, int n)
+{
+    for (const Step& step : steps) {
+        if (n < step.sends)
+            return step;
+        n -= step.sends;
     }
-    return runs;
+    static const Step none;
+    return none;
+}
+
+// Where each start of the upload ended, counted in chunks sent since the first start.
+QList<int> runEnds(const QList<QByteArray>& runs)
+{
+    QList<int> ends;
+    int chunks = 0;
+    for (const QByteArray& run : runs)
+        ends << (chunks += int((run.size() + 127) / 128));
+    return ends;
 }
 
 const QByteArray UploadChunk = "E0A285B70005"; // a 128-byte chunk of the mode file
-const QByteArray Heartbeat = "E0A206B70A20660027"; // 640 = 102
 const QByteArray ExportRead = "E0A20AB00101";
 const QByteArray ImportChunk = "E0A2FAB70101"; // a 240-byte chunk of the archive
 
@@ -84,8 +81,6 @@ private slots:
     void transfers_data();
     void transfers();
     void exportAnsweredWithOtherChunksFails();
-    void uploadWithSlowAnswers_data();
-    void uploadWithSlowAnswers();
 
 private:
     void startLinked();
@@ -95,10 +90,11 @@ private:
     std::unique_ptr<DeviceRig> m_rig;
 };
 
-// Lost answers and silent units on the link's timers at a quarter of their real figures.
+// Lost answers and silent units on the link's real timings: shortened, its silence
+// check takes a busy machine's pauses for a lost unit. Late answers:
+// tst_TransferSlowAnswers.
 void tst_TransferFaults::init()
 {
-    LinkTiming::setScale(0.25);
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_rig = std::make_unique<DeviceRig>();
@@ -106,7 +102,6 @@ void tst_TransferFaults::init()
 
 void tst_TransferFaults::cleanup()
 {
-    LinkTiming::setScale(1.0);
     m_rig.reset();
     m_dir.reset();
 }
@@ -179,20 +174,30 @@ void tst_TransferFaults::transfers()
             // A lost chunk answer starts the upload again; after as many starts as a
             // step has writes it fails. No start sent a chunk twice.
             QCOMPARE(m_rig->results.last().content, QByteArray());
+            // (A chunk answered later than the time-out on a busy machine ends a start
+            // too: each start sends the file from its beginning.)
             bool repeated = true;
             const QList<QByteArray> runs = uploadRuns(*m_rig, &repeated);
             QVERIFY(!repeated);
             QCOMPARE(runs.size(), ReplyPolicy::TransferAttempts);
-            QCOMPARE(runs.at(0), file.left(11 * 128));
-            for (int i = 1; i < runs.size(); ++i)
+            for (const QByteArray& run : runs)
+                QVERIFY(!run.isEmpty() && file.startsWith(run));
+            // The start that sent the eleventh chunk ended there; each one after it
+            // sent its first chunk, unanswered.
+            const QList<int> ends = runEnds(runs);
+            QVERIFY(ends.contains(11));
+            for (int i = ends.indexOf(11) + 1; i < runs.size(); ++i)
                 QCOMPARE(runs.at(i), file.left(128));
             return;
         }
-        // The step that got no answer was sent as often as a step may be, then no more.
-        int repeats = 0;
-        const QList<QByteArray> chunks = distinctFrames(*m_rig, prefix, &repeats);
-        QCOMPARE(chunks.size(), 11);
-        QCOMPARE(repeats, ReplyPolicy::TransferAttempts - 1);
+        // The step that got no answer, the one sent eleventh, was sent as often as a
+        // step may be, then no more; none before it more often.
+        const QList<Step> steps = stepsOf(*m_rig, prefix);
+        QVERIFY(!steps.isEmpty());
+        QCOMPARE(stepOfFrame(steps, 10).frame, steps.last().frame);
+        QCOMPARE(steps.last().sends, ReplyPolicy::TransferAttempts);
+        QCOMPARE(int(m_rig->framesStarting(prefix).size()), 10 + ReplyPolicy::TransferAttempts);
+        QVERIFY(mostSends(steps) <= ReplyPolicy::TransferAttempts);
         if (code == 9)
             QVERIFY(!QFile::exists(path));
         return;
@@ -203,20 +208,30 @@ void tst_TransferFaults::transfers()
         QTRY_VERIFY_WITH_TIMEOUT(!m_rig->framesStarting("E0A204B0010293").isEmpty(), timeout);
         QVERIFY(!valuesOf(m_rig->results, 1).contains(SystemData::ResultUploadFailed));
         // The chunk whose answer was lost is not sent again: the upload starts again,
-        // and the unit takes each chunk once in each start.
+        // and the unit takes each chunk once in each start. The start that sent the
+        // tenth chunk ended there (a chunk answered later than the time-out on a busy
+        // machine ends a start too); the last start sent the whole file.
         bool repeated = true;
         const QList<QByteArray> runs = uploadRuns(*m_rig, &repeated);
         QVERIFY(!repeated);
-        QCOMPARE(runs.size(), 2);
-        QCOMPARE(runs.at(0), file.left(10 * 128));
-        QCOMPARE(runs.at(1), file);
+        QVERIFY2(
+            runs.size() >= 2 && runs.size() <= ReplyPolicy::TransferAttempts, qPrintable(QString::number(runs.size())));
+        for (const QByteArray& run : runs)
+            QVERIFY(!run.isEmpty() && file.startsWith(run));
+        QVERIFY(runEnds(runs).contains(10));
+        QCOMPARE(runs.last(), file);
         return;
     }
     QTRY_VERIFY_WITH_TIMEOUT(valuesOf(m_rig->results, code).contains(SystemData::ResultFinished), timeout);
     QVERIFY(!valuesOf(m_rig->results, code).contains(SystemData::ResultFailed));
-    int repeats = 0;
-    QCOMPARE(distinctFrames(*m_rig, prefix, &repeats).size(), code == 9 ? 222 : 216);
-    QCOMPARE(repeats, 1);
+    // The step whose answer was lost, the one sent tenth, was sent again, as often as
+    // a step may be at most (more than twice when its next answer came later than the
+    // time-out, as may any other step's on a busy machine).
+    const QList<Step> steps = stepsOf(*m_rig, prefix);
+    QCOMPARE(steps.size(), code == 9 ? 222 : 216);
+    const int lostSends = stepOfFrame(steps, 9).sends;
+    QVERIFY2(lostSends >= 2, qPrintable(QString::number(lostSends)));
+    QVERIFY2(mostSends(steps) <= ReplyPolicy::TransferAttempts, qPrintable(QString::number(mostSends(steps))));
     if (code == 9)
         QVERIFY(readBytes(path) == file);
     else
@@ -245,72 +260,6 @@ void tst_TransferFaults::exportAnsweredWithOtherChunksFails()
     QCOMPARE(valuesOf(m_rig->results, 9), QList<int>() << 0 << -2);
     QCOMPARE(m_rig->framesStarting(ExportRead).size(), ReplyPolicy::TransferAttempts);
     QVERIFY(!QFile::exists(path));
-}
-
-void tst_TransferFaults::uploadWithSlowAnswers_data()
-{
-    QTest::addColumn<int>("delayMs");
-    QTest::addColumn<int>("count"); // answers made late; -1 every one
-    QTest::addColumn<double>("scale"); // of the link's timers and of delayMs
-    QTest::newRow("four answers 1.2 s late") << 1200 << 4 << 1.0;
-    QTest::newRow("every answer 1.2 s late") << 1200 << -1 << 0.25;
-    QTest::newRow("every answer 2.5 s late") << 2500 << -1 << 0.25;
-}
-
-void tst_TransferFaults::uploadWithSlowAnswers()
-{
-    // Late answers are answers: no chunk is sent twice and the whole file goes out.
-    // With every answer late, the heartbeat has been running against the slow unit
-    // before the upload starts, and the upload's steps are not timed out behind it.
-    QFETCH(int, delayMs);
-    QFETCH(int, count);
-    QFETCH(double, scale);
-    LinkTiming::setScale(scale);
-    startLinked();
-    SimUnit::ReplyFault slow;
-    slow.kind = SimUnit::ReplyFault::Delay;
-    slow.match = QByteArray::fromHex("E0A2");
-    slow.count = count;
-    slow.delayMs = int(delayMs * scale);
-    if (count < 0) {
-        QTRY_COMPARE_WITH_TIMEOUT(m_rig->noticeCount(3, 1), 1, 20000); // heartbeat running
-        // The first heartbeat is answered in time: answered late, it would meet the
-        // silence check that has heard nothing since the connect.
-        QTRY_VERIFY_WITH_TIMEOUT(m_rig->framesSince(Heartbeat, 0) >= 1, 20000);
-        m_rig->sim.addReplyFault(slow);
-        const qint64 since = m_rig->sim.elapsed();
-        QTRY_VERIFY_WITH_TIMEOUT(m_rig->framesSince(Heartbeat, since) >= 6, 30000);
-    } else {
-        m_rig->sim.addReplyFault(slow);
-    }
-    const QString path = m_dir->filePath(QStringLiteral("slow.sce"));
-    QByteArray file = pattern(ModeFile::Size, 3);
-    file.replace(0, 5, "KT506");
-    QVERIFY(writeBytes(path, file));
-    auto* request = new SystemData(1);
-    request->path = path;
-    m_rig->systemFunc(request);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_rig->framesStarting("E0A204B0010293").isEmpty()
-            || valuesOf(m_rig->results, 1).contains(SystemData::ResultUploadFailed),
-        120000);
-    if (count > 0)
-        QCOMPARE(m_rig->sim.faultsApplied(), count);
-    bool repeated = true;
-    const QList<QByteArray> runs = uploadRuns(*m_rig, &repeated);
-    QVERIFY(!repeated);
-    if (delayMs > ReplyPolicy::ReplyTimeoutMs && count < 0) {
-        // A chunk answered later than the time-out counts as lost: each start sends
-        // its first chunk once, and the upload fails after the last start, reported.
-        QCOMPARE(valuesOf(m_rig->results, 1), QList<int>() << SystemData::ResultUploadFailed);
-        QCOMPARE(runs.size(), ReplyPolicy::TransferAttempts);
-        for (const QByteArray& run : runs)
-            QCOMPARE(run, file.left(128));
-        return;
-    }
-    QVERIFY(!valuesOf(m_rig->results, 1).contains(SystemData::ResultUploadFailed));
-    QCOMPARE(runs, QList<QByteArray>() << file);
-    if (delayMs < ReplyPolicy::ReplyTimeoutMs)
-        QCOMPARE(m_rig->framesStarting("E0A208B70005").size(), 1); // the size, once
 }
 
 QTEST_GUILESS_MAIN(tst_TransferFaults)

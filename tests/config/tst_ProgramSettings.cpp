@@ -1,12 +1,15 @@
 #include "config/Environment.h"
 #include "config/ProgramSettings.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/ScopedEnv.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 // The settings file: written once with the defaults, owner-only, passwords only as
 // digests, read back, and the environment's address override still first.
@@ -37,6 +40,8 @@ private:
     // Whether every password in the file is written as a digest.
     bool passwordsAreDigests();
     QTemporaryDir m_dir;
+    std::optional<ScopedEnv> m_settingsDir;
+    std::optional<ScopedEnv> m_noAddress;
 };
 
 void tst_ProgramSettings::init()
@@ -44,13 +49,15 @@ void tst_ProgramSettings::init()
     QVERIFY(m_dir.isValid());
     ProgramSettings::reload();
     QFile::remove(m_dir.filePath(QStringLiteral("V9PC.ini")));
-    qputenv("V9PC_SETTINGS_DIR", m_dir.path().toLocal8Bit());
-    qunsetenv("V9PC_UNIT_ADDRESS");
+    m_settingsDir.emplace("V9PC_SETTINGS_DIR", m_dir.path().toLocal8Bit());
+    m_noAddress.emplace("V9PC_UNIT_ADDRESS");
 }
 
 void tst_ProgramSettings::cleanup()
 {
-    ProgramSettings::reload();
+    ProgramSettings::reload(); // a write still waiting goes to this test's folder
+    m_noAddress.reset();
+    m_settingsDir.reset();
 }
 
 void tst_ProgramSettings::write(const QByteArray& text)
@@ -231,9 +238,8 @@ void tst_ProgramSettings::addressOverrideComesFirst()
     write("[Device]\nAccessPointAddress=10.1.2.3\n");
     ProgramSettings::reload();
     QCOMPARE(Environment::unitAddress(), QStringLiteral("10.1.2.3"));
-    qputenv("V9PC_UNIT_ADDRESS", "127.0.0.1");
+    const ScopedEnv address("V9PC_UNIT_ADDRESS", "127.0.0.1");
     QCOMPARE(Environment::unitAddress(), QStringLiteral("127.0.0.1"));
-    qunsetenv("V9PC_UNIT_ADDRESS");
 }
 
 void tst_ProgramSettings::digestsInTheFileAreKeptAsTheyAre()

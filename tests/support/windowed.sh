@@ -19,18 +19,23 @@ trap cleanup EXIT
 mkfifo "$dir/display"
 Xvfb -displayfd 3 -screen 0 1400x900x24 -dpi 96 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
 x_pid=$!
-if ! read -r display <"$dir/display" || [[ -z "$display" ]]; then
+if ! read -r -t 60 display <"$dir/display" || [[ -z "$display" ]]; then
   echo "windowed.sh: Xvfb did not start" >&2
   cat "$dir/xvfb.log" >&2
   exit 1
 fi
 export DISPLAY=":$display"
 
-# The window manager is up once it names its check window on the root window.
+# The window manager is up once it names its check window on the root window (given
+# a minute on a busy machine).
 openbox --sm-disable >/dev/null 2>&1 &
 wm_pid=$!
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-  kill -0 "$wm_pid" 2>/dev/null || { echo "windowed.sh: openbox did not start" >&2; exit 1; }
+for ((i = 0; ; ++i)); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  if ! kill -0 "$wm_pid" 2>/dev/null || ((i >= 1200)); then
+    echo "windowed.sh: openbox did not start" >&2
+    exit 1
+  fi
   sleep 0.05
 done
 

@@ -1,4 +1,5 @@
 #include "InfoLineTestSupport.h"
+#include "support/ScopedEnv.h"
 
 #include <QApplication>
 
@@ -30,9 +31,7 @@ void tst_InfoLinePlacement2x::wholeInsideThePlot()
 
 int main(int argc, char** argv)
 {
-    const QByteArray scale = qgetenv("QT_SCALE_FACTOR");
-    const bool hadScale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR");
-    qputenv("QT_SCALE_FACTOR", "2");
+    const ScopedEnv scale("QT_SCALE_FACTOR", "2");
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     int result = 0;
@@ -42,10 +41,6 @@ int main(int argc, char** argv)
         QTEST_SET_MAIN_SOURCE_PATH
         result = QTest::qExec(&test, argc, argv);
     }
-    if (hadScale)
-        qputenv("QT_SCALE_FACTOR", scale);
-    else
-        qunsetenv("QT_SCALE_FACTOR");
     return result;
 }
 

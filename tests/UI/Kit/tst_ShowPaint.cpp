@@ -3,6 +3,7 @@
 #include "UI/DR43_MainWindow.h"
 #include "UI/Kit/ShowPaint.h"
 #include "UI/Widgets/PushButtonSwitch.h"
+#include "support/ScopedEnv.h"
 
 #include <QPainter>
 #include <QScreen>
@@ -10,6 +11,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -77,7 +79,6 @@ std::unique_ptr<DR43_MainWindow> showWindow(bool builtWhenIdle)
 {
     MainWindowTest::loadStartupState();
     MainWindowTest::removeLanguageFile();
-    qputenv("V9PC_SERIAL_PORTS", "");
     auto window = std::make_unique<DR43_MainWindow>(nullptr);
     window->setPagesBuiltWhenIdle(builtWhenIdle);
     QObject::connect(window.get(), &DR43_MainWindow::evt_dataChanged, [](RequestData* d) { delete d; });
@@ -106,6 +107,7 @@ class tst_ShowPaint : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void containerIsDrawnOnceWhole();
     void earlierRepaintsElsewhereArrive();
     void keptClearOfTheSiblingOverIt_data();
@@ -115,7 +117,15 @@ private slots:
     void windowScreenMatchesItsDrawing_data();
     void windowScreenMatchesItsDrawing();
     void windowFocusDrawsNothing();
+
+private:
+    std::optional<ScopedEnv> m_ports;
 };
+
+void tst_ShowPaint::initTestCase()
+{
+    m_ports.emplace("V9PC_SERIAL_PORTS", ""); // the windows list no port of this machine
+}
 
 void tst_ShowPaint::containerIsDrawnOnceWhole()
 {

@@ -98,7 +98,7 @@ void TestPortProbe::firstOfTwoAnsweringPortsIsTaken()
     PortProbe probe;
     QSignalSpy yes(&probe, &PortProbe::evt_serialFound);
     QVERIFY(probe.probeSerial({ m_b.serialPath(), m_a.serialPath() }));
-    QVERIFY(yes.wait(4000));
+    QVERIFY(yes.wait(20000));
     QCOMPARE(yes.at(0).at(0).toString(), m_b.serialPath());
     QTest::qWait(200);
     QCOMPARE(m_a.received().size(), 0);
@@ -111,7 +111,7 @@ void TestPortProbe::unopenablePortIsSkipped()
     QSignalSpy yes(&probe, &PortProbe::evt_serialFound);
     const QString missing = QDir::temp().filePath("v9pc-no-such-port");
     QVERIFY(probe.probeSerial({ missing, m_a.serialPath() }));
-    QVERIFY(yes.wait(4000));
+    QVERIFY(yes.wait(20000));
     QCOMPARE(yes.at(0).at(0).toString(), m_a.serialPath());
     // The report keeps what happened: no probe to the port that did not open.
     const PortScanReport& report = probe.report();
@@ -135,7 +135,7 @@ void TestPortProbe::oneProbeAtATime()
     QVERIFY(probe.isBusy());
     QVERIFY(!probe.probeSerial({ m_b.serialPath() }));
     QVERIFY(!probe.probeTcp("127.0.0.1", m_silent.serverPort()));
-    QVERIFY(done.wait(4000));
+    QVERIFY(done.wait(20000));
     QCOMPARE(m_b.received().size(), 0);
     probe.closeSerial();
 }
@@ -153,7 +153,7 @@ void TestPortProbe::tcp()
     PortProbe probe;
     QSignalSpy done(&probe, &PortProbe::evt_tcpDone);
     QVERIFY(probe.probeTcp("127.0.0.1", answering ? m_a.tcpPort() : m_silent.serverPort()));
-    QVERIFY(done.wait(3000));
+    QVERIFY(done.wait(20000));
     QCOMPARE(done.at(0).at(0).toBool(), answering);
     QCOMPARE(probe.report().tcpPort, answering ? m_a.tcpPort() : m_silent.serverPort());
     QCOMPARE(probe.report().tcp, answering ? PortScanReport::Tcp::Answered : PortScanReport::Tcp::NoAnswer);
@@ -174,7 +174,7 @@ void TestPortProbe::refusedTcpIsNotConnected()
     PortProbe probe;
     QSignalSpy done(&probe, &PortProbe::evt_tcpDone);
     QVERIFY(probe.probeTcp("127.0.0.1", port));
-    QVERIFY(done.wait(3000));
+    QVERIFY(done.wait(20000));
     QCOMPARE(done.at(0).at(0).toBool(), false);
     QCOMPARE(probe.report().tcp, PortScanReport::Tcp::NotConnected);
     QCOMPARE(probe.report().tcpPort, port);

@@ -10,6 +10,7 @@
 #include "UI/Widgets/LineEdit.h"
 #include "UI/Widgets/PushButton.h"
 #include "config/Resources.h"
+#include "support/ScopedEnv.h"
 
 #include <QFile>
 #include <QSettings>
@@ -18,6 +19,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class tst_DialogUpgradeV2 : public QObject
@@ -47,6 +49,7 @@ private:
     void withMenuDialog(WidgetTitle_2& bar, const std::function<void(DialogUpgradeV2*)>& body);
 
     std::unique_ptr<QTemporaryDir> m_tmp;
+    std::optional<ScopedEnv> m_tmpdir;
     std::unique_ptr<ModalAnswerer> m_answerer;
 };
 
@@ -61,7 +64,7 @@ void tst_DialogUpgradeV2::init()
     m_tmp = std::make_unique<QTemporaryDir>();
     QVERIFY(m_tmp->isValid());
     // "Setting.ini" goes to the temporary folder: this test's own.
-    qputenv("TMPDIR", QFile::encodeName(m_tmp->path()));
+    m_tmpdir.emplace("TMPDIR", QFile::encodeName(m_tmp->path()));
     QCOMPARE(DialogUpgradeV2::settingsPath(), m_tmp->path() + "/Setting.ini");
     m_answerer = std::make_unique<ModalAnswerer>();
     m_answerer->leaveClasses = QStringList { "DialogUpgradeV2", "DialogUpgrade" };
@@ -70,7 +73,7 @@ void tst_DialogUpgradeV2::init()
 void tst_DialogUpgradeV2::cleanup()
 {
     m_answerer.reset();
-    qunsetenv("TMPDIR");
+    m_tmpdir.reset();
     m_tmp.reset();
 }
 

@@ -20,6 +20,7 @@
 #include "UI/Widgets/Slider.h"
 #include "VirtualDeviceModule/RegisterIds.h"
 #include "VirtualDeviceModule/RegisterTable.h"
+#include "support/ScopedEnv.h"
 #include "support/SimUnit.h"
 
 #include <QAbstractScrollArea>
@@ -32,6 +33,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // Keys act only where the user put the focus, in a real windowed session (Xvfb with a
 // window manager) against the simulated unit over a pseudo-terminal, with the read-all
@@ -81,10 +83,8 @@ private:
     SimUnit m_unit;
     AppStartup::DeviceLink m_link;
     std::unique_ptr<DR43_MainWindow> m_window;
-    QByteArray m_serialPorts;
-    QByteArray m_unitPort;
-    bool m_serialPortsSet = false;
-    bool m_unitPortSet = false;
+    std::optional<ScopedEnv> m_serialPorts;
+    std::optional<ScopedEnv> m_unitPort;
     int m_flashTime = 0;
 };
 
@@ -151,12 +151,8 @@ void tst_WindowUserFocus::initTestCase()
     m_flashTime = QApplication::cursorFlashTime();
     QApplication::setCursorFlashTime(0);
     QVERIFY(m_unit.start());
-    m_serialPortsSet = qEnvironmentVariableIsSet("V9PC_SERIAL_PORTS");
-    m_serialPorts = qgetenv("V9PC_SERIAL_PORTS");
-    m_unitPortSet = qEnvironmentVariableIsSet("V9PC_UNIT_PORT");
-    m_unitPort = qgetenv("V9PC_UNIT_PORT");
-    qputenv("V9PC_SERIAL_PORTS", m_unit.serialPath().toLocal8Bit());
-    qputenv("V9PC_UNIT_PORT", "1"); // nothing listens there
+    m_serialPorts.emplace("V9PC_SERIAL_PORTS", m_unit.serialPath().toLocal8Bit());
+    m_unitPort.emplace("V9PC_UNIT_PORT", "1"); // nothing listens there
 
     m_link = AppStartup::startDeviceLink();
     QVERIFY(m_link.communication && m_link.device);
@@ -178,14 +174,8 @@ void tst_WindowUserFocus::cleanupTestCase()
     m_window.reset();
     m_unit.stop();
     QApplication::setCursorFlashTime(m_flashTime);
-    if (m_serialPortsSet)
-        qputenv("V9PC_SERIAL_PORTS", m_serialPorts);
-    else
-        qunsetenv("V9PC_SERIAL_PORTS");
-    if (m_unitPortSet)
-        qputenv("V9PC_UNIT_PORT", m_unitPort);
-    else
-        qunsetenv("V9PC_UNIT_PORT");
+    m_serialPorts.reset();
+    m_unitPort.reset();
     MainWindowTest::removeLanguageFile();
 }
 
