@@ -6,8 +6,23 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QTest>
 
 namespace TransferRuns {
+
+// Links rig over the pseudo-terminal and waits for the answer to one read, then clears
+// the unit's log. False when the link or that answer does not come.
+inline bool startLinked(DeviceRig& rig)
+{
+    if (!rig.start(CommunicationModeCom))
+        return false;
+    rig.systemFunc(4);
+    rig.send(RequestData::read(0, 622));
+    if (!QTest::qWaitFor([&rig] { return rig.reportsOf(622).size() == 1; }, 10000))
+        return false;
+    rig.sim.clearLog();
+    return true;
+}
 
 // The values of the results of code that carry no content.
 inline QList<int> valuesOf(const QList<DeviceRig::Result>& results, int code)

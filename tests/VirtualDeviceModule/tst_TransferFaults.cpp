@@ -83,7 +83,6 @@ private slots:
     void exportAnsweredWithOtherChunksFails();
 
 private:
-    void startLinked();
     void addFault(const QByteArray& hexMatch, int skip, int count);
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -104,15 +103,6 @@ void tst_TransferFaults::cleanup()
 {
     m_rig.reset();
     m_dir.reset();
-}
-
-void tst_TransferFaults::startLinked()
-{
-    QVERIFY(m_rig->start(CommunicationModeCom));
-    m_rig->systemFunc(4);
-    m_rig->send(RequestData::read(0, 622));
-    QTRY_COMPARE_WITH_TIMEOUT(m_rig->reportsOf(622).size(), 1, 10000);
-    m_rig->sim.clearLog();
 }
 
 void tst_TransferFaults::addFault(const QByteArray& hexMatch, int skip, int count)
@@ -141,7 +131,7 @@ void tst_TransferFaults::transfers()
 {
     QFETCH(int, code);
     QFETCH(bool, silent);
-    startLinked();
+    QVERIFY(startLinked(*m_rig));
     const QByteArray prefix = code == 1 ? UploadChunk : code == 9 ? ExportRead : ImportChunk;
     // The tenth chunk's answer is lost; or every answer from the eleventh chunk on.
     addFault(prefix, silent ? 10 : 9, silent ? -1 : 1);
@@ -242,7 +232,7 @@ void tst_TransferFaults::exportAnsweredWithOtherChunksFails()
 {
     // A unit that answers every chunk read with the chunk of another memory: no answer
     // is taken, the chunk is asked for a few times, then the export fails; no file.
-    startLinked();
+    QVERIFY(startLinked(*m_rig));
     m_rig->sim.setResponder([](const QByteArray& frame, bool, QByteArray* reply) {
         if (frame.mid(3, 3) != QByteArray::fromHex("B00101"))
             return false;

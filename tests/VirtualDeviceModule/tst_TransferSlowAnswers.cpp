@@ -30,7 +30,6 @@ private slots:
     void uploadWithSlowAnswers();
 
 private:
-    void startLinked();
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<DeviceRig> m_rig;
@@ -49,15 +48,6 @@ void tst_TransferSlowAnswers::cleanup()
     m_dir.reset();
 }
 
-void tst_TransferSlowAnswers::startLinked()
-{
-    QVERIFY(m_rig->start(CommunicationModeCom));
-    m_rig->systemFunc(4);
-    m_rig->send(RequestData::read(0, 622));
-    QTRY_COMPARE_WITH_TIMEOUT(m_rig->reportsOf(622).size(), 1, 10000);
-    m_rig->sim.clearLog();
-}
-
 void tst_TransferSlowAnswers::uploadWithSlowAnswers_data()
 {
     QTest::addColumn<int>("delayMs");
@@ -74,7 +64,7 @@ void tst_TransferSlowAnswers::uploadWithSlowAnswers()
     // before the upload starts, and the upload's steps are not timed out behind it.
     QFETCH(int, delayMs);
     QFETCH(int, count);
-    startLinked();
+    QVERIFY(startLinked(*m_rig));
     SimUnit::ReplyFault slow;
     slow.kind = SimUnit::ReplyFault::Delay;
     slow.match = QByteArray::fromHex("E0A2");
