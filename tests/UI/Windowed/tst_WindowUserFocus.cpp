@@ -663,19 +663,26 @@ void tst_WindowUserFocus::noticeKeepsTheKeyboard()
     const auto clickBehind = [this, &pressed](QWidget* shown) {
         QWidget* caption = m_window->volumeLabels().at(3);
         const QPoint at = caption->mapToGlobal(caption->rect().center());
-        QProcess xdotool;
-        xdotool.start(QStringLiteral("xdotool"),
-            { QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
-                QStringLiteral("1") });
-        if (!xdotool.waitForFinished(20000) || xdotool.exitCode() != 0) {
+        const auto click = [&at] {
+            QProcess xdotool;
+            xdotool.start(QStringLiteral("xdotool"),
+                { QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                    QStringLiteral("click"), QStringLiteral("1") });
+            if (xdotool.waitForFinished(20000) && xdotool.exitCode() == 0)
+                return true;
             qWarning() << "xdotool did not click (bash scripts/deps.sh installs it)";
             return false;
-        }
-        // Beside a box that is not modal the press reaches the window, after the window
-        // manager made the window active; a modal box keeps the press from it.
-        if (!shown->isModal() && !QTest::qWaitFor([&] { return pressed.seen; }, 20000)) {
-            qWarning() << "the click never reached the window";
+        };
+        if (!click())
             return false;
+        // Beside a box that is not modal the press reaches the window, after the window
+        // manager made the window active; a modal box keeps the press from it. A click the
+        // window never got (seen once on a busy machine) is made again: what counts is the
+        // keyboard after one that reached the window.
+        for (int attempt = 1; !shown->isModal() && !QTest::qWaitFor([&] { return pressed.seen; }, 20000); ++attempt) {
+            qWarning() << "the click never reached the window, attempt" << attempt;
+            if (attempt == 3 || !click())
+                return false;
         }
         return QTest::qWaitFor(
             [shown] { return shown->isActiveWindow() && QGuiApplication::focusWindow() == shown->windowHandle(); },
