@@ -116,6 +116,10 @@ public:
             if (watched == m_window)
                 handBackToModal();
             break;
+        case QEvent::Hide:
+            if (watched->isWidgetType())
+                boxClosed(static_cast<QWidget*>(watched));
+            break;
         default:
             break;
         }
@@ -200,6 +204,19 @@ private:
                 return;
             box->raise();
             box->activateWindow();
+        });
+    }
+
+    // A modal box or notice that had the keyboard went: the window takes it back, also
+    // where the window manager handed it nowhere.
+    void boxClosed(QWidget* box)
+    {
+        if (!box->isWindow() || box == m_window || !(box->isModal() || box->property(kNotice).toBool()))
+            return;
+        QTimer::singleShot(0, m_window, [window = m_window] {
+            QWidget* active = QApplication::activeWindow();
+            if (window && window->isVisible() && (!active || !active->isVisible()) && !QApplication::activeModalWidget())
+                window->activateWindow();
         });
     }
 
